@@ -4,7 +4,7 @@ find_package(fmt REQUIRED)
 find_library(BOX2D box2d REQUIRED)
 find_library(TINYGLTF tinygltf REQUIRED)
 pkg_check_modules(WRAPPED REQUIRED IMPORTED_TARGET
-    sdl2 egl glesv2 bullet openal freetype2 stb yaml-cpp libzip nettle libcurl)
+    sdl2 egl glesv2 bullet-float64 openal freetype2 stb yaml-cpp libzip nettle libcurl)
 
 # GLM and {fmt} may be used anywhere.
 add_library(common_libraries INTERFACE)
