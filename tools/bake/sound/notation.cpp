@@ -139,7 +139,7 @@ std::vector<Note> ReadPattern(const Pattern& pattern, const std::vector<Chord>& 
         }
         firstHeld = notes.size();
         if (step == ".") continue;
-        const bool soft = step.ends_with('?');
+        const bool soft = step.ends_with('\'');
         if (soft) step.pop_back();
         for (const int key : KeysOf(step, pattern.floorKey, chords, beat)) {
             notes.push_back({beat, pattern.stepBeats, key, soft ? kSoftStrength : 1});
