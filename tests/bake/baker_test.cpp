@@ -49,7 +49,8 @@ TEST_F(BakerTest, ABrokenSourceIsNamedUntilMendedAndStopsNoOther) {
     content.Write("models/crate.yaml", "shapes: [{box: 1, color: stone}]");
     content.Write("sprites/dot.svg", "<svg");
     for (int attempt = 0; attempt < 2; ++attempt) {
-        EXPECT_THAT(Run().errors, testing::ElementsAre(testing::HasSubstr("crate.yaml:1"), testing::HasSubstr("dot.svg")));
+        EXPECT_THAT(Run().errors,
+                    testing::ElementsAre(testing::HasSubstr("crate.yaml:1"), testing::HasSubstr("dot.svg")));
     }
     EXPECT_TRUE(IsBaked("models/rocks/rock.glb"));
     EXPECT_FALSE(IsBaked("sprites/dot.png"));

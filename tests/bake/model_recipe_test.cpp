@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <tiny_gltf.h>
@@ -138,11 +139,13 @@ TEST(GlbWriter, WritesRightHandedGltfThatAnotherReaderAccepts) {
     EXPECT_EQ(flag.name, "Flag");
     EXPECT_THAT(flag.translation, testing::ElementsAre(-1, 2, 3));
 
-    const tinygltf::Accessor& positions = file.accessors.at(file.meshes.at(flag.mesh).primitives.at(0).attributes.at("POSITION"));
+    const tinygltf::Accessor& positions =
+        file.accessors.at(file.meshes.at(flag.mesh).primitives.at(0).attributes.at("POSITION"));
     ASSERT_EQ(positions.count, 3u);
     EXPECT_THAT(positions.minValues, testing::ElementsAre(-2, 0, 0));
     vec3 corners[3];
-    std::memcpy(corners, &file.buffers[0].data[file.bufferViews[positions.bufferView].byteOffset], sizeof corners);
+    std::memcpy(&corners[0].x, &file.buffers[0].data[file.bufferViews[positions.bufferView].byteOffset],
+                sizeof corners);
     EXPECT_GT(glm::cross(corners[1] - corners[0], corners[2] - corners[0]).y, 0) << "anticlockwise from above";
 }
 

@@ -80,14 +80,47 @@ void AddLifted(Mesh& mesh, std::vector<Vertex> polygon, float lift, const Paint&
 }
 
 // A glyph is its character, then strokes through the points of a grid 4 wide and 6 high, each written as two digits.
-constexpr std::string_view kGlyphs[] = {
-    "A0004264440 0242", "B00063645443303 3342413000", "C4536160501103041", "D00062644422000", "E46060040 0333",
-    "F460600 0333", "G45361605011030414323", "H0006 4046 0343", "I2026 1030 1636", "J4641301001", "K0006 460340",
-    "L060040", "M0006234640", "N00064046", "O100105163645413010", "P00063645443303", "Q100105163645413010 2240",
-    "R00063645443303 2340", "S453616050413334241301001", "T0646 2620", "U060110304146", "V062046", "W0610243046",
-    "X0046 0640", "Y062346 2320", "Z06460040", "0100105163645413010", "1152620 1030", "205163645440040",
-    "30516364544334241301001 2333", "430360242", "5460604344341301001", "636160501103041423303", "7064610",
-    "813040516364544331302011030414233", "910304145361605041343", "-1333", "+0343 2125", "!2622 2120", ".2120", " "};
+constexpr std::string_view kGlyphs[] = {"A0004264440 0242",
+                                        "B00063645443303 3342413000",
+                                        "C4536160501103041",
+                                        "D00062644422000",
+                                        "E46060040 0333",
+                                        "F460600 0333",
+                                        "G45361605011030414323",
+                                        "H0006 4046 0343",
+                                        "I2026 1030 1636",
+                                        "J4641301001",
+                                        "K0006 460340",
+                                        "L060040",
+                                        "M0006234640",
+                                        "N00064046",
+                                        "O100105163645413010",
+                                        "P00063645443303",
+                                        "Q100105163645413010 2240",
+                                        "R00063645443303 2340",
+                                        "S453616050413334241301001",
+                                        "T0646 2620",
+                                        "U060110304146",
+                                        "V062046",
+                                        "W0610243046",
+                                        "X0046 0640",
+                                        "Y062346 2320",
+                                        "Z06460040",
+                                        "0100105163645413010",
+                                        "1152620 1030",
+                                        "205163645440040",
+                                        "30516364544334241301001 2333",
+                                        "430360242",
+                                        "5460604344341301001",
+                                        "636160501103041423303",
+                                        "7064610",
+                                        "813040516364544331302011030414233",
+                                        "910304145361605041343",
+                                        "-1333",
+                                        "+0343 2125",
+                                        "!2622 2120",
+                                        ".2120",
+                                        " "};
 constexpr float kGlyphHeight = 6;
 constexpr float kGlyphWidth = 4;
 constexpr float kGlyphAdvance = 6;
@@ -99,7 +132,8 @@ void AddStroke(Mesh& mesh, vec2 from, vec2 to, float halfWidth, const Paint& pai
     const vec2 overshoot = along * (from.x == to.x || from.y == to.y ? 0.8f : 0.4f);
     from -= overshoot;
     to += overshoot;
-    mesh.AddPolygon(std::array{vec3(from - left, 0), vec3(from + left, 0), vec3(to + left, 0), vec3(to - left, 0)}, paint);
+    mesh.AddPolygon(std::array{vec3(from - left, 0), vec3(from + left, 0), vec3(to + left, 0), vec3(to - left, 0)},
+                    paint);
 }
 
 }  // namespace
@@ -139,7 +173,9 @@ Mesh BuildText(const ShapeCall& call) {
         const auto glyph = std::ranges::find(kGlyphs, character, [](std::string_view each) { return each[0]; });
         if (glyph == std::end(kGlyphs)) call.argument.Fail(fmt::format("there is no letter '{}'", character));
         for (const auto stroke : std::views::split(glyph->substr(1), ' ')) {
-            const auto point = [&](std::size_t i) { return (corner + vec2(stroke[i] - '0', stroke[i + 1] - '0')) * unit; };
+            const auto point = [&](std::size_t i) {
+                return (corner + vec2(stroke[i] - '0', stroke[i + 1] - '0')) * unit;
+            };
             for (std::size_t i = 2; i + 1 < stroke.size(); i += 2) {
                 AddStroke(mesh, point(i - 2), point(i), halfWidth, call.scope.paint);
             }

@@ -79,7 +79,8 @@ private:
 
     float Named() {
         std::size_t length = 0;
-        while (length < rest.size() && (std::isalnum(static_cast<unsigned char>(rest[length])) || rest[length] == '_')) {
+        while (length < rest.size() &&
+               (std::isalnum(static_cast<unsigned char>(rest[length])) || rest[length] == '_')) {
             ++length;
         }
         const std::string_view name = rest.substr(0, length);

@@ -132,12 +132,14 @@ private:
             bounds = {glm::min(bounds.min, vertex.position), glm::max(bounds.max, vertex.position)};
         }
         std::vector<std::string> attributes;
-        const auto add = [&](std::string_view name, auto member, std::string_view type, int component, std::string more) {
+        const auto add = [&](std::string_view name, auto member, std::string_view type, int component,
+                             std::string more) {
             std::string bytes;
             for (const PackedVertex& vertex : vertices) bytes += BytesOf(vertex.*member);
             const std::size_t view = AddView(bytes, fmt::format(R"(,"byteStride":{})", bytes.size() / vertices.size()));
             if (component != kFloat) more += R"(,"normalized":true)";
-            attributes.push_back(fmt::format(R"("{}":{})", name, AddAccessor(view, type, component, vertices.size(), more)));
+            attributes.push_back(
+                fmt::format(R"("{}":{})", name, AddAccessor(view, type, component, vertices.size(), more)));
         };
         add("POSITION", &PackedVertex::position, "VEC3", kFloat,
             fmt::format(R"(,"min":{},"max":{})", Json(bounds.min), Json(bounds.max)));
@@ -161,10 +163,12 @@ private:
         const std::size_t offset = (binary.size() + 3) / 4 * 4;
         binary.resize(offset);
         binary += bytes;
-        return Append(views, fmt::format(R"({{"buffer":0,"byteOffset":{},"byteLength":{}{}}})", offset, bytes.size(), more));
+        return Append(views,
+                      fmt::format(R"({{"buffer":0,"byteOffset":{},"byteLength":{}{}}})", offset, bytes.size(), more));
     }
 
-    std::size_t AddAccessor(std::size_t view, std::string_view type, int component, std::size_t count, std::string_view more) {
+    std::size_t AddAccessor(std::size_t view, std::string_view type, int component, std::size_t count,
+                            std::string_view more) {
         return Append(accessors, fmt::format(R"({{"bufferView":{},"type":"{}","componentType":{},"count":{}{}}})", view,
                                              type, component, count, more));
     }

@@ -77,7 +77,8 @@ void Mesh::AddPolygon(std::span<const vec3> corners, const Paint& paint) {
     if (glm::length(normal) <= kSmallestArea) return;
     normal = glm::normalize(normal);
     for (std::size_t i = 2; i < corners.size(); ++i) {
-        const Triangle triangle{{{corners[0], normal, paint}, {corners[i - 1], normal, paint}, {corners[i], normal, paint}}};
+        const Triangle triangle{
+            {{corners[0], normal, paint}, {corners[i - 1], normal, paint}, {corners[i], normal, paint}}};
         if (FaceNormal(triangle) != vec3(0)) triangles.push_back(triangle);
     }
 }

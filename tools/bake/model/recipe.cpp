@@ -18,9 +18,9 @@ constexpr float kDefaultCreaseDegrees = 50;
 
 constexpr std::string_view kFileKeys[] = {"colors", "let", "parts", "shapes"};
 constexpr std::string_view kPartKeys[] = {"params", "let", "shapes"};
-constexpr std::string_view kModifiers[] = {"at",   "on",    "rotate", "scale", "mirror", "repeat", "step",
-                                           "turn", "scatter", "area", "color", "smooth", "rough",  "fade",
-                                           "vary", "decals", "node",  "if",    "let",    "seed"};
+constexpr std::string_view kModifiers[] = {"at",   "on",      "rotate", "scale", "mirror", "repeat", "step",
+                                           "turn", "scatter", "area",   "color", "smooth", "rough",  "fade",
+                                           "vary", "decals",  "node",   "if",    "let",    "seed"};
 
 bool Holds(std::span<const std::string_view> names, std::string_view name) {
     return std::ranges::find(names, name) != names.end();
@@ -199,7 +199,8 @@ public:
         for (const Value& color : EntriesOf(file, "colors")) globals.DefineColor(color.key, color);
         BindLets(file, globals);
         for (const Value& part : EntriesOf(file, "parts")) {
-            if (FindShape(part.key) || part.key == "group") part.Fail(fmt::format("'{}' is a built-in shape", part.key));
+            if (FindShape(part.key) || part.key == "group")
+                part.Fail(fmt::format("'{}' is a built-in shape", part.key));
             if (!part.IsList()) CheckKeys(part, kPartKeys);
             parts[part.key] = &part;
         }
@@ -228,7 +229,8 @@ private:
         if (entry.kind != Value::Kind::Map || entry.items.empty()) entry.Fail("expected a shape, as {box: 1}");
         Scope scope = outer.Inner();
         std::optional<Dice> ownDice;
-        if (const Value* seed = entry.Find("seed")) scope.dice = &ownDice.emplace(Hash(fmt::to_string(outer.Number(*seed))));
+        if (const Value* seed = entry.Find("seed"))
+            scope.dice = &ownDice.emplace(Hash(fmt::to_string(outer.Number(*seed))));
 
         Mesh mesh;
         const Repetition repetition(entry, scope);
@@ -294,7 +296,8 @@ private:
         const Value& part = *found->second;
 
         const bool hasArguments = isIndirect || !head.IsWord() || !head.word.empty();
-        const std::span<const Value> arguments = hasArguments ? EntriesOf(entry, isIndirect ? "with" : name) : std::span<const Value>();
+        const std::span<const Value> arguments =
+            hasArguments ? EntriesOf(entry, isIndirect ? "with" : name) : std::span<const Value>();
         const std::span<const Value> params = EntriesOf(part, "params");
         for (const Value& argument : arguments) {
             if (std::ranges::find(params, argument.key, &Value::key) == params.end()) {

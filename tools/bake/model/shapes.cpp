@@ -34,7 +34,7 @@ void AddFace(Mesh& mesh, const Ring& ring, const Paint& paint) {
     normal = glm::abs(normal);
     const int along = normal.x > std::max(normal.y, normal.z) ? 0 : normal.y > normal.z ? 1 : 2;
     Outline outline;
-    for (const vec3 point : ring) outline.emplace_back(point[(along + 1) % 3], point[(along + 2) % 3]);
+    for (const vec3& point : ring) outline.emplace_back(point[(along + 1) % 3], point[(along + 2) % 3]);
     for (const auto [a, b, c] : Triangulate(outline)) mesh.AddPolygon(std::array{ring[a], ring[b], ring[c]}, paint);
 }
 
@@ -56,7 +56,8 @@ Mesh Skin(const std::vector<Ring>& rings, const QuadPainter& painter, bool isClo
 
 /// A skin with both ends closed, unless the shape says `open`.
 Mesh Solid(const ShapeCall& call, const std::vector<Ring>& rings, const QuadPainter& painter = {}) {
-    Mesh mesh = Skin(rings, painter ? painter : [&](std::size_t, std::size_t) { return call.scope.paint; });
+    Mesh mesh = Skin(
+        rings, painter ? painter : [&](std::size_t, std::size_t) { return call.scope.paint; });
     if (call.Number("open", 0) == 0) {
         AddFace(mesh, Ring(rings.front().rbegin(), rings.front().rend()), call.scope.paint);
         AddFace(mesh, rings.back(), call.scope.paint);
@@ -87,7 +88,7 @@ Mesh AlongAxis(const ShapeCall& call, Mesh mesh) {
 std::vector<Ring> Revolve(const Outline& profile, int sides, float arcDegrees = 360) {
     const bool isWhole = arcDegrees >= 360;
     std::vector<Ring> rings;
-    for (const vec2 point : profile) {
+    for (const vec2& point : profile) {
         Ring& ring = rings.emplace_back();
         for (int i = 0; i < (isWhole ? sides : sides + 1); ++i) {
             // Part of a turn is centred on +z, which `axis` x and z make the top.
@@ -101,7 +102,9 @@ std::vector<Ring> Revolve(const Outline& profile, int sides, float arcDegrees = 
 
 Mesh Turned(const ShapeCall& call, const Outline& profile, const std::vector<Paint>& paints = {}) {
     const float arc = call.Number("arc", 360);
-    const auto painter = [&](std::size_t span, std::size_t) { return paints.empty() ? call.scope.paint : paints[span]; };
+    const auto painter = [&](std::size_t span, std::size_t) {
+        return paints.empty() ? call.scope.paint : paints[span];
+    };
     return AlongAxis(call, Skin(Revolve(profile, call.Sides(kDefaultSides), arc), painter, arc >= 360));
 }
 
@@ -224,7 +227,7 @@ Ring LoftSection(const ShapeCall& call, const Value& section) {
         for (std::size_t i = outline.size(); i-- > 0;) outline.push_back(outline[i] * vec2(-1, 1));
     }
     Ring ring;
-    for (const vec2 point : outline) ring.emplace_back(point, numbers[0]);
+    for (const vec2& point : outline) ring.emplace_back(point, numbers[0]);
     return ring;
 }
 
@@ -285,7 +288,8 @@ Mesh BuildLoft(const ShapeCall& call) {
     }
     bands.resize(count, call.scope.paint);
     // Band 0 is the underside, which is the ring's last edge; the others climb both sides.
-    return Solid(call, rings, [&](std::size_t, std::size_t edge) { return bands[std::min(edge + 1, count - 1 - edge)]; });
+    return Solid(call, rings,
+                 [&](std::size_t, std::size_t edge) { return bands[std::min(edge + 1, count - 1 - edge)]; });
 }
 
 Mesh BuildTube(const ShapeCall& call) {
@@ -294,7 +298,8 @@ Mesh BuildTube(const ShapeCall& call) {
     for (const Value& point : call.scope.List(call.argument, 2)) {
         const std::vector<float> numbers = call.scope.Numbers(point, 3, 4);
         path.emplace_back(numbers[0], numbers[1], numbers[2], numbers.size() > 3 ? numbers[3] : radius);
-        if (path.size() > 1 && vec3(path.back()) == vec3(path[path.size() - 2])) point.Fail("a tube's points must differ");
+        if (path.size() > 1 && vec3(path.back()) == vec3(path[path.size() - 2]))
+            point.Fail("a tube's points must differ");
     }
     const auto heading = [&](std::size_t leg) { return glm::normalize(vec3(path[leg + 1] - path[leg])); };
     const Outline circle = Ellipse(vec2(0), vec2(1), call.Sides(6));
@@ -305,7 +310,7 @@ Mesh BuildTube(const ShapeCall& call) {
         const vec3 right = glm::normalize(glm::cross(up, forward));
         up = glm::cross(forward, right);
         Ring& ring = rings.emplace_back();
-        for (const vec2 point : circle) ring.push_back(vec3(path[i]) + (right * point.x + up * point.y) * path[i].w);
+        for (const vec2& point : circle) ring.push_back(vec3(path[i]) + (right * point.x + up * point.y) * path[i].w);
     }
     return Solid(call, rings);
 }
@@ -333,10 +338,12 @@ Mesh BuildPlane(const ShapeCall& call) {
             rows[column].emplace_back(at.x, height ? point.Number(*height) : 0, at.y);
         }
     }
-    Mesh mesh = Skin(rows, [&](std::size_t, std::size_t) { return call.scope.paint; }, false);
+    Mesh mesh = Skin(
+        rows, [&](std::size_t, std::size_t) { return call.scope.paint; }, false);
     const vec2 repeats = call.Vec2("uv", vec2(0));
     for (Triangle& triangle : mesh.triangles) {
-        for (Vertex& vertex : triangle) vertex.uv = (vec2(vertex.position.x, -vertex.position.z) / size + 0.5f) * repeats;
+        for (Vertex& vertex : triangle)
+            vertex.uv = (vec2(vertex.position.x, -vertex.position.z) / size + 0.5f) * repeats;
     }
     return mesh;
 }
