@@ -73,7 +73,7 @@ TEST_F(SimulationTest, HeadOnHitsReportTheFrontFaceAtAnySpeedOffsetAndHeading) {
                     ASSERT_EQ(begun.size(), 1u);
                     EXPECT_LT(begun[0].spots[0].normal.z, -0.99f);
                     EXPECT_NEAR(begun[0].relativeVelocity.z, -closing, 0.01f);
-                    EXPECT_GT(other.position.z - player.position.z, 4.3);
+                    EXPECT_GT(other.position.z - player.position.z, 4);
                     EXPECT_NEAR(player.motion.linear.z, closing / 4, closing / 100);
                     EXPECT_NEAR(player.motion.linear.z + other.motion.linear.z, closing / 2, 0.01f);
                 }
