@@ -27,7 +27,7 @@ Bitmap::Bitmap(int width, int height, PixelFormat format) : width(width), height
     if (width < 1 || height < 1 || width > kLargestSide || height > kLargestSide) {
         Fail("A bitmap can't be {} by {} pixels", width, height);
     }
-    bytes.resize(static_cast<std::size_t>(width) * height * BytesPerPixel(format));
+    if (format != PixelFormat::Depth) bytes.resize(static_cast<std::size_t>(width) * height * BytesPerPixel(format));
 }
 
 Bitmap Bitmap::Decode(std::string_view file, std::string_view origin) {
@@ -63,7 +63,7 @@ std::string Bitmap::EncodePng() const {
 }
 
 std::size_t Bitmap::OffsetOf(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) Fail("({}, {}) is outside a {} by {} bitmap", x, y, width, height);
+    if (bytes.empty() || x < 0 || y < 0 || x >= width || y >= height) Fail("({}, {}) is outside a {} by {} bitmap", x, y, width, height);
     return (static_cast<std::size_t>(y) * width + x) * BytesPerPixel(format);
 }
 
@@ -101,11 +101,6 @@ void Bitmap::Paste(const Bitmap& source, int x, int y) {
 std::span<std::uint8_t> Bitmap::EditBytes() {
     gpu.MarkChanged();
     return bytes;
-}
-
-void Bitmap::SetSampling(Sampling value) {
-    sampling = value;
-    gpu.MarkChanged();
 }
 
 }  // namespace engine

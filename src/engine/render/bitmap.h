@@ -31,6 +31,7 @@ private:
 enum class PixelFormat {
     Rgba,   ///< Four bytes a pixel, with straight alpha.
     Alpha,  ///< One byte a pixel, drawn as white of that opacity: masks and distance fields.
+    Depth,  ///< Kept on the device alone, by a render target.
 };
 
 /// How a bitmap is read between and beyond its pixels.
@@ -38,6 +39,8 @@ struct Sampling {
     bool smooth = true;
     bool repeat = false;
     bool mipmaps = false;
+    /// Lends transparent pixels the colour of their neighbours, or smoothing would draw a dark fringe around shapes.
+    bool bleed = false;
 };
 
 /// Pixels in memory that can be drawn with. Row 0 is the bottom one, as v = 0 is in texture coordinates.
@@ -67,7 +70,7 @@ public:
     std::span<std::uint8_t> EditBytes();
 
     const Sampling& GetSampling() const { return sampling; }
-    void SetSampling(Sampling value);
+    void SetSampling(Sampling value) { sampling = value; }
 
     const GpuSlot& Gpu() const { return gpu; }
 

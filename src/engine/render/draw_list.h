@@ -30,7 +30,13 @@ enum class Paint : std::uint8_t {
     Disc,
 };
 
-enum class Blend : std::uint8_t { Opaque, Alpha, Additive, Multiply };
+enum class Blend : std::uint8_t {
+    Opaque,
+    Alpha,
+    Additive,  ///< Adds the colour, weighted by its alpha.
+    Multiply,
+    Sum,  ///< Adds the colour whatever its alpha.
+};
 
 struct FlatVertex {
     Vec3 position;

@@ -1,0 +1,90 @@
+#include "engine/render/geometry.h"
+
+#include "engine/base/log.h"
+
+namespace engine {
+namespace {
+
+/// Adds a grid of `columns` by `rows` cells. `pointAt` takes u to the right and v upwards, as seen from the front.
+template <class PointAt>
+void AddGrid(Geometry& geometry, std::uint32_t columns, std::uint32_t rows, PointAt pointAt) {
+    geometry.parts.resize(1);
+    for (std::uint32_t row = 0; row <= rows; ++row) {
+        for (std::uint32_t column = 0; column <= columns; ++column) {
+            const auto corner = static_cast<std::uint32_t>(geometry.positions.size());
+            const Vec2 uv = Vec2(column, row) / Vec2(columns, rows);
+            geometry.positions.push_back(pointAt(uv));
+            geometry.uvs.push_back(uv);
+            if (row == rows || column == columns) continue;
+            const std::uint32_t above = corner + columns + 1;
+            auto& indices = geometry.parts[0];
+            indices.insert(indices.end(), {corner, above, above + 1, corner, above + 1, corner + 1});
+        }
+    }
+}
+
+}  // namespace
+
+Geometry Geometry::Quad() {
+    Geometry quad;
+    AddGrid(quad, 1, 1, [](Vec2 uv) { return Vec3(uv - 0.5f, 0); });
+    quad.ComputeNormals();
+    return quad;
+}
+
+Geometry Geometry::Cube() {
+    Geometry cube;
+    for (const Vec3 facing : {Vec3(0), {0, 90, 0}, {0, 180, 0}, {0, 270, 0}, {90, 0, 0}, {270, 0, 0}}) {
+        AddGrid(cube, 1, 1, [&](Vec2 uv) { return FromEuler(facing) * Vec3(uv - 0.5f, -0.5f); });
+    }
+    cube.ComputeNormals();
+    return cube;
+}
+
+Geometry Geometry::Sphere() {
+    Geometry sphere;
+    AddGrid(sphere, 24, 16, [](Vec2 uv) { return FromEuler({uv.y * 180 - 90, uv.x * -360, 0}) * Vec3(0, 0, -0.5f); });
+    for (const Vec3 position : sphere.positions) sphere.normals.push_back(position * 2.0f);
+    return sphere;
+}
+
+Bounds Geometry::ComputeBounds() const {
+    if (positions.empty()) return {};
+    Vec3 low = positions[0], high = low;
+    for (const Vec3& position : positions) {
+        low = glm::min(low, position);
+        high = glm::max(high, position);
+    }
+    return Bounds::FromMinMax(low, high);
+}
+
+void Geometry::ComputeNormals() {
+    normals.assign(positions.size(), Vec3(0));
+    for (const auto& part : parts) {
+        for (std::size_t i = 0; i + 2 < part.size(); i += 3) {
+            const Vec3 a = positions.at(part[i]), b = positions.at(part[i + 1]), c = positions.at(part[i + 2]);
+            const Vec3 weighted = glm::cross(b - a, c - a);
+            for (std::size_t corner = i; corner < i + 3; ++corner) normals[part[corner]] += weighted;
+        }
+    }
+    for (Vec3& normal : normals) {
+        const float length = glm::length(normal);
+        normal = length > 0 ? normal / length : kUp;
+    }
+}
+
+void Geometry::Validate(std::string_view origin) const {
+    for (const std::size_t size : {normals.size(), uvs.size(), colors.size(), surfaces.size()}) {
+        if (size != 0 && size != positions.size()) {
+            Fail("{}: an array of {} entries for {} vertices", origin, size, positions.size());
+        }
+    }
+    for (const auto& part : parts) {
+        if (part.size() % 3 != 0) Fail("{}: {} indices don't make whole triangles", origin, part.size());
+        for (const std::uint32_t index : part) {
+            if (index >= positions.size()) Fail("{}: index {} with {} vertices", origin, index, positions.size());
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,223 @@
+#include "engine/render/import/model_file.h"
+
+#include "engine/base/log.h"
+
+#include <tiny_gltf.h>
+
+#include <cstring>
+#include <numeric>
+
+namespace engine {
+namespace {
+
+constexpr Vec3 kMirrorX{-1, 1, 1};
+
+/// glTF keeps colours as amounts of light; the engine, as the screen shows them.
+float ToDisplay(float linear) {
+    return linear <= 0.0031308f ? linear * 12.92f : 1.055f * std::pow(linear, 1 / 2.4f) - 0.055f;
+}
+
+template <class T>
+T ReadAs(const unsigned char* bytes) {
+    T value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+/// Leaves images to `Bitmap::Decode`.
+bool SkipImage(tinygltf::Image*, int, std::string*, std::string*, int, int, const unsigned char*, int,
+                    void*) {
+    return true;
+}
+
+class Decoder {
+public:
+    Decoder(std::string_view bytes, std::string_view origin) : origin(origin) {
+        tinygltf::TinyGLTF loader;
+        loader.SetImageLoader(SkipImage, nullptr);
+        std::string error, warning;
+        if (!loader.LoadBinaryFromMemory(&model, &error, &warning, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                         static_cast<unsigned>(bytes.size()))) {
+            Fail("{}: not a whole binary glTF file ({})", origin, error.substr(0, error.find('\n')));
+        }
+    }
+
+    ModelFile Decode() {
+        for (const tinygltf::Image& image : model.images) {
+            const auto bytes = ViewBytes(image.bufferView);
+            file.images.push_back(Bitmap::Decode({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, origin));
+        }
+        for (const tinygltf::Mesh& mesh : model.meshes) shapeOfMesh.push_back(AddShape(mesh));
+        visited.resize(model.nodes.size());
+        for (const int node : At(model.scenes, std::max(model.defaultScene, 0), "scene").nodes) AddNode(node, -1);
+        return std::move(file);
+    }
+
+private:
+    template <class T>
+    const T& At(const std::vector<T>& list, int index, std::string_view what) const {
+        if (index < 0 || index >= std::ssize(list)) Fail("{}: there is no {} {}", origin, what, index);
+        return list[index];
+    }
+
+    std::span<const unsigned char> ViewBytes(int index) const {
+        const tinygltf::BufferView& view = At(model.bufferViews, index, "buffer view");
+        const std::span<const unsigned char> buffer = At(model.buffers, view.buffer, "buffer").data;
+        if (view.byteOffset > buffer.size() || view.byteLength > buffer.size() - view.byteOffset) {
+            Fail("{}: buffer view {} runs past its buffer", origin, index);
+        }
+        return buffer.subspan(view.byteOffset, view.byteLength);
+    }
+
+    float ReadNumber(const unsigned char* bytes, const tinygltf::Accessor& accessor) const {
+        switch (accessor.componentType) {
+            case TINYGLTF_COMPONENT_TYPE_FLOAT: return ReadAs<float>(bytes);
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return *bytes / (accessor.normalized ? 255.0f : 1);
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+                return ReadAs<std::uint16_t>(bytes) / (accessor.normalized ? 65535.0f : 1);
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: return static_cast<float>(ReadAs<std::uint32_t>(bytes));
+            default: Fail("{}: can't read numbers of type {}", origin, accessor.componentType);
+        }
+    }
+
+    /// Members that the accessor lacks are those of (0, 0, 0, 1).
+    std::vector<Vec4> ReadAccessor(int index) const {
+        const tinygltf::Accessor& accessor = At(model.accessors, index, "accessor");
+        const auto bytes = ViewBytes(accessor.bufferView);
+        const int members = tinygltf::GetNumComponentsInType(accessor.type);
+        const int memberSize = tinygltf::GetComponentSizeInBytes(accessor.componentType);
+        const int stride = accessor.ByteStride(model.bufferViews[accessor.bufferView]);
+        if (members < 1 || members > 4 || memberSize < 1 || stride < 1 || accessor.count < 1 ||
+            accessor.count > bytes.size() || accessor.byteOffset > bytes.size() ||
+            accessor.byteOffset + (accessor.count - 1) * stride + members * memberSize > bytes.size()) {
+            Fail("{}: accessor {} doesn't fit its data", origin, index);
+        }
+        std::vector<Vec4> values(accessor.count, Vec4(0, 0, 0, 1));
+        const unsigned char* element = bytes.data() + accessor.byteOffset;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            float* value = &values[i].x;
+            for (int m = 0; m < members; ++m) value[m] = ReadNumber(element + i * stride + m * memberSize, accessor);
+        }
+        return values;
+    }
+
+    std::vector<Vec4> ReadAttribute(const tinygltf::Primitive& primitive, const char* name, std::size_t count,
+                                    Vec4 fallback) const {
+        const auto found = primitive.attributes.find(name);
+        if (found == primitive.attributes.end()) return std::vector<Vec4>(count, fallback);
+        std::vector<Vec4> values = ReadAccessor(found->second);
+        if (values.size() != count) Fail("{}: {} has {} entries for {} vertices", origin, name, values.size(), count);
+        return values;
+    }
+
+    std::size_t AddVertices(Geometry& geometry, const tinygltf::Primitive& primitive, Vec4 baseColor) const {
+        const auto found = primitive.attributes.find("POSITION");
+        if (found == primitive.attributes.end()) Fail("{}: a primitive has no positions", origin);
+        const std::vector<Vec4> positions = ReadAccessor(found->second);
+        const std::size_t count = positions.size();
+        for (const Vec4& p : positions) geometry.positions.emplace_back(-p.x, p.y, p.z);
+        for (const Vec4& n : ReadAttribute(primitive, "NORMAL", count, {})) geometry.normals.emplace_back(-n.x, n.y, n.z);
+        for (const Vec4& t : ReadAttribute(primitive, "TEXCOORD_0", count, {})) geometry.uvs.emplace_back(t.x, 1 - t.y);
+        for (const Vec4& s : ReadAttribute(primitive, "_SURFACE", count, {0, 0, 1, 0})) geometry.surfaces.emplace_back(s);
+        for (const Vec4& vertexColor : ReadAttribute(primitive, "COLOR_0", count, Vec4(1))) {
+            const Vec4 c = vertexColor * baseColor;
+            geometry.colors.push_back(Color{ToDisplay(c.r), ToDisplay(c.g), ToDisplay(c.b), c.a});
+        }
+        return count;
+    }
+
+    std::vector<std::uint32_t> ReadTriangles(const tinygltf::Primitive& primitive, std::size_t first,
+                                             std::size_t count) const {
+        if (primitive.mode != TINYGLTF_MODE_TRIANGLES) Fail("{}: only triangle lists can be drawn", origin);
+        std::vector<std::uint32_t> indices;
+        if (primitive.indices < 0) {
+            indices.resize(count);
+            std::iota(indices.begin(), indices.end(), first);
+        } else {
+            for (const Vec4& index : ReadAccessor(primitive.indices)) {
+                if (!(index.x >= 0 && index.x < count)) Fail("{}: index {} with {} vertices", origin, index.x, count);
+                indices.push_back(first + static_cast<std::uint32_t>(index.x));
+            }
+        }
+        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) std::swap(indices[i + 1], indices[i + 2]);
+        return indices;
+    }
+
+    ModelFile::Look LookOf(const tinygltf::Material& material) const {
+        ModelFile::Look look{.seeThrough = material.alphaMode == "BLEND", .twoSided = material.doubleSided};
+        if (const int texture = material.pbrMetallicRoughness.baseColorTexture.index; texture >= 0) {
+            look.image = At(model.textures, texture, "texture").source;
+            At(model.images, look.image, "image");
+        }
+        return look;
+    }
+
+    int AddShape(const tinygltf::Mesh& mesh) {
+        ModelFile::Shape shape;
+        bool lacksNormals = false;
+        for (const tinygltf::Primitive& primitive : mesh.primitives) {
+            const tinygltf::Material material =
+                primitive.material < 0 ? tinygltf::Material() : At(model.materials, primitive.material, "material");
+            const std::vector<double>& base = material.pbrMetallicRoughness.baseColorFactor;
+            const std::size_t first = shape.geometry.positions.size();
+            const std::size_t count = AddVertices(
+                shape.geometry, primitive, base.size() == 4 ? Vec4(base[0], base[1], base[2], base[3]) : Vec4(1));
+            shape.geometry.parts.push_back(ReadTriangles(primitive, first, count));
+            shape.looks.push_back(LookOf(material));
+            lacksNormals |= !primitive.attributes.contains("NORMAL");
+        }
+        shape.geometry.Validate(origin);
+        if (lacksNormals) shape.geometry.ComputeNormals();
+
+        const auto index = std::ranges::find(file.shapes, shape) - file.shapes.begin();
+        if (index == std::ssize(file.shapes)) file.shapes.push_back(std::move(shape));
+        return static_cast<int>(index);
+    }
+
+    static void ReadPose(const tinygltf::Node& source, ModelFile::Node& node) {
+        if (const auto& m = source.matrix; m.size() == 16) {
+            const glm::mat3 axes(m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]);
+            node.position = Vec3(m[12], m[13], m[14]);
+            node.scale = {glm::length(axes[0]) * Sign(glm::determinant(axes)), glm::length(axes[1]),
+                          glm::length(axes[2])};
+            node.rotation = glm::mat3(Normalized(axes[0]) * Sign(node.scale.x), Normalized(axes[1]), Normalized(axes[2]));
+        }
+        if (const auto& t = source.translation; t.size() == 3) node.position = Vec3(t[0], t[1], t[2]);
+        if (const auto& r = source.rotation; r.size() == 4) node.rotation = glm::dquat(r[3], r[0], r[1], r[2]);
+        if (const auto& s = source.scale; s.size() == 3) node.scale = Vec3(s[0], s[1], s[2]);
+        node.position *= kMirrorX;
+        node.rotation = Quat(node.rotation.w, node.rotation.x, -node.rotation.y, -node.rotation.z);
+    }
+
+    void AddNode(int index, int parent) {
+        const tinygltf::Node& source = At(model.nodes, index, "node");
+        if (visited[index]) Fail("{}: node {} has two parents", origin, index);
+        visited[index] = true;
+        ModelFile::Node node{.name = source.name.empty() ? fmt::format("node{}", index) : source.name, .parent = parent};
+        if (source.mesh >= 0) node.shape = At(shapeOfMesh, source.mesh, "mesh");
+        ReadPose(source, node);
+        const int self = static_cast<int>(file.nodes.size());
+        file.nodes.push_back(std::move(node));
+        for (const int child : source.children) AddNode(child, self);
+    }
+
+    std::string_view origin;
+    tinygltf::Model model;
+    ModelFile file;
+    std::vector<int> shapeOfMesh;
+    std::vector<bool> visited;
+};
+
+}  // namespace
+
+ModelFile ModelFile::Decode(std::string_view bytes, std::string_view origin) {
+    // The library trusts the lengths in the header, so a file cut short is caught here.
+    constexpr std::size_t kHeaderBytes = 20, kLengthOffset = 8;
+    if (bytes.size() < kHeaderBytes ||
+        ReadAs<std::uint32_t>(reinterpret_cast<const unsigned char*>(bytes.data()) + kLengthOffset) > bytes.size()) {
+        Fail("{}: not a whole binary glTF file", origin);
+    }
+    return Decoder(bytes, origin).Decode();
+}
+
+}  // namespace engine
