@@ -7,6 +7,10 @@ varying float vFog;
 #ifdef TEXTURED
 varying vec2 vUv;
 #endif
+#ifdef LIGHTMAP
+varying vec2 vLightmapUv;
+uniform sampler2D _Lightmap;
+#endif
 #ifdef GLOSSY
 varying vec3 vMirrored;  // The eye's ray after it has bounced.
 varying vec2 vShine;     // How much of the sun, and of the sky, the surface mirrors.
@@ -45,6 +49,9 @@ void main() {
 #ifdef TEXTURED
     vUv = TiledUv();
 #endif
+#ifdef LIGHTMAP
+    vLightmapUv = aUv;
+#endif
 #ifdef GLOSSY
     vec3 ray = normalize(place);
     float gloss = min(aSurface.x + _Gloss, 1.0);
@@ -59,6 +66,9 @@ void main() {
     vec4 color = vColor;
 #ifdef TEXTURED
     color *= texture(_MainTex, vUv);
+#endif
+#ifdef LIGHTMAP
+    color.rgb *= texture(_Lightmap, vLightmapUv).rgb;
 #endif
 #ifdef GLOSSY
     vec3 mirrored = normalize(vMirrored);

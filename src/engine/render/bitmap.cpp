@@ -63,7 +63,8 @@ std::string Bitmap::EncodePng() const {
 }
 
 std::size_t Bitmap::OffsetOf(int x, int y) const {
-    if (bytes.empty() || x < 0 || y < 0 || x >= width || y >= height) Fail("({}, {}) is outside a {} by {} bitmap", x, y, width, height);
+    if (bytes.empty() || x < 0 || y < 0 || x >= width || y >= height)
+        Fail("({}, {}) is outside a {} by {} bitmap", x, y, width, height);
     return (static_cast<std::size_t>(y) * width + x) * BytesPerPixel(format);
 }
 

@@ -90,7 +90,8 @@ public:
     void AddQuads(const DrawStyle& style, std::span<const FlatVertex> vertices);
     void AddRect(const DrawStyle& style, const Rect& rect, const Rect& uv, Color32 color);
     /// Solid meshes that share a part and a material are drawn in one call. `color` multiplies the material's.
-    void AddMesh(const Mesh& mesh, int part, const Material& material, Color color = kWhite);
+    void AddMesh(const Mesh& mesh, int part, const Material& material, Color color = kWhite,
+                 const Bitmap* lightmap = nullptr);
 
     // The rest is the renderer's side.
 
@@ -98,6 +99,7 @@ public:
         const Mesh* mesh = nullptr;
         int part = 0;
         const Material* material = nullptr;
+        const Bitmap* lightmap = nullptr;
         bool mirrored = false;
         Mat4 transform;
         Color color;

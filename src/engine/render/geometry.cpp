@@ -34,7 +34,7 @@ Geometry Geometry::Quad() {
 
 Geometry Geometry::Cube() {
     Geometry cube;
-    for (const Vec3 facing : {Vec3(0), {0, 90, 0}, {0, 180, 0}, {0, 270, 0}, {90, 0, 0}, {270, 0, 0}}) {
+    for (const Vec3& facing : {Vec3(0), {0, 90, 0}, {0, 180, 0}, {0, 270, 0}, {90, 0, 0}, {270, 0, 0}}) {
         AddGrid(cube, 1, 1, [&](Vec2 uv) { return FromEuler(facing) * Vec3(uv - 0.5f, -0.5f); });
     }
     cube.ComputeNormals();
@@ -44,7 +44,7 @@ Geometry Geometry::Cube() {
 Geometry Geometry::Sphere() {
     Geometry sphere;
     AddGrid(sphere, 24, 16, [](Vec2 uv) { return FromEuler({uv.y * 180 - 90, uv.x * -360, 0}) * Vec3(0, 0, -0.5f); });
-    for (const Vec3 position : sphere.positions) sphere.normals.push_back(position * 2.0f);
+    for (const Vec3& position : sphere.positions) sphere.normals.push_back(position * 2.0f);
     return sphere;
 }
 

@@ -8,8 +8,8 @@
 namespace engine::gl {
 namespace {
 
-constexpr const char* kFeatureNames[] = {"MESH",  "TEXTURED",       "GLOSSY",       "FOG", "ADDITIVE",
-                                         "LAMPS", "DISTANCE_FIELD", "ROUNDED_RECT", "DISC"};
+constexpr const char* kFeatureNames[] = {"MESH",  "TEXTURED",       "GLOSSY",       "FOG",  "ADDITIVE",
+                                         "LAMPS", "DISTANCE_FIELD", "ROUNDED_RECT", "DISC", "LIGHTMAP"};
 
 constexpr std::string_view kSharedPrelude = R"(
 precision highp float;

@@ -23,6 +23,7 @@ enum Feature : unsigned {
     kDistanceField = 1 << 6,
     kRoundedRect = 1 << 7,
     kDisc = 1 << 8,
+    kLightmap = 1 << 9,
 };
 
 enum Attribute : unsigned {
@@ -52,8 +53,8 @@ struct FrameUniforms {
     Color groundAmbient;
     Color skyColor;
     Color horizonColor;
-    Vec4 fogRamp;     ///< Fog is depth * x + y.
-    Vec4 clipPlanes;  ///< Near, far.
+    Vec4 fogRamp;                 ///< Fog is depth * x + y.
+    Vec4 clipPlanes;              ///< Near, far.
     Vec4 lampPlaces[kMostLamps];  ///< w is 1 / range squared.
     Vec4 lampColors[kMostLamps];
 };

@@ -25,8 +25,7 @@ T ReadAs(const unsigned char* bytes) {
 }
 
 /// Leaves images to `Bitmap::Decode`.
-bool SkipImage(tinygltf::Image*, int, std::string*, std::string*, int, int, const unsigned char*, int,
-                    void*) {
+bool SkipImage(tinygltf::Image*, int, std::string*, std::string*, int, int, const unsigned char*, int, void*) {
     return true;
 }
 
@@ -116,9 +115,11 @@ private:
         const std::vector<Vec4> positions = ReadAccessor(found->second);
         const std::size_t count = positions.size();
         for (const Vec4& p : positions) geometry.positions.emplace_back(-p.x, p.y, p.z);
-        for (const Vec4& n : ReadAttribute(primitive, "NORMAL", count, {})) geometry.normals.emplace_back(-n.x, n.y, n.z);
+        for (const Vec4& n : ReadAttribute(primitive, "NORMAL", count, {}))
+            geometry.normals.emplace_back(-n.x, n.y, n.z);
         for (const Vec4& t : ReadAttribute(primitive, "TEXCOORD_0", count, {})) geometry.uvs.emplace_back(t.x, 1 - t.y);
-        for (const Vec4& s : ReadAttribute(primitive, "_SURFACE", count, {0, 0, 1, 0})) geometry.surfaces.emplace_back(s);
+        for (const Vec4& s : ReadAttribute(primitive, "_SURFACE", count, {0, 0, 1, 0}))
+            geometry.surfaces.emplace_back(s);
         for (const Vec4& vertexColor : ReadAttribute(primitive, "COLOR_0", count, Vec4(1))) {
             const Vec4 c = vertexColor * baseColor;
             geometry.colors.push_back(Color{ToDisplay(c.r), ToDisplay(c.g), ToDisplay(c.b), c.a});
@@ -180,7 +181,8 @@ private:
             node.position = Vec3(m[12], m[13], m[14]);
             node.scale = {glm::length(axes[0]) * Sign(glm::determinant(axes)), glm::length(axes[1]),
                           glm::length(axes[2])};
-            node.rotation = glm::mat3(Normalized(axes[0]) * Sign(node.scale.x), Normalized(axes[1]), Normalized(axes[2]));
+            node.rotation =
+                glm::mat3(Normalized(axes[0]) * Sign(node.scale.x), Normalized(axes[1]), Normalized(axes[2]));
         }
         if (const auto& t = source.translation; t.size() == 3) node.position = Vec3(t[0], t[1], t[2]);
         if (const auto& r = source.rotation; r.size() == 4) node.rotation = glm::dquat(r[3], r[0], r[1], r[2]);
@@ -193,7 +195,8 @@ private:
         const tinygltf::Node& source = At(model.nodes, index, "node");
         if (visited[index]) Fail("{}: node {} has two parents", origin, index);
         visited[index] = true;
-        ModelFile::Node node{.name = source.name.empty() ? fmt::format("node{}", index) : source.name, .parent = parent};
+        ModelFile::Node node{.name = source.name.empty() ? fmt::format("node{}", index) : source.name,
+                             .parent = parent};
         if (source.mesh >= 0) node.shape = At(shapeOfMesh, source.mesh, "mesh");
         ReadPose(source, node);
         const int self = static_cast<int>(file.nodes.size());
