@@ -1,0 +1,72 @@
+#include "engine/platform/device.h"
+
+#include <SDL.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+
+#include <memory>
+
+#include "engine/base/log.h"
+#include "engine/base/text.h"
+#include "engine/platform/settings.h"
+#include "engine/platform/web.h"
+
+namespace engine {
+namespace {
+
+constexpr std::string_view kFallbackLanguage = "en";
+
+bool IsConnected(const ifaddrs& interface) {
+    if (!interface.ifa_addr || (interface.ifa_flags & IFF_LOOPBACK) || !(interface.ifa_flags & IFF_RUNNING)) {
+        return false;
+    }
+    return interface.ifa_addr->sa_family == AF_INET || interface.ifa_addr->sa_family == AF_INET6;
+}
+
+}  // namespace
+
+std::string_view Device::KindName() const {
+    switch (Kind()) {
+        case DeviceKind::Android: return "Android";
+        case DeviceKind::Ios: return "iOS";
+        case DeviceKind::Desktop: break;
+    }
+    return "Desktop";
+}
+
+std::string Device::Locale() const {
+    if (const std::string& chosen = Setting("device.locale"); !chosen.empty()) return chosen;
+    const std::unique_ptr<SDL_Locale, decltype(&SDL_free)> preferred(SDL_GetPreferredLocales(), SDL_free);
+    if (!preferred || !preferred->language) return std::string(kFallbackLanguage);
+    return preferred->country ? fmt::format("{}-{}", preferred->language, preferred->country) : preferred->language;
+}
+
+std::string Device::Language() const {
+    const std::string locale = Locale();
+    const std::string language = ToLower(locale.substr(0, locale.find_first_of("-_")));
+    return language.size() == 2 ? language : std::string(kFallbackLanguage);
+}
+
+bool Device::IsNetworkReachable() const {
+    ifaddrs* first = nullptr;
+    if (getifaddrs(&first) != 0) return true;  // Unknown: let the request find out.
+    const std::unique_ptr<ifaddrs, decltype(&freeifaddrs)> list(first, freeifaddrs);
+    for (const ifaddrs* interface = first; interface; interface = interface->ifa_next) {
+        if (IsConnected(*interface)) return true;
+    }
+    return false;
+}
+
+bool Device::OpenAddress(const std::string& address) {
+    if (IsWebAddress(address)) return LaunchBrowser(address);
+    LogWarning("Not opening \"{}\": it is not an http or https address", address);
+    return false;
+}
+
+bool Device::LaunchBrowser(const std::string& address) {
+    if (SDL_OpenURL(address.c_str()) == 0) return true;
+    LogWarning("Can't open {}: {}", address, SDL_GetError());
+    return false;
+}
+
+}  // namespace engine
