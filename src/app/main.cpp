@@ -83,7 +83,8 @@ void Play(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App commandLine("Quorvel: five lanes, one clock. Steer by tapping the sides or with the arrow keys.", "quorvel");
+    CLI::App commandLine("Quorvel: five lanes, one clock. Steer by tapping the sides or with the arrow keys.",
+                         "quorvel");
     Options options;
     DeclareOptions(commandLine, options);
     try {

@@ -136,10 +136,12 @@ void Window::Handle(const SDL_Event& event, InputState& input) {
         case SDL_MOUSEMOTION: input.QueueTouchMove(MouseToPixels(event.motion.x, event.motion.y)); break;
         case SDL_MOUSEWHEEL: input.QueueWheel({event.wheel.preciseX, event.wheel.preciseY}); break;
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT) input.QueueTouchDown(MouseToPixels(event.button.x, event.button.y));
+            if (event.button.button == SDL_BUTTON_LEFT)
+                input.QueueTouchDown(MouseToPixels(event.button.x, event.button.y));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT) input.QueueTouchUp(MouseToPixels(event.button.x, event.button.y));
+            if (event.button.button == SDL_BUTTON_LEFT)
+                input.QueueTouchUp(MouseToPixels(event.button.x, event.button.y));
             break;
         default: break;
     }

@@ -1,0 +1,86 @@
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+
+#include "support/temp_dir.h"
+#include "support/test_paths.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+class ProgramTest : public testing::Test {
+protected:
+    /// Runs shell commands in the scratch folder, with no display, and gives their exit status.
+    int Run(const std::string& commands) {
+        const int status = std::system(
+            fmt::format("cd '{}'; PATH='{}':$PATH; unset DISPLAY WAYLAND_DISPLAY XDG_RUNTIME_DIR SDL_VIDEODRIVER\n"
+                        "export ALSOFT_DRIVERS=null; ({}) >output 2>&1",
+                        dir.Path().string(), test::BinDir().string(), commands)
+                .c_str());
+        output = dir.Read("output");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    test::TempDir dir;
+    std::string output;
+};
+
+TEST_F(ProgramTest, TheGameSaysWhyItCannotStart) {
+    dir.Write("misspelt/settings.yaml", "web:\n  tiemService: x\n");
+    const std::pair<const char*, const char*> cases[] = {
+        {"quorvel --turbo", "--turbo"},
+        {"quorvel --size 12", "\"12\" is not a size"},
+        {"SDL_VIDEODRIVER=x11 quorvel --data-dir data", "no display"},
+        {"SDL_VIDEODRIVER=offscreen quorvel --data-dir data --scenes nowhere", "nowhere"},
+        {"SDL_VIDEODRIVER=offscreen quorvel --data-dir misspelt", "settings.yaml:2"},
+        {"SDL_VIDEODRIVER=offscreen flock . quorvel --data-dir .", "Another copy"},
+    };
+    for (const auto& [command, reason] : cases) {
+        EXPECT_EQ(Run(command), 1) << command;
+        EXPECT_THAT(output, testing::ContainsRegex(std::string("quorvel: [^\n]*") + reason));
+    }
+}
+
+TEST_F(ProgramTest, TheGameQuitsInGoodOrderOnASignal) {
+    EXPECT_EQ(Run(R"(SDL_VIDEODRIVER=offscreen quorvel --data-dir data --size 320x200 --scenes '' &
+                     until [ -d data ] || ! kill -0 $!; do sleep 0.05; done
+                     kill -TERM $!; wait $!)"),
+              0)
+        << output;
+}
+
+TEST_F(ProgramTest, AScriptFailsAtTheLineThatDoesNotHold) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"honk", "test.play:2: There is no verb \"honk\""},
+        {"tap", "test.play:2: Usage: tap TARGET"},
+        {"pass soon", "\"soon\" is not a number"},
+        {"expect Gate.active == false", "test.play:2: Expected Gate.active == false, but it is true"},
+        {"expect Gate.colour == red", "Gate has no field colour"},
+        {"wait text=Open 1", "text=Open did not appear"},
+        {"include test.play", "includes itself"},
+        {"expect-error fire", "No error with \"fire\""},
+    };
+    dir.Write("content/sets/test.yaml", "start: [Test]");
+    dir.Write("content/scenes/Test.yaml", "- name: Gate");
+    for (const auto& [line, reason] : cases) {
+        dir.Write("test.play", fmt::format("scenes test  # A comment.\n{}\n", line));
+        EXPECT_EQ(Run("quorvel-drive --content content run test.play"), 1) << line;
+        EXPECT_THAT(output, HasSubstr(reason));
+    }
+}
+
+TEST_F(ProgramTest, ALoggedErrorFailsARunUnlessItIsExpected) {
+    dir.Write("data/preferences.txt", "scribble");
+    EXPECT_EQ(Run("quorvel-drive --data-dir data --scenes '' do 'frames 1'"), 1);
+    dir.Write("data/preferences.txt", "scribble");
+    EXPECT_EQ(Run("quorvel-drive --data-dir data --scenes '' do 'frames 1' 'expect-error damaged'"), 0) << output;
+}
+
+TEST_F(ProgramTest, CheckContentNamesFileLineAndType) {
+    dir.Write("content/scenes/Faulty.yaml", "- name: Gate\n  Trebuchet: {}\n");
+    EXPECT_EQ(Run("quorvel-drive --content content check-content"), 1);
+    EXPECT_THAT(output, testing::ContainsRegex("Faulty.yaml:2:.*Trebuchet"));
+}
+
+}  // namespace
