@@ -9,6 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/window.h"
+#include "engine/render/renderer.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ void Play(const Options& options) {
     engine::SystemClock clock;
     engine::Application app(SettingsFor(options, window), clock);
     engine::Shared<engine::Settings>();  // A faulty file stops the launch, and not some later frame.
+    engine::Shared<engine::Renderer>().SetDrawsToWindow(true);
     app.Start();
     RunUntilQuit(app, window);
 }

@@ -95,6 +95,7 @@ TEST_F(PreferenceFileTest, KeepsEveryTypeExactlyAndTheStoresApart) {
 TEST_F(PreferenceFileTest, AFaultOrACrashAtAnyStepLeavesTheOldOrTheNewWhole) {
     for (int faultyStep = 1; faultyStep <= kStepsInASave; ++faultyStep) {
         SCOPED_TRACE(faultyStep);
+        SavePurchase(3);
         SavePurchase(1);
         const test::TempDir asIfKilled;
         int step = 0;
