@@ -102,6 +102,7 @@ private:
     void Refresh() const;
     /// The same, with the colliders too, as the spread of the mass depends on them.
     physics::RigidBody& RefreshedWithColliders() const;
+    void Apply(const physics::Motion& change, ForceMode mode);
     void MarkStepStart();
     void MeasureScriptedMove();
     void WriteBack(float seconds);

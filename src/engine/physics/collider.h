@@ -11,8 +11,9 @@ class Body;
 class Collider;
 
 namespace physics {
+struct Probe;
 struct Shape;
-}
+}  // namespace physics
 
 /// Where a cast met a collider.
 struct CastHit {
@@ -80,12 +81,12 @@ private:
     friend class Body;
     friend class PhysicsWorld;
 
-    /// The shape, brought up to date with the fields and the object.
+    /// The shape, brought up to date with the fields and the object. Its body is refreshed apart.
     const physics::Shape& Refreshed() const;
     bool IsSimulated() const;
     void FindBody();
     void AttachTo(Body* newBody);
-    CastHit HitAt(Vec3 point, Vec3 normal, double distance) const;
+    std::optional<CastHit> Cast(const physics::Probe& probe) const;
 
     bool isTrigger = false;
     std::unique_ptr<physics::Shape> shape;

@@ -48,14 +48,13 @@ public:
 private:
     friend class Body;
     friend class Collider;
-    struct Sweep;
 
     void Add(Body& body);
     void Remove(Body& body);
     void Add(Collider& collider);
     void Remove(Collider& collider);
-    std::optional<CastHit> Cast(const Sweep& sweep, LayerMask mask, std::vector<CastHit>* all = nullptr) const;
-    std::vector<CastHit> CastAll(const Sweep& sweep, LayerMask mask) const;
+    std::optional<CastHit> Cast(const physics::Probe& probe, LayerMask mask) const;
+    std::vector<CastHit> CastAll(const physics::Probe& probe, LayerMask mask) const;
 
     Vec3 gravity{0, -9.81f, 0};
     LayerMatrix layers;

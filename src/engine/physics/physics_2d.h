@@ -33,7 +33,9 @@ private:
     struct Simulation;
 
     struct Touch {
-        Ref<Collider2D> a, b;
+        bool IsSamePair(const Touch& other) const { return a == other.a && b == other.b && solid == other.solid; }
+
+        Ref<Collider2D> a, b;  ///< The one enabled first is `a`.
         bool solid = false;
         Vec2 point, normal;  ///< The normal is from `b` toward `a`.
     };
@@ -43,7 +45,7 @@ private:
     void Remove(Collider2D& collider);
     void Simulate(float seconds);
     std::vector<Touch> ListTouches() const;
-    void Report(const Touch& touch, bool began);
+    static void Report(const Touch& touch, bool began);
 
     Vec2 gravity{0, -9.81f};
     LayerMatrix layers;

@@ -42,7 +42,7 @@ protected:
     std::vector<Touch> Run(int steps) {
         std::vector<Touch> begun;
         for (int i = 0; i < steps; ++i) {
-            for (Touch& touch : simulation.Step(kStep)) {
+            for (Touch& touch : simulation.Step({0, -9.81f, 0}, kStep)) {
                 if (touch.phase == TouchPhase::Begin) begun.push_back(touch);
             }
         }

@@ -158,13 +158,16 @@ struct TriangleMesh::Tree {
     std::optional<btBvhTriangleMeshShape> shape;
 };
 
+void TriangleMesh::Check(std::span<const Vec3> vertices, std::span<const std::uint32_t> indices) {
+    if (indices.empty() || indices.size() % 3 != 0) Fail("A collision mesh has {} indices", indices.size());
+    const std::uint32_t highest = std::ranges::max(indices);
+    if (highest >= vertices.size()) Fail("A collision mesh has no vertex {}", highest);
+}
+
 TriangleMesh::TriangleMesh(std::span<const Vec3> vertices, std::span<const std::uint32_t> indices, Vec3 scale)
     : tree(std::make_unique<Tree>()) {
-    if (indices.empty() || indices.size() % 3 != 0) Fail("A collision mesh has {} indices", indices.size());
-    const auto corner = [&](std::size_t i) {
-        if (indices[i] >= vertices.size()) Fail("A collision mesh has no vertex {}", indices[i]);
-        return ToBullet(vertices[indices[i]] * scale);
-    };
+    Check(vertices, indices);
+    const auto corner = [&](std::size_t i) { return ToBullet(vertices[indices[i]] * scale); };
     for (std::size_t i = 0; i < indices.size(); i += 3) {
         tree->triangles.addTriangle(corner(i), corner(i + 1), corner(i + 2));
     }

@@ -77,6 +77,8 @@ std::optional<Impact> Sweep(const Hull& a, Point motion, double limit, const Hul
 class TriangleMesh {
 public:
     /// Throws unless `indices` is whole triangles of existing vertices, and at least one.
+    static void Check(std::span<const Vec3> vertices, std::span<const std::uint32_t> indices);
+
     TriangleMesh(std::span<const Vec3> vertices, std::span<const std::uint32_t> indices, Vec3 scale);
     ~TriangleMesh();
 

@@ -50,24 +50,17 @@ glm::mat3 RigidBody::WorldInverseInertia() const {
     return scaled * glm::transpose(axes);
 }
 
-void RigidBody::Kick(const Motion& change) {
-    if (kinematic) return;
-    motion = {motion.linear + change.linear, motion.angular + change.angular};
-    kicked = {kicked.linear + change.linear, kicked.angular + change.angular};
-}
-
 void RigidBody::Accelerate(Vec3 gravity, float seconds) {
     if (!kinematic) {
         Motion next = motion;
-        next.linear += (force / mass + (useGravity ? gravity : Vec3())) * seconds;
+        next.linear += (acceleration.linear + (useGravity ? gravity : Vec3())) * seconds;
         next.linear *= std::max(0.0f, 1 - drag * seconds);
-        if (torque != Vec3()) next.angular += WorldInverseInertia() * torque * seconds;
+        next.angular += acceleration.angular * seconds;
         next.angular = Capped(next.angular * freeToTurn * std::max(0.0f, 1 - angularDrag * seconds), maxSpin);
         motion = {Select(freeToMove, next.linear, motion.linear - kicked.linear),
                   Select(freeToTurn, next.angular, motion.angular - kicked.angular)};
     }
-    force = torque = {};
-    kicked = {};
+    acceleration = kicked = {};
     travel = FreeMotion();
 }
 

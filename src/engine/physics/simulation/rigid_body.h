@@ -13,6 +13,8 @@ struct Motion {
     Vec3 linear;   ///< Of the centre of mass, in units a second.
     Vec3 angular;  ///< Radians a second about the world's axes.
 
+    void operator+=(const Motion& change) { *this = {linear + change.linear, angular + change.angular}; }
+    Motion operator*(float factor) const { return {linear * factor, angular * factor}; }
     Vec3 At(Vec3 arm) const { return linear + glm::cross(angular, arm); }
 };
 
@@ -22,9 +24,6 @@ struct RigidBody {
     Vec3 Inertia() const;       ///< About the body's axes.
     glm::dvec3 WorldCenterOfMass() const { return position + glm::dvec3(rotation * CenterOfMass()); }
     glm::mat3 WorldInverseInertia() const;
-
-    /// Changes the motion at once. The next step takes back what falls on axes that are frozen by then.
-    void Kick(const Motion& change);
 
     /// Applies gravity, forces and drag, and plans the step's `travel`.
     void Accelerate(Vec3 gravity, float seconds);
@@ -37,9 +36,9 @@ struct RigidBody {
     glm::dvec3 position;
     Quat rotation;
     Motion motion;
-    Motion kicked;  ///< The part of `motion` that kicks have added since the last step.
-    Motion travel;  ///< What carries the body through this step: `motion`, cut short by contacts.
-    Vec3 force, torque;
+    Motion kicked;        ///< What impulses added to `motion` since the last step. Axes frozen at the step lose it.
+    Motion travel;        ///< What carries the body through this step: `motion`, cut short by contacts.
+    Motion acceleration;  ///< From the forces and torques of this step.
 
     float mass = 1;  ///< May be infinite.
     float drag = 0;

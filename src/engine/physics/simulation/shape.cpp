@@ -8,6 +8,14 @@ constexpr double kSearchMargin = 0.01;
 
 }  // namespace
 
+Probe Probe::Sphere(const engine::Ray& path, float radius, float limit) {
+    return {Hull::Sphere(path.origin, radius), Normalized(path.direction), limit};
+}
+
+Probe Probe::Capsule(Vec3 from, Vec3 to, float radius, Vec3 direction, float limit) {
+    return {Hull::Capsule(from, to, radius), Normalized(direction), limit, true};
+}
+
 Extent Shape::LocalBounds() const {
     if (kind == Kind::Mesh) return mesh->Bounds();
     const Point reach = halfSize + radius;
@@ -34,18 +42,19 @@ void Shape::ForEachHullAlong(const Extent& box, Point motion, const std::functio
         });
 }
 
-std::optional<Impact> Shape::Cast(const Hull& probe, Point direction, double limit, StartingOverlap overlap) const {
-    const Extent start = probe.Bounds();
-    const auto near = WorldBounds().Grown(start.HalfSize() + kSearchMargin).Clip(start.Center(), direction, limit);
+std::optional<Impact> Shape::Cast(const Probe& probe) const {
+    if (probe.direction == Point()) return std::nullopt;
+    const Extent reach = WorldBounds().Grown(probe.start.HalfSize() + kSearchMargin);
+    const auto near = reach.Clip(probe.start.Center(), probe.direction, probe.limit);
     if (!near) return std::nullopt;
 
     std::optional<Impact> first;
-    ForEachHullAlong(start, direction * near->to, [&](const Hull& hull) {
-        auto impact = Sweep(probe, direction, first ? first->time : near->to, hull);
-        if (!impact || (impact->time == 0 && overlap == StartingOverlap::Skip)) return;
-        if (hull.IsTriangle() && probe.radius == 0) {
+    ForEachHullAlong(probe.start, probe.direction * near->to, [&](const Hull& hull) {
+        auto impact = Sweep(probe.hull, probe.direction, first ? first->time : near->to, hull);
+        if (!impact || (impact->time == 0 && !probe.countsStartingOverlap)) return;
+        if (hull.IsTriangle() && probe.hull.radius == 0) {
             // A ray through the seam of two triangles meets the surface, not an edge.
-            impact->normal = glm::faceforward(hull.faceAxes[0], direction, hull.faceAxes[0]);
+            impact->normal = glm::faceforward(hull.faceAxes[0], probe.direction, hull.faceAxes[0]);
         }
         first = impact;
     });

@@ -9,8 +9,18 @@ class Collider;
 
 namespace engine::physics {
 
-/// What a cast does about a shape that it touches before it has moved.
-enum class StartingOverlap { Skip, Count };
+/// A hull and the path that it is cast along.
+struct Probe {
+    static Probe Ray(const engine::Ray& ray, float limit) { return Sphere(ray, 0, limit); }
+    static Probe Sphere(const engine::Ray& path, float radius, float limit);
+    static Probe Capsule(Vec3 from, Vec3 to, float radius, Vec3 direction, float limit);
+
+    Hull hull;
+    Point direction;   ///< Of unit length, or zero to hit nothing.
+    double limit = 0;  ///< May be infinite.
+    bool countsStartingOverlap = false;
+    Extent start = hull.Bounds();
+};
 
 /// One collider's geometry at its final size, carried by a body or fixed in the world.
 struct Shape {
@@ -27,8 +37,7 @@ struct Shape {
     /// Visits the convex pieces that `box` may meet as it slides by `motion`: the one hull, or a mesh's triangles.
     void ForEachHullAlong(const Extent& box, Point motion, const std::function<void(const Hull&)>& visit) const;
 
-    /// Slides `probe` along a unit direction, for at most `limit`, which may be infinite.
-    std::optional<Impact> Cast(const Hull& probe, Point direction, double limit, StartingOverlap overlap) const;
+    std::optional<Impact> Cast(const Probe& probe) const;
     /// The point itself when it is inside.
     Point NearestPoint(Point to) const;
 

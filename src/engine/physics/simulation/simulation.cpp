@@ -86,7 +86,7 @@ void Simulation::Remove(Shape& shape) {
     std::erase_if(touches, [&](const Touch& touch) { return touch.a == &shape || touch.b == &shape; });
 }
 
-std::vector<Touch> Simulation::Step(float seconds) {
+std::vector<Touch> Simulation::Step(Vec3 gravity, float seconds) {
     std::vector<Touch> now;
     for (RigidBody* body : bodies) body->Accelerate(gravity, seconds);
     SolveContacts(seconds);

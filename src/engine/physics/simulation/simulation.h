@@ -32,9 +32,7 @@ public:
     void Remove(Shape& shape);
 
     /// Gives the touches that ended, and then those that began or stay, in an order that is the same in every run.
-    std::vector<Touch> Step(float seconds);
-
-    Vec3 gravity{0, -9.81f, 0};
+    std::vector<Touch> Step(Vec3 gravity, float seconds);
 
 private:
     struct Entry {

@@ -55,8 +55,8 @@ public:
     void Solve(float targetSpeed, float leastImpulse, float mostImpulse) {
         const float added = Clamp(impulse + (targetSpeed - Speed()) * mass, leastImpulse, mostImpulse) - impulse;
         impulse += added;
-        a.motion = {a.motion.linear + responseA.linear * added, a.motion.angular + responseA.angular * added};
-        b.motion = {b.motion.linear + responseB.linear * added, b.motion.angular + responseB.angular * added};
+        a.motion += responseA * added;
+        b.motion += responseB * added;
     }
 
 private:
