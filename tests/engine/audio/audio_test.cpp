@@ -1,0 +1,167 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_system.h"
+#include "support/hearing.h"
+
+namespace {
+
+using engine::AudioSource;
+using test::Listen;
+
+constexpr const char* kSpeaker = "- {name: Speaker, AudioSource: {clip: $tone.wav}}";
+
+TEST(Wav, ReadsEveryIntegerDepthAndSkipsOtherChunks) {
+    using namespace std::string_literals;
+    const std::pair<int, std::string> depths[] = {
+        {8, "\xC0\x40"s}, {16, "\0\x40\0\xC0"s}, {24, "\x11\0\x40\x11\0\xC0"s}};
+    for (const auto& [bits, data] : depths) {
+        std::string wav = test::WavFile(data, bits, 2);
+        wav.insert(12, "LIST\3\0\0\0abc\0"s);
+        const engine::Pcm pcm = engine::DecodeWav(wav);
+        EXPECT_EQ(pcm.channels, 2);
+        EXPECT_EQ(pcm.samples, (std::vector<int16_t>{16384, -16384})) << bits;
+    }
+}
+
+TEST(Wav, AFaultyFileIsAnErrorThatNamesIt) {
+    const std::string whole = test::WavFile("12345678", 16, 1);
+    std::vector<std::string> faulty = {"OggS, and so no WAV at all", test::WavFile("", 16, 1),
+                                       test::WavFile("123456", 16, 3), test::WavFile("1234", 0, 1)};
+    for (size_t size = 0; size < whole.size(); ++size) faulty.push_back(whole.substr(0, size));
+
+    test::Stage stage;
+    for (size_t i = 0; i < faulty.size(); ++i) {
+        const std::string name = fmt::format("faulty_{}.wav", i);
+        stage.Write(name, faulty[i]);
+        EXPECT_THAT([&] { stage.Asset<engine::AudioClip>(name); },
+                    testing::ThrowsMessage<engine::Error>(testing::HasSubstr(name)));
+    }
+}
+
+class SourceWithoutDevice : public testing::Test {
+protected:
+    AudioSource& Load() {
+        stage.Write("tone.wav", test::ToneFile(440, 1));
+        stage.Load(kSpeaker);
+        stage.Frames();
+        return stage.Get<AudioSource>("Speaker");
+    }
+
+    test::Stage stage;
+    AudioSource& source = Load();
+};
+
+TEST_F(SourceWithoutDevice, RunsOnRealTimeEvenWhenMuted) {
+    engine::Time().SetScale(0);
+    source.mute = true;
+    source.SetPitch(2);
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    stage.Frames(21);
+    EXPECT_NEAR(source.Position(), 0.8, 0.01);
+    stage.Frames(6);
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(source.Position(), 0);
+}
+
+TEST_F(SourceWithoutDevice, PauseKeepsThePositionAndALoopWraps) {
+    source.loop = true;
+    source.SetPosition(0.5f);
+    source.Play();
+    stage.Frames(11);
+    source.Pause();
+    stage.Frames(10);
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_NEAR(source.Position(), 0.7, 0.01);
+    source.Play();
+    stage.Frames(21);
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_NEAR(source.Position(), 0.1, 0.01);
+}
+
+TEST_F(SourceWithoutDevice, PlaysOnlyWhileActiveAndWithAClip) {
+    source.Play();
+    source.Owner().SetActive(false);
+    EXPECT_FALSE(source.IsPlaying());
+    source.Play();
+    EXPECT_FALSE(source.IsPlaying());
+    source.playOnEnable = true;
+    source.Owner().SetActive(true);
+    EXPECT_TRUE(source.IsPlaying());
+    source.SetClip(nullptr);
+    source.Play();
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+class Mix : public testing::Test {
+protected:
+    Mix() { stage.Write("tone.wav", test::ToneFile(440, 1)); }
+
+    test::Stage stage{test::UseLoopback};
+};
+
+TEST_F(Mix, FollowsPitchVolumeAndPauseAndEndsWithItsSource) {
+    stage.Load(kSpeaker);
+    AudioSource& source = stage.Get<AudioSource>("Speaker");
+    source.loop = true;
+    EXPECT_TRUE(Listen(stage).IsSilent());
+    source.Play();
+    const test::Heard full = Listen(stage);
+    EXPECT_NEAR(full.hz, 440, 10);
+
+    source.SetPitch(1.5f);
+    source.SetVolume(0.5f);
+    const test::Heard changed = Listen(stage, 1);
+    EXPECT_NEAR(changed.hz, 660, 10);
+    EXPECT_NEAR(changed.Level() / full.Level(), 0.5, 0.02);
+
+    source.Pause();
+    EXPECT_TRUE(Listen(stage).IsSilent());
+    source.SetVolume(50);
+    source.Play();
+    EXPECT_NEAR(Listen(stage).Level() / full.Level(), 1, 0.02);
+    engine::Destroy(source.Owner());
+    EXPECT_TRUE(Listen(stage).IsSilent());
+}
+
+TEST_F(Mix, SnapshotsSetTheirGroupAndTheMasterVolumeSetsAll) {
+    stage.Write("assets/mixer.yaml", R"(
+      music: {AudioGroup: {}}
+      quiet: {AudioSnapshot: {levels: [{group: $mixer/music, volume: 0}]}})");
+    stage.Load("- {name: Music, AudioSource: {clip: $tone.wav, group: $mixer/music, loop: true, playOnEnable: true}}");
+    EXPECT_FALSE(Listen(stage).IsSilent());
+    stage.Asset<engine::AudioSnapshot>("mixer/quiet").Apply();
+    EXPECT_TRUE(Listen(stage).IsSilent());
+
+    engine::PlayClipAt(stage.Asset<engine::AudioClip>("tone.wav"), {});
+    EXPECT_FALSE(Listen(stage).IsSilent());
+    engine::AudioListener::SetMasterVolume(0);
+    EXPECT_TRUE(Listen(stage).IsSilent());
+    engine::AudioListener::SetMasterVolume(1);
+    Listen(stage, 0.5);
+    EXPECT_TRUE(Listen(stage).IsSilent()) << "the one-shot has ended";
+}
+
+TEST_F(Mix, PlacedSourcesFadeWithDistanceAndComeFromTheirSide) {
+    stage.Load(R"(
+      - {name: Ears, position: [0, 0, 100], rotation: [0, 90, 0], AudioListener: {}}
+      - name: Speaker
+        AudioSource: {clip: $tone.wav, loop: true, playOnEnable: true, minDistance: 10, maxDistance: 50})");
+    AudioSource& source = stage.Get<AudioSource>("Speaker");
+    const auto hear = [&](engine::Rolloff rolloff, engine::Vec3 position) {
+        source.rolloff = rolloff;
+        source.Owner().SetPosition(position);
+        return Listen(stage);
+    };
+    using enum engine::Rolloff;
+    const float near = hear(Linear, {5, 0, 100}).Level();
+    EXPECT_NEAR(hear(Linear, {30, 0, 100}).Level() / near, 0.5, 0.02);
+    EXPECT_TRUE(hear(Linear, {60, 0, 100}).IsSilent());
+    EXPECT_NEAR(hear(Logarithmic, {40, 0, 100}).Level() / near, 0.25, 0.02);
+    EXPECT_NEAR(hear(Logarithmic, {900, 0, 100}).Level() / near, 0.2, 0.02);
+    const test::Heard toTheRight = hear(Linear, {0, 0, 95});
+    EXPECT_GT(toTheRight.right, 3 * toTheRight.left);
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "support/stage.h"
+
+namespace test {
+
+/// For a stage whose sound the test wants to hear: `Stage stage{UseLoopback};`
+void UseLoopback(engine::ApplicationSettings& settings);
+
+struct Heard {
+    float Level() const { return (left + right) / 2; }
+    bool IsSilent() const { return Level() < 1e-4f; }
+
+    float left = 0, right = 0;  ///< RMS.
+    float hz = 0;               ///< By counting waves, so true of a single tone only.
+};
+
+/// Gives the mixer a moment to settle on the last change, then runs frames for `seconds` and measures the mix.
+Heard Listen(Stage& stage, double seconds = 0.2);
+
+std::string WavFile(std::string_view data, int bits, int channels);
+/// A WAV file of a sine wave at half of full scale.
+std::string ToneFile(float hz, float seconds);
+
+}  // namespace test
