@@ -13,6 +13,7 @@ struct HalfPlane {
     Vec2 point, normal;
 
     float Depth(Vec2 position) const { return glm::dot(position - point, normal); }
+    bool operator==(const HalfPlane&) const = default;
 };
 
 /// Triangles in the plane z = 0, drawn in order from either side: what text and the canvas are made of.

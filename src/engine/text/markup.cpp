@@ -43,4 +43,10 @@ std::vector<StyledCharacter> ReadCharacters(std::string_view text, bool markup) 
     return characters;
 }
 
+std::string WithoutMarkup(std::string_view text) {
+    std::string plain;
+    for (const StyledCharacter& character : ReadCharacters(text, true)) AppendUtf8(plain, character.code);
+    return plain;
+}
+
 }  // namespace engine

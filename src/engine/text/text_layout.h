@@ -38,6 +38,8 @@ struct TextFormat {
     float wrapWidth = kInfinity;  ///< Lines break at spaces and after hyphens; a word wider than this is split.
     bool markup = false;          ///< Obey colour tags.
     bool evenDigits = false;      ///< Gives all digits one width, so that a running number does not jitter.
+
+    bool operator==(const TextFormat&) const = default;
 };
 
 struct PlacedGlyph {

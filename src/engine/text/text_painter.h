@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/render/flat_mesh.h"
+#include "engine/scene/object.h"
 #include "engine/text/text_layout.h"
 
 namespace engine {
@@ -21,6 +22,19 @@ struct TextLook {
     Color shadow = kClear;
     Vec2 shadowOffset{0, -0.07f};
     float shadowBlur = 0.04f;
+
+    bool operator==(const TextLook&) const = default;
+    static void Describe(TypeBuilder<TextLook>& type);
+    /// For components that offer these fields as their own.
+    static void ForEachField(const auto& visit) {
+        visit(Name("style"), &TextLook::style);
+        visit(Name("gradient"), &TextLook::gradient);
+        visit(Name("outline"), &TextLook::outline);
+        visit(Name("outlineWidth"), &TextLook::outlineWidth);
+        visit(Name("shadow"), &TextLook::shadow);
+        visit(Name("shadowOffset"), &TextLook::shadowOffset);
+        visit(Name("shadowBlur"), &TextLook::shadowBlur);
+    }
 };
 
 /// Turns text into triangles. It keeps the glyphs of all fonts in one bitmap, so that any amount of text can be one
