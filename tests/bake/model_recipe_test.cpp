@@ -48,6 +48,7 @@ TEST(ModelRecipe, SolidsAreClosedAndFaceOutwards) {
         {"extrude: [[0, 0], [0, 2], [1, 2], [1, 1], [2, 1], [2, 0]], depth: 2, axis: x", 6},
         {"loft: [[2, 1, 0, 1, 1], [0, 1, 0, 1, 2]]", 6},
         {"loft: [[-2, 1, 0, 1, 2], [2, 1, 0, 1, 2]], arches: [[0, 0, 1]]", 13},
+        {"loft: [[0, 2, 1, 4], [2, 2, 1, 4]], profile: [[1, 0], [0, 1]]", 12},
         {"tube: [[0, 0, 0], [0, 3, 0]], radius: 1, sides: 4", 6},
     };
     for (const auto& [shape, volume] : cases) {

@@ -28,7 +28,7 @@ constexpr View kViews[] = {{"front", 0, 1, 2, 1}, {"back", 0, 1, 2, -1}, {"right
 
 const View& ViewOf(const ShapeCall& call) {
     const Value* from = call.Option("from");
-    const auto view = std::ranges::find(kViews, from ? call.scope.Word(*from) : "", &View::name);
+    const auto view = std::ranges::find(kViews, from ? from->word : "", &View::name);
     if (view == std::end(kViews)) call.entry.Fail("a decal needs 'from': front, back, left, right, top or below");
     return *view;
 }

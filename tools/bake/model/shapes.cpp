@@ -215,15 +215,29 @@ Mesh BuildExtrusion(const ShapeCall& call) {
     return mesh;
 }
 
-/// [z, width, height, y] is an ellipse; [z, x, y, x, y...] is the right half of an outline, from the bottom up.
+/// The right half of a section's outline from the bottom up: its own points, or the loft's `profile` stretched to fit.
+Outline HalfOutline(const ShapeCall& call, const Value& section, std::span<const float> numbers) {
+    Outline half;
+    if (const Value* profile = call.Option("profile")) {
+        if (numbers.size() != 3) section.Fail("with a profile, a section is z, half the width, bottom and top");
+        for (const Value& point : call.scope.List(*profile, 2)) {
+            const vec2 unit = call.scope.Vec2(point);
+            half.emplace_back(unit.x * numbers[0], glm::mix(numbers[1], numbers[2], unit.y));
+        }
+    } else {
+        if (numbers.size() % 2 != 0) section.Fail("a section is z and then pairs of x and y");
+        for (std::size_t i = 0; i < numbers.size(); i += 2) half.emplace_back(numbers[i], numbers[i + 1]);
+    }
+    return half;
+}
+
 Ring LoftSection(const ShapeCall& call, const Value& section) {
     const std::vector<float> numbers = call.scope.Numbers(section, 4, 99);
     Outline outline;
-    if (numbers.size() == 4) {
+    if (numbers.size() == 4 && !call.Option("profile")) {
         outline = Ellipse({0, numbers[3]}, vec2(numbers[1], numbers[2]) / 2.0f, call.Sides(kDefaultSides));
     } else {
-        if (numbers.size() % 2 == 0) section.Fail("a section is z and then pairs of x and y");
-        for (std::size_t i = 1; i < numbers.size(); i += 2) outline.emplace_back(numbers[i], numbers[i + 1]);
+        outline = HalfOutline(call, section, std::span(numbers).subspan(1));
         for (std::size_t i = outline.size(); i-- > 0;) outline.push_back(outline[i] * vec2(-1, 1));
     }
     Ring ring;
@@ -364,7 +378,7 @@ constexpr ShapeKind kShapes[] = {
     {"torus", BuildTorus, {"sides", "ribs", "axis", "arc"}},
     {"lathe", BuildLathe, {"sides", "axis", "arc"}},
     {"extrude", BuildExtrusion, {"depth", "axis", "bevel", "sides", "open"}},
-    {"loft", BuildLoft, {"sides", "bands", "arches", "open"}},
+    {"loft", BuildLoft, {"sides", "profile", "bands", "arches", "open"}},
     {"tube", BuildTube, {"radius", "sides", "open"}},
     {"face", BuildFace, {}},
     {"plane", BuildPlane, {"cells", "height", "uv"}},
