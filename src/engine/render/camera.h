@@ -41,6 +41,8 @@ public:
     Mat4 CameraToWorld() const;
     Mat4 WorldToCamera() const;
     Mat4 Projection() const;
+    /// The view and the projection, for places counted from the camera along the world's axes.
+    Mat4 EyeToClip() const;
 
     Vec3 WorldToViewport(Vec3 point) const;
     Vec3 ViewportToWorld(Vec3 point) const;

@@ -3,6 +3,7 @@
 #include "engine/base/math.h"
 #include "engine/render/bitmap.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -46,6 +47,9 @@ struct FlatVertex {
     Vec4 shape;
     float softness = 0;
 };
+
+/// The corners of `rect` on the plane z = 0, clockwise from its least x and y.
+std::array<FlatVertex, 4> RectCorners(const Rect& rect, const Rect& uv, Color32 color);
 
 /// Triangles that follow each other in one style and one clip rectangle cost one draw call, whoever added them.
 struct DrawStyle {

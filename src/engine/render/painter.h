@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class Pipeline;
 class RenderTarget;
 class Texture;
 
@@ -40,6 +41,7 @@ public:
     void GiveBack(RenderTarget& target);
 
 private:
+    Pipeline& BindActive();
     void Draw(std::span<const FlatVertex, 4> corners, const Texture* texture, const Material* material, int pass);
 
     Ref<RenderTarget> active;

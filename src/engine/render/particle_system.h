@@ -109,7 +109,7 @@ private:
     template <class Action>
     void ForFamily(Children children, Action action);
     float Random();
-    Vec3 RandomDirection();
+    Vec3 RandomDirection(float degrees);
     Ray RandomStart();
     void Spawn(double birth, glm::dvec3 emitterPosition);
     void EmitOver(float seconds, glm::dvec3 from, glm::dvec3 to);
@@ -120,8 +120,7 @@ private:
     State state = State::Stopped;
     bool paused = false;
     double clock = 0;
-    double nextCycle = 0, cycleEnd = 0;  ///< On `clock`.
-    double emissionStart = 0;
+    double emissionStart = 0, nextCycle = 0;  ///< On `clock`.
     float owed = 0;  ///< The fraction of a particle that `rate` has yet to emit.
     std::optional<glm::dvec3> lastPosition;
     Vec3 emitterVelocity;

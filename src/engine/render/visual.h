@@ -31,7 +31,7 @@ public:
     std::vector<Ref<Material>> SharedMaterials() const;
     void SetMaterial(Ref<Material> value, int index = 0);
     void SetMaterials(std::vector<Ref<Material>> values);
-    /// A copy that only this visual uses, made at the first call and gone with the visual or the next `SetMaterial`.
+    /// A copy that only this visual uses, made at the first call and gone with the visual.
     Material& OwnMaterial(int index = 0);
 
     DrawPlacement Placement() const override;
@@ -45,6 +45,7 @@ protected:
     virtual void DrawLocal(DrawList& list) = 0;
     /// Where the object is drawn, without the rounding that a float suffers far from the origin.
     glm::dvec3 DrawnPosition() const;
+    Mat4 LocalToEye(const DrawList& list) const;
 
 private:
     Ref<Material> material;

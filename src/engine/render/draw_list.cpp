@@ -1,0 +1,90 @@
+#include "engine/render/draw_list.h"
+
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+
+namespace engine {
+
+void DrawList::Begin(const DrawView& newView) {
+    view = newView;
+    vertices.clear();
+    indices.clear();
+    batches.clear();
+    solids.clear();
+    SetTransform(Mat4(1));
+    ClearClip();
+}
+
+void DrawList::SetTransform(const Mat4& localToWorld) {
+    transform = localToWorld;
+    transform[3] = Vec4(glm::dvec3(localToWorld[3]) - view.origin, 1);
+}
+
+void DrawList::SetClip(const Rect& rect) {
+    const Mat4 toClip = view.viewProjection * transform;
+    Vec2 low(kInfinity), high(-kInfinity);
+    for (const Vec2& corner : {Vec2(0, 0), Vec2(0, 1), Vec2(1, 0), Vec2(1, 1)}) {
+        const Vec4 projected = toClip * Vec4(rect.Min() + rect.Size() * corner, 0, 1);
+        const Vec2 share = glm::clamp(Vec2(projected) / std::max(projected.w, 1e-6f) * 0.5f + 0.5f, 0.0f, 1.0f);
+        const Vec2 pixel = view.viewport.Min() + view.viewport.Size() * share;
+        low = glm::min(low, pixel);
+        high = glm::max(high, pixel);
+    }
+    clip = Rect{low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+std::uint32_t DrawList::Append(const DrawStyle& style, std::span<const FlatVertex> added, std::size_t indexCount) {
+    if (batches.empty() || batches.back().mesh.mesh || batches.back().style != style || batches.back().clip != clip) {
+        batches.push_back({style, clip, static_cast<std::uint32_t>(indices.size())});
+    }
+    batches.back().indexCount += static_cast<std::uint32_t>(indexCount);
+
+    const std::size_t first = vertices.size();
+    vertices.insert(vertices.end(), added.begin(), added.end());
+    const Mat4& m = transform;
+    for (FlatVertex& vertex : std::span(vertices).subspan(first)) vertex.position = m * Vec4(vertex.position, 1);
+    return static_cast<std::uint32_t>(first);
+}
+
+void DrawList::AddTriangles(const DrawStyle& style, std::span<const FlatVertex> added,
+                            std::span<const std::uint32_t> addedIndices) {
+    if (addedIndices.empty()) return;
+    if (addedIndices.size() % 3 != 0 || std::ranges::max(addedIndices) >= added.size()) {
+        Fail("{} indices don't make triangles of {} vertices", addedIndices.size(), added.size());
+    }
+    const std::uint32_t first = Append(style, added, addedIndices.size());
+    for (const std::uint32_t index : addedIndices) indices.push_back(first + index);
+}
+
+void DrawList::AddQuads(const DrawStyle& style, std::span<const FlatVertex> added) {
+    const std::size_t quads = added.size() / 4;
+    if (quads == 0) return;
+    std::uint32_t corner = Append(style, added, quads * 6);
+    for (std::size_t quad = 0; quad < quads; ++quad, corner += 4) {
+        indices.insert(indices.end(), {corner, corner + 1, corner + 2, corner, corner + 2, corner + 3});
+    }
+}
+
+void DrawList::AddRect(const DrawStyle& style, const Rect& rect, const Rect& uv, Color32 color) {
+    AddQuads(style, RectCorners(rect, uv, color));
+}
+
+void DrawList::AddMesh(const Mesh& mesh, int part, const Material& material, Color color, const Bitmap* lightmap) {
+    if (mesh.Arrays().parts.at(part).empty()) return;
+    const MeshDraw draw{&mesh, part, &material, lightmap, glm::determinant(glm::mat3(transform)) < 0, transform, color};
+    if (material.IsSolid()) {
+        solids.push_back(draw);
+    } else {
+        batches.push_back({.clip = clip, .mesh = draw});
+    }
+}
+
+std::array<FlatVertex, 4> RectCorners(const Rect& rect, const Rect& uv, Color32 color) {
+    const Vec2 high = rect.Max(), uvHigh = uv.Max();
+    return {{{{rect.x, rect.y, 0}, {uv.x, uv.y}, color},
+             {{rect.x, high.y, 0}, {uv.x, uvHigh.y}, color},
+             {{high.x, high.y, 0}, uvHigh, color},
+             {{high.x, rect.y, 0}, {uvHigh.x, uv.y}, color}}};
+}
+
+}  // namespace engine
