@@ -57,7 +57,8 @@ Bitmap Painter::ReadPixels() {
 
 RenderTarget& Painter::Borrow(int width, int height, bool withDepth) {
     const auto fitting = std::ranges::find_if(spare, [&](const auto& target) {
-        return target->Width() == width && target->Height() == height && (target->DepthTexture() != nullptr) == withDepth;
+        return target->Width() == width && target->Height() == height &&
+               (target->DepthTexture() != nullptr) == withDepth;
     });
     if (fitting == spare.end()) return *lent.emplace_back(std::make_unique<RenderTarget>(width, height, withDepth));
     lent.push_back(std::move(*fitting));

@@ -291,7 +291,8 @@ void ParticleSystem::DrawQuads(DrawList& list, const Mat4& toEye) const {
     FlatVertex vertex = VertexFor(look);
     for (const Particle& particle : particles) {
         const Moment now = MomentOf(particle, view.origin, toEye);
-        const float cosine = std::cos(now.degrees * kDegreesToRadians), sine = std::sin(now.degrees * kDegreesToRadians);
+        const float cosine = std::cos(now.degrees * kDegreesToRadians),
+                    sine = std::sin(now.degrees * kDegreesToRadians);
         Vec3 across = (right * cosine + up * sine) * (now.size / 2);
         Vec3 along = (up * cosine - right * sine) * (now.size * tallness / 2);
         if (stretch > 0) {

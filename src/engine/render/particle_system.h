@@ -121,7 +121,7 @@ private:
     bool paused = false;
     double clock = 0;
     double emissionStart = 0, nextCycle = 0;  ///< On `clock`.
-    float owed = 0;  ///< The fraction of a particle that `rate` has yet to emit.
+    float owed = 0;                           ///< The fraction of a particle that `rate` has yet to emit.
     std::optional<glm::dvec3> lastPosition;
     Vec3 emitterVelocity;
     std::uint32_t randomState = 0;

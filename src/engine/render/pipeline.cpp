@@ -132,7 +132,8 @@ void Pipeline::Record(const DrawView& view) {
 
 void Pipeline::DrawCamera(const Camera& camera, const Rect& viewport, const Shader* replacement) {
     const SceneObject& eye = camera.Owner();
-    const DrawView view{ExactPosition(eye) + glm::dvec3(eye.DrawOffset()), eye.Rotation(), camera.EyeToClip(), viewport};
+    const DrawView view{ExactPosition(eye) + glm::dvec3(eye.DrawOffset()), eye.Rotation(), camera.EyeToClip(),
+                        viewport};
     const Vec3 origin = view.origin, forward = eye.Forward();
     const Frustum frustum(view.viewProjection, origin);
     for (const Placed& entry : placed) {
@@ -244,8 +245,8 @@ void Pipeline::DrawBatches() {
             continue;
         }
         instances.push_back(InstanceOf(batch.mesh));
-        const bool nextIsAlike =
-            i + 1 < batches.size() && CallKey(batches[i + 1].mesh) == CallKey(batch.mesh) && batches[i + 1].clip == batch.clip;
+        const bool nextIsAlike = i + 1 < batches.size() && CallKey(batches[i + 1].mesh) == CallKey(batch.mesh) &&
+                                 batches[i + 1].clip == batch.clip;
         if (nextIsAlike) continue;
         DrawMeshes(batch.mesh, instances, nullptr);
         instances.clear();
@@ -271,7 +272,8 @@ void Pipeline::DrawQuad(std::span<const FlatVertex, 4> corners, const Rect& view
                         const Material& material, int pass) {
     PassState state = material.StateOf(pass);
     state.depthTest = state.depthWrite = state.cullBack = false;
-    if (!Use({material.shader ? *material.shader : *unlit, material, pass, 0, texture ? &texture->Pixels() : nullptr})) {
+    if (!Use(
+            {material.shader ? *material.shader : *unlit, material, pass, 0, texture ? &texture->Pixels() : nullptr})) {
         return;
     }
     // The last camera's other uniforms stay, for its effects.

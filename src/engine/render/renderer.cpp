@@ -20,7 +20,8 @@ Rect Whole(Vec2 size) {
 
 std::vector<Ref<CameraEffect>> EnabledEffectsOf(const Camera& camera) {
     std::vector<Ref<CameraEffect>> effects = camera.Owner().GetComponents<CameraEffect>();
-    std::erase_if(effects, [](const Ref<CameraEffect>& effect) { return !effect.As<Component>()->IsActiveAndEnabled(); });
+    std::erase_if(effects,
+                  [](const Ref<CameraEffect>& effect) { return !effect.As<Component>()->IsActiveAndEnabled(); });
     return effects;
 }
 

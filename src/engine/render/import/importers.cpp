@@ -119,7 +119,8 @@ Ref<Object> ImportModel(const ImportRequest& request) {
     const Ref<SceneObject> root = Assets().CreateTemplate(request.file.stem().string());
     std::vector<Ref<SceneObject>> objects;
     for (const ModelFile::Node& node : model.nodes) {
-        SceneObject& object = *objects.emplace_back(CreateObject(node.name, node.parent < 0 ? root : objects[node.parent]));
+        SceneObject& object =
+            *objects.emplace_back(CreateObject(node.name, node.parent < 0 ? root : objects[node.parent]));
         object.SetLocalPosition(node.position);
         object.SetLocalRotation(node.rotation);
         object.SetLocalScale(node.scale);
