@@ -13,6 +13,8 @@ namespace {
 constexpr float kLiftPerLayer = 0.008f;
 /// Faces that are nearly edge-on to the projection take no decal.
 constexpr float kDefaultFacing = 0.25f;
+constexpr float kWidestCreaseDegrees = 100;
+constexpr float kSteepestLean = 0.5f;  ///< As a cosine.
 
 /// Which coordinates an outline is drawn in, and the way that the faces under it look.
 struct View {
@@ -67,10 +69,28 @@ std::vector<Outline> ConvexPieces(Outline outline) {
     return pieces;
 }
 
-void AddLifted(Mesh& mesh, std::vector<Vertex> polygon, float lift, const Paint& paint) {
+/// The canvas's faces that look the view's way, raised off it. Faces that meet rise together, so no crease opens.
+std::vector<Triangle> LiftedFaces(const Mesh& canvas, const View& view, float facing, float lift) {
+    Mesh rounded{.triangles = canvas.triangles};
+    rounded.Smooth(kWidestCreaseDegrees);
+    std::vector<Triangle> faces;
+    for (std::size_t i = 0; i < canvas.triangles.size(); ++i) {
+        Triangle face = canvas.triangles[i];
+        if (FaceNormal(face)[view.along] * view.sign < facing) continue;
+        for (int corner = 0; corner < 3; ++corner) {
+            // A blunt corner's shared normal leans away from each face, and must reach further to clear it.
+            const vec3 outwards = rounded.triangles[i][corner].normal;
+            const float lean = std::max(kSteepestLean, glm::dot(outwards, face[corner].normal));
+            face[corner].position += outwards * lift / lean;
+        }
+        faces.push_back(face);
+    }
+    return faces;
+}
+
+void AddPainted(Mesh& mesh, std::vector<Vertex> polygon, const Paint& paint) {
     for (Vertex& vertex : polygon) {
         vertex.normal = glm::normalize(vertex.normal);
-        vertex.position += vertex.normal * lift;
         vertex.paint = paint;
     }
     for (std::size_t i = 2; i < polygon.size(); ++i) {
@@ -144,11 +164,11 @@ Mesh BuildDecal(const ShapeCall& call) {
     const vec2 within = call.Vec2("within", {-1e6f, 1e6f});
     const float lift = kLiftPerLayer * call.Number("layer", 1);
     const float facing = call.Number("facing", kDefaultFacing);
+    const std::vector<Triangle> faces = LiftedFaces(*call.scope.canvas, view, facing, lift);
 
     Mesh mesh;
     for (const Outline& piece : ConvexPieces(call.ArgumentOutline())) {
-        for (const Triangle& triangle : call.scope.canvas->triangles) {
-            if (FaceNormal(triangle)[view.along] * view.sign < facing) continue;
+        for (const Triangle& triangle : faces) {
             std::vector<Vertex> polygon(triangle.begin(), triangle.end());
             Clip(polygon, [&](vec3 point) { return point[view.along] - within.x; });
             Clip(polygon, [&](vec3 point) { return within.y - point[view.along]; });
@@ -156,7 +176,7 @@ Mesh BuildDecal(const ShapeCall& call) {
                 const vec2 from = piece[i], to = piece[(i + 1) % piece.size()];
                 Clip(polygon, [&](vec3 point) { return LeftOf(from, to, view.Flatten(point)); });
             }
-            AddLifted(mesh, std::move(polygon), lift, call.scope.paint);
+            AddPainted(mesh, std::move(polygon), call.scope.paint);
         }
     }
     return mesh;
