@@ -3,6 +3,8 @@
 #include "core/level/level_cell.h"
 #include "core/level/level_root.h"
 #include "engine/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/render/visual.h"
 
 using Qel::Level::LevelCell;
 using Qel::Math::QelBounds;
@@ -55,6 +57,8 @@ void LevelObject::ReadMatrices() {
 }
 
 QelBounds LevelObject::MeasureBounds() const {
+    if (const auto visual = GetComponent<engine::Visual>()) return visual->WorldBounds();
+    if (const auto collider = GetComponent<engine::Collider>()) return collider->WorldBounds();
     return {Owner().Position(), Qel::Math::QelVector3::zero};
 }
 
