@@ -70,7 +70,9 @@ private:
     friend class SceneBuilder;
     friend class World;
 
-    Asset& Adopt(std::unique_ptr<Asset> asset, std::string address = {});
+    Asset& Adopt(std::unique_ptr<Asset> asset);
+    /// An asset that has a name already keeps it.
+    static void Christen(Asset& asset, std::string name, std::string address);
     Asset& CopyAsset(const Asset& source);
     /// Empties the references to it and gives up its memory.
     std::unique_ptr<Object> Release(Asset& asset);

@@ -52,6 +52,9 @@ public:
     /// A copy in which each `$(name)` stands replaced by that entry of `arguments`.
     Node Substituted(std::span<const Node> arguments) const;
 
+    /// Equal for two nodes only when they are the same place in a file with the same substitutions.
+    std::string Fingerprint() const;
+
     std::string Where() const;  ///< "file:line"
     template <class... Args>
     [[noreturn]] void Fail(fmt::format_string<Args...> format, Args&&... args) const {
@@ -67,7 +70,7 @@ private:
 
     Kind kind = Kind::Null;
     bool quoted = false;
-    int line = 0;
+    int line = 0, column = 0;
     std::shared_ptr<const std::string> file;
     std::string key, text;
     std::vector<Node> children;

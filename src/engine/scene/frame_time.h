@@ -9,11 +9,14 @@ class FrameTime {
 public:
     /// A longer frame counts as this long in scaled time, so that a stall is not followed by a storm of steps.
     static constexpr float kLongestFrameSeconds = 1.0f / 3;
+    /// Sums of frames miss a round duration by rounding alone; a wait must not last a frame longer for that.
+    static constexpr double kToleranceSeconds = 1e-6;
 
     /// Scaled. Within a physics step, these two give the step's length and its time.
     float Delta() const { return inPhysicsStep ? runningStep : delta; }
     float Now() const { return static_cast<float>(ExactNow()); }
     double ExactNow() const { return inPhysicsStep ? now - unstepped : now; }
+    bool HasReached(double scaledTime) const { return ExactNow() + kToleranceSeconds >= scaledTime; }
     float UnscaledDelta() const { return unscaledDelta; }
     /// The real time at which this frame began.
     float UnscaledNow() const { return static_cast<float>(unscaledNow); }
