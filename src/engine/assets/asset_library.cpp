@@ -1,9 +1,7 @@
 #include "engine/assets/asset_library.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "engine/application.h"
 #include "engine/assets/scene_builder.h"
@@ -116,7 +114,8 @@ std::vector<std::string> AssetLibrary::ListFiles(const std::string& folder, std:
     for (const std::filesystem::path& root : App().Settings().contentDirs) {
         std::error_code absent;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder, absent)) {
-            if (entry.path().extension() == extension) files.insert(entry.path().lexically_relative(root).generic_string());
+            if (entry.path().extension() == extension)
+                files.insert(entry.path().lexically_relative(root).generic_string());
         }
     }
     return {files.begin(), files.end()};
@@ -131,15 +130,6 @@ const Node& AssetLibrary::Document(const std::string& relative) {
 
 AssetLibrary& Assets() {
     return Shared<AssetLibrary>();
-}
-
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    std::error_code ignored;
-    if (!stream || std::filesystem::is_directory(file, ignored)) Fail("{}: can't be read", file.string());
-    std::ostringstream bytes;
-    bytes << stream.rdbuf();
-    return std::move(bytes).str();
 }
 
 }  // namespace engine

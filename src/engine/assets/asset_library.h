@@ -11,6 +11,7 @@
 
 #include "engine/assets/asset.h"
 #include "engine/assets/node.h"
+#include "engine/platform/files.h"
 #include "engine/reflection/registration.h"
 
 namespace engine {
@@ -84,9 +85,6 @@ private:
 };
 
 AssetLibrary& Assets();
-
-/// The whole of a file. Throws an `Error` that names it.
-std::string ReadFile(const std::filesystem::path& file);
 
 struct ImportRequest {
     std::filesystem::path file;  ///< It exists.

@@ -22,7 +22,8 @@ public:
         CheckFolder("templates", &ContentChecker::CheckTemplate);
         CheckFolder("scenes", &ContentChecker::CheckScene);
         CheckFolder("sets", &ContentChecker::CheckSet);
-        for (const auto& [type, count] : Shared<SceneBuilder>().Placements()) report.placementsByType[type->qualifiedName] = count;
+        for (const auto& [type, count] : Shared<SceneBuilder>().Placements())
+            report.placementsByType[type->qualifiedName] = count;
         return report;
     }
 
@@ -63,7 +64,8 @@ private:
 
     void CheckScene(const std::string& file) {
         const std::string name = std::filesystem::path(file).stem();
-        Shared<World>().Close(Shared<SceneBuilder>().BuildScene(Assets().Document(file), name, Scenes().BuildIndexOf(name)));
+        Shared<World>().Close(
+            Shared<SceneBuilder>().BuildScene(Assets().Document(file), name, Scenes().BuildIndexOf(name)));
     }
 
     void CheckSet(const std::string& file) {

@@ -131,7 +131,8 @@ const Node& Node::At(std::string_view entryKey) const {
 
 void Node::AllowOnly(std::initializer_list<std::string_view> keys) const {
     for (const Node& entry : Entries()) {
-        if (std::ranges::find(keys, entry.key) == keys.end()) entry.Fail("'{}' is none of {}", entry.key, fmt::join(keys, ", "));
+        if (std::ranges::find(keys, entry.key) == keys.end())
+            entry.Fail("'{}' is none of {}", entry.key, fmt::join(keys, ", "));
     }
 }
 

@@ -52,7 +52,8 @@ private:
     void ApplyBase(const Node& from, const Node* arguments, SceneObject& object);
     void ApplyTemplate(const std::string& file, const Node* arguments, SceneObject& object);
     void ApplyProperty(const Node& entry, SceneObject& object);
-    void ApplyComponent(const Node& where, std::string_view written, const Node* fields, SceneObject& object, std::size_t inherited);
+    void ApplyComponent(const Node& where, std::string_view written, const Node* fields, SceneObject& object,
+                        std::size_t inherited);
     static SceneObject* FindInherited(const Node& item, const SceneObject* parent, int inherited);
 
     // scene_builder_references.cpp

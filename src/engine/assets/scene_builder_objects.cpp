@@ -43,7 +43,8 @@ void SpreadLayer(SceneObject& object, int layer) {
 
 std::vector<Node> BindParameters(const Node& document, const Node* arguments) {
     std::vector<Node> bound;
-    if (const Node* parameters = document.Find("params")) std::ranges::copy(parameters->Entries(), std::back_inserter(bound));
+    if (const Node* parameters = document.Find("params"))
+        std::ranges::copy(parameters->Entries(), std::back_inserter(bound));
     if (!arguments) return bound;
     for (const Node& argument : arguments->Entries()) {
         const auto parameter = std::ranges::find(bound, argument.Key(), &Node::Key);
@@ -145,7 +146,8 @@ void SceneBuilder::Apply(const Node& node, SceneObject& object) {
                     ApplyComponent(*item, item->Text(), nullptr, object, inherited);
                     continue;
                 }
-                for (const Node& fields : item->Entries()) ApplyComponent(fields, fields.Key(), &fields, object, inherited);
+                for (const Node& fields : item->Entries())
+                    ApplyComponent(fields, fields.Key(), &fields, object, inherited);
             }
         } else if (NamesComponent(entry.Key())) {
             ApplyComponent(entry, entry.Key(), &entry, object, inherited);
@@ -204,7 +206,8 @@ void SceneBuilder::ApplyTemplate(const std::string& file, const Node* arguments,
     const Node& document = Assets().Document(file);
     // A template may hold itself through a parameter, but only so often.
     constexpr int kMostNesting = 8;
-    if (std::ranges::count(batch->templatesEntered, file) == kMostNesting) document.Fail("the template is built from itself");
+    if (std::ranges::count(batch->templatesEntered, file) == kMostNesting)
+        document.Fail("the template is built from itself");
 
     const std::vector<Node> parameters = BindParameters(document, arguments);
     batch->templatesEntered.push_back(file);

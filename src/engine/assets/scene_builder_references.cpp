@@ -110,7 +110,8 @@ Object* SceneBuilder::Resolve(const Node& node, TypeQuery query) {
 
 SceneObject& SceneBuilder::FindByPath(std::string_view path) const {
     auto* start = dynamic_cast<SceneObject*>(subject);
-    if (!start) Fail("'{}' names a scene object, which an asset can't refer to; an asset's address starts with $", path);
+    if (!start)
+        Fail("'{}' names a scene object, which an asset can't refer to; an asset's address starts with $", path);
 
     Ref<SceneObject> found;
     if (path.starts_with('~') || path.starts_with('/')) {
@@ -161,7 +162,8 @@ Object& SceneBuilder::FetchImported(const std::string& address, const std::strin
         const std::optional<std::filesystem::path> file = Assets().FindFile(address);
         if (!file) Fail("there is no file '{}' in the content", address);
         imported = &*importer->import({*file, address, part});
-        if (auto* asset = dynamic_cast<Asset*>(imported)) Assets().Christen(*asset, part.empty() ? file->stem().string() : part, "$" + address);
+        if (auto* asset = dynamic_cast<Asset*>(imported))
+            Assets().Christen(*asset, part.empty() ? file->stem().string() : part, "$" + address);
         Assets().loaded[key] = imported;
     }
     return makesObjects ? Descendant(static_cast<SceneObject&>(*imported), fragment) : *imported;
@@ -178,7 +180,8 @@ Object& SceneBuilder::FetchAsset(const std::string& address) {
 }
 
 Asset& SceneBuilder::Define(const Node& definition, const std::string& key, std::string name, std::string address) {
-    if (!definition.IsScalar() && definition.Entries().size() != 1) definition.Fail("an asset is one type with its fields");
+    if (!definition.IsScalar() && definition.Entries().size() != 1)
+        definition.Fail("an asset is one type with its fields");
     const Node* fields = definition.IsScalar() ? nullptr : &definition.Entries().front();
     const std::string& typeName = fields ? fields->Key() : definition.Text();
     const TypeInfo* type = FindType(typeName);

@@ -40,17 +40,39 @@ Object* CloneMap::Find(const Object* source) const {
     return found == clones.end() ? nullptr : found->second;
 }
 
-void ReadContent(const Node& node, Loader&, bool& out) { out = node.AsBool(); }
-void ReadContent(const Node& node, Loader&, int& out) { out = node.AsInt(); }
-void ReadContent(const Node& node, Loader&, std::int64_t& out) { out = node.AsLong(); }
-void ReadContent(const Node& node, Loader&, float& out) { out = node.AsFloat(); }
-void ReadContent(const Node& node, Loader&, double& out) { out = node.AsDouble(); }
-void ReadContent(const Node& node, Loader&, std::string& out) { out = node.Text(); }
-void ReadContent(const Node& node, Loader&, Name& out) { out = node.Text(); }
-void ReadContent(const Node& node, Loader&, Vec2& out) { out = ReadVector<Vec2>(node); }
-void ReadContent(const Node& node, Loader&, Vec3& out) { out = ReadVector<Vec3>(node); }
-void ReadContent(const Node& node, Loader&, Vec4& out) { out = ReadVector<Vec4>(node); }
-void ReadContent(const Node& node, Loader&, Quat& out) { out = FromEuler(ReadVector<Vec3>(node)); }
+void ReadContent(const Node& node, Loader&, bool& out) {
+    out = node.AsBool();
+}
+void ReadContent(const Node& node, Loader&, int& out) {
+    out = node.AsInt();
+}
+void ReadContent(const Node& node, Loader&, std::int64_t& out) {
+    out = node.AsLong();
+}
+void ReadContent(const Node& node, Loader&, float& out) {
+    out = node.AsFloat();
+}
+void ReadContent(const Node& node, Loader&, double& out) {
+    out = node.AsDouble();
+}
+void ReadContent(const Node& node, Loader&, std::string& out) {
+    out = node.Text();
+}
+void ReadContent(const Node& node, Loader&, Name& out) {
+    out = node.Text();
+}
+void ReadContent(const Node& node, Loader&, Vec2& out) {
+    out = ReadVector<Vec2>(node);
+}
+void ReadContent(const Node& node, Loader&, Vec3& out) {
+    out = ReadVector<Vec3>(node);
+}
+void ReadContent(const Node& node, Loader&, Vec4& out) {
+    out = ReadVector<Vec4>(node);
+}
+void ReadContent(const Node& node, Loader&, Quat& out) {
+    out = FromEuler(ReadVector<Vec3>(node));
+}
 
 void ReadContent(const Node& node, Loader&, Color& out) {
     Vec4 channels(1);
@@ -105,7 +127,8 @@ int detail::ReadEnum(const Node& node, const std::type_info& type) {
 
 std::int64_t detail::ReadInteger(const Node& node, double lowest, double highest) {
     const std::int64_t value = node.AsLong();
-    if (static_cast<double>(value) < lowest || static_cast<double>(value) > highest) node.Fail("{} is out of range", value);
+    if (static_cast<double>(value) < lowest || static_cast<double>(value) > highest)
+        node.Fail("{} is out of range", value);
     return value;
 }
 

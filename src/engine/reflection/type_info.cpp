@@ -27,7 +27,8 @@ std::string_view WithoutNamespaces(std::string_view name) {
 }
 
 bool SameParameters(const MethodInfo& a, const MethodInfo& b) {
-    return std::ranges::equal(a.parameters, b.parameters, [](const auto& x, const auto& y) { return *x.type == *y.type; });
+    return std::ranges::equal(a.parameters, b.parameters,
+                              [](const auto& x, const auto& y) { return *x.type == *y.type; });
 }
 
 /// Taking an argument beats dropping it, unless it is nothing; taking it as it is beats converting it.
@@ -102,7 +103,8 @@ void TypeInfo::ReadFields(const Node& node, Loader& loader, void* instance) cons
 }
 
 void TypeInfo::CopyFields(void* to, const void* from) const {
-    for (const FieldInfo& field : fields) field.codec->copy(field.AddressIn(to), field.AddressIn(const_cast<void*>(from)));
+    for (const FieldInfo& field : fields)
+        field.codec->copy(field.AddressIn(to), field.AddressIn(const_cast<void*>(from)));
 }
 
 void TypeInfo::RemapFields(void* instance, const CloneMap& map) const {
@@ -115,7 +117,8 @@ void TypeInfo::Add(FieldInfo field) {
 }
 
 void TypeInfo::Add(MethodInfo method) {
-    std::erase_if(methods, [&](const MethodInfo& other) { return other.name == method.name && SameParameters(other, method); });
+    std::erase_if(methods,
+                  [&](const MethodInfo& other) { return other.name == method.name && SameParameters(other, method); });
     methods.push_back(method);
 }
 

@@ -38,21 +38,14 @@ double Value::Real() const {
 
 std::string Value::ToString() const {
     switch (Kind()) {
-        case ValueKind::None:
-            return "nothing";
-        case ValueKind::Bool:
-            return std::get<bool>(held) ? "true" : "false";
+        case ValueKind::None: return "nothing";
+        case ValueKind::Bool: return std::get<bool>(held) ? "true" : "false";
         case ValueKind::Int:
-        case ValueKind::Long:
-            return std::to_string(Integer());
-        case ValueKind::Float:
-            return fmt::format("{}", std::get<float>(held));
-        case ValueKind::Double:
-            return fmt::format("{}", Real());
-        case ValueKind::Text:
-            return std::get<std::string>(held);
-        case ValueKind::Vector2:
-            return fmt::format("[{}, {}]", std::get<Vec2>(held).x, std::get<Vec2>(held).y);
+        case ValueKind::Long: return std::to_string(Integer());
+        case ValueKind::Float: return fmt::format("{}", std::get<float>(held));
+        case ValueKind::Double: return fmt::format("{}", Real());
+        case ValueKind::Text: return std::get<std::string>(held);
+        case ValueKind::Vector2: return fmt::format("[{}, {}]", std::get<Vec2>(held).x, std::get<Vec2>(held).y);
         case ValueKind::Vector3: {
             const Vec3 vector = std::get<Vec3>(held);
             return fmt::format("[{}, {}, {}]", vector.x, vector.y, vector.z);
@@ -61,10 +54,8 @@ std::string Value::ToString() const {
             const Color color = std::get<Color>(held);
             return fmt::format("[{}, {}, {}, {}]", color.r, color.g, color.b, color.a);
         }
-        case ValueKind::Reference:
-            return HeldObject() ? HeldObject()->Path() : "null";
-        case ValueKind::Other:
-            break;
+        case ValueKind::Reference: return HeldObject() ? HeldObject()->Path() : "null";
+        case ValueKind::Other: break;
     }
     return "a " + ReadableName(std::get<std::any>(held).type());
 }

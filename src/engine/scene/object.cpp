@@ -45,7 +45,8 @@ const TypeInfo& Object::Type() const {
 }
 
 std::string ReadableName(const std::type_info& type) {
-    const std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, nullptr), std::free);
+    const std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, nullptr),
+                                                           std::free);
     return name ? name.get() : type.name();
 }
 

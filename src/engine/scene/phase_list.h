@@ -12,7 +12,8 @@ class Component;
 /// cost nothing until the next run, and one that joins during a run waits for the next.
 class PhaseList {
 public:
-    PhaseList(Phase phase, void (Component::*callback)()) : phase(static_cast<std::size_t>(phase)), callback(callback) {}
+    PhaseList(Phase phase, void (Component::*callback)())
+        : phase(static_cast<std::size_t>(phase)), callback(callback) {}
 
     /// Both ignore a component whose type has no such callback.
     void Add(Component& component);

@@ -80,7 +80,8 @@ SceneObject& SceneObject::Root() {
 
 void SceneObject::SetParent(Ref<SceneObject> newParent, Keep keep) {
     if (dying || newParent == parent) return;
-    if (newParent && newParent->IsWithin(*this)) Fail("{} can't go under {}, which is within it", Path(), newParent->Path());
+    if (newParent && newParent->IsWithin(*this))
+        Fail("{} can't go under {}, which is within it", Path(), newParent->Path());
 
     const Ref<SceneObject> oldParent = parent;
     const Vec3 position = Position(), scale = WorldScale();
@@ -125,7 +126,8 @@ Ref<SceneObject> SceneObject::FindChild(std::string_view path) const {
     const std::size_t slash = path.find('/');
     const std::string_view step = path.substr(0, slash);
     const auto follow = [&](const SceneObject& next) -> Ref<SceneObject> {
-        return slash == std::string_view::npos ? const_cast<SceneObject&>(next) : next.FindChild(path.substr(slash + 1));
+        return slash == std::string_view::npos ? const_cast<SceneObject&>(next)
+                                               : next.FindChild(path.substr(slash + 1));
     };
     if (step == ".") return follow(*this);
     if (step == "..") return parent ? follow(*parent) : nullptr;

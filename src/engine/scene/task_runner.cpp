@@ -18,14 +18,11 @@ bool IsDueThisFrame(const TaskState& state) {
     const FrameTime& time = Time();
     const bool frameHasPassed = time.Frame() > state.waitingSinceFrame;
     switch (state.awaited) {
-        case Wait::Kind::Frame:
-            return frameHasPassed;
-        case Wait::Kind::Seconds:
-            return frameHasPassed && time.HasReached(state.dueTime);
+        case Wait::Kind::Frame: return frameHasPassed;
+        case Wait::Kind::Seconds: return frameHasPassed && time.HasReached(state.dueTime);
         case Wait::Kind::RealSeconds:
             return frameHasPassed && time.RealNow() + FrameTime::kToleranceSeconds >= state.dueTime;
-        default:
-            return FlagIsUp(state);
+        default: return FlagIsUp(state);
     }
 }
 
@@ -148,7 +145,8 @@ void TaskRunner::Schedule(Component& owner, Name method, float delaySeconds, flo
 }
 
 bool TaskRunner::IsScheduled(const Component& owner, Name method) const {
-    return std::ranges::any_of(calls, [&](const DelayedCall& call) { return call.owner == &owner && call.method->name == method; });
+    return std::ranges::any_of(
+        calls, [&](const DelayedCall& call) { return call.owner == &owner && call.method->name == method; });
 }
 
 void TaskRunner::Cancel(const Component& owner, std::optional<Name> method) {

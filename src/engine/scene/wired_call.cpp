@@ -14,14 +14,10 @@ using Parameters = std::span<const ParameterInfo>;
 /// As content writes a parameter to choose an overload: "Add(int)".
 std::string TypeWord(const ParameterInfo& parameter) {
     switch (parameter.kind) {
-        case ValueKind::Long:
-            return "long";
-        case ValueKind::Text:
-            return "string";
-        case ValueKind::Reference:
-            return TypeOf(*parameter.type).name;
-        default:
-            return ReadableName(*parameter.type);
+        case ValueKind::Long: return "long";
+        case ValueKind::Text: return "string";
+        case ValueKind::Reference: return TypeOf(*parameter.type).name;
+        default: return ReadableName(*parameter.type);
     }
 }
 
@@ -46,22 +42,14 @@ ValueKind ApparentKind(const Node& constant) {
 
 Value ReadUntypedConstant(const Node& constant, Loader& loader) {
     switch (ApparentKind(constant)) {
-        case ValueKind::Bool:
-            return constant.AsBool();
-        case ValueKind::Int:
-            return constant.AsInt();
-        case ValueKind::Long:
-            return constant.AsLong();
-        case ValueKind::Float:
-            return constant.AsFloat();
-        case ValueKind::Vector2:
-            return detail::ReadValue<Vec2>(constant, loader);
-        case ValueKind::Vector3:
-            return detail::ReadValue<Vec3>(constant, loader);
-        case ValueKind::Reference:
-            return loader.Resolve(constant, TypeQuery::Of<Object>());
-        default:
-            return constant.Text();
+        case ValueKind::Bool: return constant.AsBool();
+        case ValueKind::Int: return constant.AsInt();
+        case ValueKind::Long: return constant.AsLong();
+        case ValueKind::Float: return constant.AsFloat();
+        case ValueKind::Vector2: return detail::ReadValue<Vec2>(constant, loader);
+        case ValueKind::Vector3: return detail::ReadValue<Vec3>(constant, loader);
+        case ValueKind::Reference: return loader.Resolve(constant, TypeQuery::Of<Object>());
+        default: return constant.Text();
     }
 }
 
@@ -109,8 +97,8 @@ private:
             for (const auto& component : object->Components()) {
                 if (!hasMember(component->Type())) continue;
                 if (holder) {
-                    member.Fail("both {} and {} have '{}': name one, as in {}:{}", holder->Type().name, component->Type().name,
-                                member.Text(), object->Name(), holder->Type().name);
+                    member.Fail("both {} and {} have '{}': name one, as in {}:{}", holder->Type().name,
+                                component->Type().name, member.Text(), object->Name(), holder->Type().name);
                 }
                 holder = component.get();
             }
@@ -190,7 +178,8 @@ private:
 
     void ReadMessage(const Node& written, WiredCall::Operation operation) {
         if (const Ref<Component> component = call.target.As<Component>()) call.target = component->Owner();
-        if (!call.target.As<SceneObject>()) written.Fail("{} is no scene object, and gets no messages", call.target->Path());
+        if (!call.target.As<SceneObject>())
+            written.Fail("{} is no scene object, and gets no messages", call.target->Path());
         call.operation = operation;
         call.message = written.Text();
         const auto handles = [&](const TypeInfo* type) { return type->HasMethod(call.message); };
@@ -219,12 +208,8 @@ std::vector<WiredCall> ReadWiredCalls(const Node& node, Loader& loader, Paramete
 void WiredCall::Run(Object& liveTarget, std::span<const Value> eventArguments) const {
     const std::span<const Value> arguments = constants ? std::span<const Value>(*constants) : eventArguments;
     switch (operation) {
-        case Operation::Call:
-            method->Call(liveTarget, arguments);
-            break;
-        case Operation::Set:
-            field->Set(liveTarget, arguments[0]);
-            break;
+        case Operation::Call: method->Call(liveTarget, arguments); break;
+        case Operation::Set: field->Set(liveTarget, arguments[0]); break;
         case Operation::Send:
             static_cast<SceneObject&>(liveTarget).Send(message, arguments.empty() ? Value() : arguments[0]);
             break;

@@ -89,7 +89,8 @@ private:
     static std::vector<SceneObject*> RootsOf(const Scene& scene);
     static std::vector<SceneObject*> Trees(std::span<SceneObject* const> roots);
     static void CopyOwnState(const SceneObject& source, SceneObject& target);
-    static void UpdateActiveFlags(SceneObject& object, std::vector<SceneObject*>& woken, std::vector<SceneObject*>& dimmed);
+    static void UpdateActiveFlags(SceneObject& object, std::vector<SceneObject*>& woken,
+                                  std::vector<SceneObject*>& dimmed);
 
     void Dim(std::span<SceneObject* const> objects);
     void RunDestroyCallbacks(std::span<Component* const> components);

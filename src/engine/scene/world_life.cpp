@@ -35,7 +35,8 @@ void World::CloseAll() {
     const auto buried = std::move(graveyard);
 }
 
-void World::UpdateActiveFlags(SceneObject& object, std::vector<SceneObject*>& woken, std::vector<SceneObject*>& dimmed) {
+void World::UpdateActiveFlags(SceneObject& object, std::vector<SceneObject*>& woken,
+                              std::vector<SceneObject*>& dimmed) {
     const bool inLiveTree = object.parent ? object.parent->active : !object.scene->holdsTemplates;
     const bool active = inLiveTree && object.activeSelf && !object.dying;
     if (active == object.active) return;

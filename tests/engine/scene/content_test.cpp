@@ -47,7 +47,8 @@ TEST_F(Content, OverridesAndParametersLieOverATemplate) {
     const Probe& tall = stage.Get<Probe>("Tall");
     EXPECT_EQ(std::tuple(tall.text, tall.number, tall.Owner().Components().size()), std::tuple("a tall lamp", 2, 2u));
     const Probe& bulb = *tall.friends.at(0);
-    EXPECT_EQ(std::tuple(bulb.number, bulb.mood, bulb.Owner().Layer()), std::tuple(3, Probe::Mood::Wild, LayerNamed("UI")));
+    EXPECT_EQ(std::tuple(bulb.number, bulb.mood, bulb.Owner().Layer()),
+              std::tuple(3, Probe::Mood::Wild, LayerNamed("UI")));
     EXPECT_EQ(tall.tally->next->next, stage.Get<Probe>("Other").tally);
 
     Journal::Take();
@@ -139,7 +140,8 @@ TEST(ContentCheck, ReportsEveryFaultyFileAndRunsNothing) {
     stage.Write("assets/tallies.yaml", "bad: {Tally: {count: many}}");
     stage.Write("sets/default.yaml", "start: [Absent]");
     const ContentReport report = CheckContent();
-    EXPECT_THAT(report.errors, testing::ElementsAre(HasSubstr("assets/tallies.yaml:1"), HasSubstr("sets/default.yaml:1")));
+    EXPECT_THAT(report.errors,
+                testing::ElementsAre(HasSubstr("assets/tallies.yaml:1"), HasSubstr("sets/default.yaml:1")));
     EXPECT_EQ(report.placementsByType.at("test::Probe"), 3);
     EXPECT_EQ(Journal::Take(), "");
 }

@@ -12,7 +12,8 @@ TEST(Life, EveryPhaseGoesByScriptOrderAndThenHierarchy) {
     stage.Load("[{name: A, FrameProbe: {}, children: [{name: B, FrameProbe: {}}]}, {name: C, EarlyProbe: {}}]");
     EXPECT_EQ(Journal::Take(), "C.create A.create B.create C.enable A.enable B.enable");
     stage.Frames();
-    EXPECT_EQ(Journal::Take(), "C.first A.first B.first C.step A.step B.step C.frame A.frame B.frame C.after A.after B.after");
+    EXPECT_EQ(Journal::Take(),
+              "C.first A.first B.first C.step A.step B.step C.frame A.frame B.frame C.after A.after B.after");
 
     stage.Object("B").SetParent(nullptr);
     stage.Object("B").SetSiblingIndex(0);
@@ -128,7 +129,9 @@ TEST(Scenes, LoadAndUnloadInOrderOnALaterFrameAtAnyTimeScale) {
     EXPECT_FALSE(first.IsDone());
 
     stage.Frames();
-    EXPECT_EQ(Journal::Take(), "A.create Kept.create A.enable Kept.enable loaded A.disable A.destroy B.create B.enable Kept.first B.first");
+    EXPECT_EQ(
+        Journal::Take(),
+        "A.create Kept.create A.enable Kept.enable loaded A.disable A.destroy B.create B.enable Kept.first B.first");
     EXPECT_TRUE(missing.IsDone());
     EXPECT_TRUE(stage.log.TakeError("no scene 'Three'"));
 }
@@ -149,7 +152,8 @@ TEST(Dates, CountTicksFromYearOne) {
     const DateTime moment = DateTime::FromUnixSeconds(1'709'210'096);
     EXPECT_EQ(moment, DateTime::FromCalendar(2024, 2, 29, 12, 34, 56));
     EXPECT_EQ(DateTime::FromUnixSeconds(0).ticks, 621'355'968'000'000'000);
-    EXPECT_EQ(std::tuple(moment.Year(), moment.Month(), moment.Day(), moment.DayOfYear(), moment.DayOfWeek()), std::tuple(2024, 2, 29, 60, 4));
+    EXPECT_EQ(std::tuple(moment.Year(), moment.Month(), moment.Day(), moment.DayOfYear(), moment.DayOfWeek()),
+              std::tuple(2024, 2, 29, 60, 4));
     EXPECT_EQ(DateTime::FromUnixSeconds(1e300).Year(), 9999);
 }
 

@@ -19,7 +19,9 @@ struct Journal {
     static void Write(const std::string& line);
     /// The lines since the last call, with spaces between them.
     static std::string Take() { return engine::Join(std::exchange(engine::Shared<Journal>().lines, {}), " "); }
-    static void On(const std::string& line, std::function<void()> reaction) { engine::Shared<Journal>().reactions[line] = std::move(reaction); }
+    static void On(const std::string& line, std::function<void()> reaction) {
+        engine::Shared<Journal>().reactions[line] = std::move(reaction);
+    }
 };
 
 class Tally : public engine::Asset {
