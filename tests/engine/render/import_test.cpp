@@ -1,0 +1,78 @@
+#include <gmock/gmock.h>
+
+#include "engine/base/text.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/texture.h"
+#include "support/stage.h"
+
+namespace engine {
+namespace {
+
+/// A body and, under it, a wheel of the same triangle, which faces +z.
+constexpr std::string_view kModel = R"({
+    "asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}],
+    "nodes": [{"name": "Body", "mesh": 0, "children": [1]},
+              {"name": "Wheel", "mesh": 1, "translation": [1, 2, 3], "rotation": [0, 0.70711, 0, 0.70711]}],
+    "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}, {"primitives": [{"attributes": {"POSITION": 0}}]}],
+    "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3"}],
+    "bufferViews": [{"buffer": 0, "byteLength": 36}], "buffers": [{"byteLength": 36}]})";
+
+std::string Glb(std::string json) {
+    constexpr float kCorners[] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    const auto word = [](std::uint32_t value) { return std::string(reinterpret_cast<const char*>(&value), 4); };
+    json.resize((json.size() + 3) / 4 * 4, ' ');
+    const std::string chunks = word(json.size()) + "JSON" + json + word(sizeof kCorners) + std::string("BIN\0", 4) +
+                               std::string(reinterpret_cast<const char*>(kCorners), sizeof kCorners);
+    return "glTF" + word(2) + word(chunks.size() + 12) + chunks;
+}
+
+TEST(Import, AModelBecomesALeftHandedTemplateWhoseAlikePartsShareAMesh) {
+    test::Stage stage;
+    stage.Write("models/cart.glb", Glb(std::string(kModel)));
+    stage.Load("- {name: Cart, from: models/cart.glb}");
+    const SceneObject& wheel = stage.Object("Cart/Body/Wheel");
+    EXPECT_EQ(wheel.Position(), Vec3(-1, 2, 3));
+    EXPECT_NEAR(wheel.Forward().x, -1, 1e-3f);
+
+    const Mesh& mesh = stage.Asset<Mesh>("models/cart.glb#Wheel");
+    EXPECT_EQ(mesh.Arrays().positions[1], Vec3(-1, 0, 0));
+    EXPECT_EQ(mesh.Arrays().normals[0], kForward);
+    EXPECT_EQ(stage.Get<MeshRenderer>("Body").mesh.Get(), &mesh);
+}
+
+TEST(Import, ASpriteTakesItsSettingsAndRegions) {
+    test::Stage stage;
+    stage.Write("sprites/sheet.png", Bitmap(40, 20).EncodePng());
+    stage.Write("sprites/sheet.yaml", "{pixelsPerUnit: 10, pivot: [0, 1], regions: {right: [30, 0, 10, 20]}}");
+    EXPECT_EQ(stage.Asset<Sprite>("sprites/sheet.png").LocalRect(), (Rect{0, -2, 4, 2}));
+    const Sprite& right = stage.Asset<Sprite>("sprites/sheet.png#right");
+    EXPECT_EQ(right.UvRect(), (Rect{0.75f, 0, 0.25f, 1}));
+    EXPECT_EQ(right.texture.Get(), &stage.Asset<Texture>("sprites/sheet.png"));
+    EXPECT_THROW(stage.Asset<Sprite>("sprites/sheet.png#left"), Error);
+}
+
+TEST(Import, ADamagedFileIsAnErrorThatNamesIt) {
+    test::Stage stage;
+    const auto expectRefused = [&]<class T>(T*, const std::string& address, std::string_view bytes) {
+        stage.Write(address, bytes);
+        EXPECT_THAT([&] { Assets().Load<T>(address); }, testing::ThrowsMessage<Error>(testing::HasSubstr(address)));
+    };
+    const std::string model = Glb(std::string(kModel)), image = Bitmap(9, 9).EncodePng();
+    const auto changed = [](const char* from, const char* to) { return Glb(ReplaceAll(kModel, from, to)); };
+    int number = 0;
+    for (const std::string& bytes :
+         {std::string(), image, model.substr(0, 100), model.substr(0, model.size() - 4),
+          changed(R"("count": 3)", R"("count": 30)"), changed(R"("children": [1])", R"("children": [0])"),
+          changed(R"("mesh": 1)", R"("mesh": 7)"), changed(R"("buffer": 0,)", R"("buffer": 0, "byteOffset": 8,)")}) {
+        expectRefused(static_cast<SceneObject*>(nullptr), fmt::format("models/bad{}.glb", ++number), bytes);
+    }
+    for (const std::string& bytes : {std::string(), model, image.substr(0, image.size() / 2 + 10)}) {
+        expectRefused(static_cast<Sprite*>(nullptr), fmt::format("sprites/bad{}.png", ++number), bytes);
+    }
+    expectRefused(static_cast<Shader*>(nullptr), "shaders/bad.glsl", "#pragma pass blend=murky");
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,263 @@
+#include <gmock/gmock.h>
+
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/painter.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+#include "support/stage.h"
+
+namespace engine {
+
+void PrintTo(const Color32& color, std::ostream* out) {
+    *out << fmt::format("({}, {}, {}, {})", color.r, color.g, color.b, color.a);
+}
+
+namespace {
+
+constexpr Color32 kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
+
+MATCHER_P(IsAbout, wanted, "") {
+    const Color difference = arg.ToColor() - Color32(wanted).ToColor();
+    return std::ranges::max({difference.r, difference.g, difference.b, difference.a, -difference.r, -difference.g,
+                             -difference.b, -difference.a}) < 0.03f;
+}
+
+/// Paints the picture red where something is nearer than 7, and swaps red and blue elsewhere.
+class DepthEffect : public Component, public CameraEffect {
+public:
+    void OnCreate() override {
+        material.shader = Assets().Create<Shader>("depth effect", R"(
+            #pragma fragment
+            uniform sampler2D _CameraDepthTexture;
+            void main() {
+                bool near = EyeDepth(texture(_CameraDepthTexture, vUv).r) < 7.0;
+                oColor = near ? vec4(1, 0, 0, 1) : texture(_MainTex, vUv).bgra;
+            })");
+    }
+    void Process(RenderTarget& source, RenderTarget& destination) override {
+        Shared<Painter>().Copy(source, destination, &material);
+    }
+
+private:
+    Material material;
+};
+ENGINE_TYPE(DepthEffect);
+
+class ClippedOverlay : public Drawable {
+public:
+    ClippedOverlay() { StartDrawing(); }
+    DrawPlacement Placement() const override { return {.overlay = true}; }
+    void Draw(DrawList& list) override {
+        list.SetClip({0, 0, 16, 8});
+        list.AddRect({}, {0, 0, 64, 64}, {}, kGreen);
+    }
+};
+
+/// The screen is 64 pixels square, and `Eye` shows 8 units of the world on it: 8 pixels a unit.
+class Picture : public testing::Test {
+protected:
+    Picture() {
+        Screen().width = Screen().height = 64;
+        stage.Write("assets/kit.yaml", R"(
+            cube: {Mesh: {primitive: Cube}}
+            quad: {Mesh: {primitive: Quad}}
+            ball: {Mesh: {primitive: Sphere}}
+            bright: {Material: {emission: 1}})");
+        stage.Load("- {name: Eye, Camera: {orthographic: true, orthographicSize: 4, clear: Color}}");
+    }
+
+    Camera& Eye() { return stage.Get<Camera>("Eye"); }
+    Bitmap Shoot() { return Shared<Renderer>().Screenshot(false); }
+    Color32 Middle() { return Shoot().Pixel(32, 32); }
+    const DrawStatistics& Statistics() { return Shared<Renderer>().Statistics(); }
+
+    test::Stage stage;
+};
+
+TEST_F(Picture, LightsTheSideThatFacesTheSunAndFogsTheDistance) {
+    stage.Load(R"(
+      - {name: Air, Atmosphere: {sunHeading: 90, sunElevation: 0, horizon: "#0000ff", fogStart: 20, fogEnd: 60}}
+      - {name: Ball, position: [0, 0, 10], scale: 6, MeshRenderer: {mesh: $kit/ball, color: "#ff0000"}})");
+    const Bitmap near = Shoot();
+    EXPECT_GT(near.Pixel(50, 32).r, near.Pixel(14, 32).r + 60);
+    EXPECT_EQ(near.Pixel(14, 32).b, 0);
+
+    stage.Load("- {name: Lamp, position: [-5, 0, 6], Light: {range: 12}}");
+    EXPECT_GT(Shoot().Pixel(14, 32).r, near.Pixel(14, 32).r + 60);
+
+    stage.Object("Ball").SetPosition({0, 0, 70});
+    EXPECT_THAT(Middle(), IsAbout(kBlue));
+}
+
+TEST_F(Picture, SkyRunsFromTheHorizonsColourToItsOwn) {
+    stage.Load(R"(- {name: Air, Atmosphere: {sky: "#0000ff", horizon: "#ff0000", horizonHeight: 0.4}})");
+    Eye().clear = Camera::Clear::Sky;
+    const Bitmap picture = Shoot();
+    EXPECT_THAT(picture.Pixel(32, 20), IsAbout(kRed));
+    EXPECT_THAT(picture.Pixel(32, 63), IsAbout(kBlue));
+}
+
+TEST_F(Picture, BackFacesAreHiddenAndMirroringDoesNotTurnAMeshInsideOut) {
+    stage.Load("- {name: Card, position: [0, 0, 5], MeshRenderer: {mesh: $kit/quad, material: $kit/bright}}");
+    EXPECT_THAT(Middle(), IsAbout(kWhite));
+    stage.Object("Card").SetLocalScale({-1, 1, 1});
+    EXPECT_THAT(Middle(), IsAbout(kWhite));
+    stage.Object("Card").SetEuler({0, 180, 0});
+    EXPECT_THAT(Middle(), IsAbout(kBlack));
+}
+
+TEST_F(Picture, CopiesOfAMeshShareACallAndThoseOutOfViewCostNone) {
+    stage.Load("- {name: Box, position: [0, 0, -5], MeshRenderer: {mesh: $kit/cube}, BlobShadow: {}}");
+    for (int i = 0; i < 50; ++i) {
+        Clone(stage.Object("Box"), {0, 0, 5 + i}, {})->GetComponent<MeshRenderer>()->color = {i / 50.0f, 0, 0};
+    }
+    Shoot();
+    EXPECT_EQ(Statistics().drawCalls, 2);
+    EXPECT_EQ(Statistics().culled, 2);
+}
+
+TEST_F(Picture, OwnMaterialsAndMeshesChangeOneRendererAlone) {
+    stage.Load(R"(
+      - {name: A, position: [-2, 0, 5], MeshRenderer: {mesh: $kit/quad, material: $kit/bright}}
+      - {name: B, position: [2, 0, 5], MeshRenderer: {mesh: $kit/quad, material: $kit/bright}})");
+    auto& a = stage.Get<MeshRenderer>("A");
+    a.OwnMaterial().SetColor("_Color", kRed.ToColor());
+    EXPECT_EQ(&a.OwnMaterial(), &a.OwnMaterial());
+    Geometry arrays = a.OwnMesh().Arrays();
+    EXPECT_THAT(Shoot().Pixel(16, 32), IsAbout(kRed));
+
+    for (Vec3& position : arrays.positions) position.y += 2;
+    a.OwnMesh().SetArrays(arrays);
+    const Bitmap picture = Shoot();
+    EXPECT_THAT(picture.Pixel(16, 32), IsAbout(kBlack));
+    EXPECT_THAT(picture.Pixel(16, 48), IsAbout(kRed));
+    EXPECT_THAT(picture.Pixel(48, 32), IsAbout(kWhite));
+
+    arrays.parts[0][0] = 99;
+    EXPECT_THROW(a.OwnMesh().SetArrays(arrays), Error);
+}
+
+TEST_F(Picture, SpritesKeepTheirBordersAndFollowTheSortingOrder) {
+    Bitmap panel(3, 3);
+    panel.Fill(kRed);
+    panel.SetPixel(1, 1, kGreen);
+    panel.SetPixel(0, 2, kBlue);
+    stage.Write("sprites/panel.png", panel.EncodePng());
+    stage.Write("sprites/panel.yaml", "{smooth: false, mipmaps: false, pixelsPerUnit: 1, border: 1}");
+    stage.Load(R"(
+      - {name: Panel, position: [0, 0, 5], SpriteRenderer: {sprite: $sprites/panel.png, size: 8}}
+      - {name: Behind, position: [0, 0, 9], SpriteRenderer: {sprite: $sprites/panel.png, color: "#000000"}})");
+    const Bitmap picture = Shoot();
+    EXPECT_THAT(picture.Pixel(4, 60), IsAbout(kBlue));
+    EXPECT_THAT(picture.Pixel(4, 32), IsAbout(kRed));
+    EXPECT_THAT(picture.Pixel(10, 32), IsAbout(kGreen));
+    EXPECT_THAT(picture.Pixel(32, 32), IsAbout(kGreen));
+    EXPECT_EQ(Statistics().drawCalls, 1);
+
+    stage.Get<Visual>("Behind").sortingOrder = 1;
+    EXPECT_THAT(Middle(), IsAbout(kBlack));
+}
+
+TEST_F(Picture, LaterCamerasDrawTheirLayersOverEarlierOnesAndTheOverlayOverAll) {
+    stage.Load(R"(
+      - {name: Top, Camera: {orthographic: true, depth: 1, clear: Depth}}
+      - {name: Near, position: [0, 0, 2], scale: 8, MeshRenderer: {mesh: $kit/quad, material: $kit/bright}}
+      - {name: Far, position: [0, 0, 9], MeshRenderer: {mesh: $kit/quad, material: $kit/bright, color: "#ff0000"}})");
+    stage.Object("Far").SetLayer(5);
+    stage.Get<Camera>("Top").cullingMask = LayerMask::Of(5);
+    const ClippedOverlay overlay;
+    const Bitmap picture = Shoot();
+    EXPECT_THAT(picture.Pixel(32, 32), IsAbout(kRed));
+    EXPECT_THAT(picture.Pixel(15, 7), IsAbout(kGreen));
+    EXPECT_THAT(picture.Pixel(15, 8), IsAbout(kWhite));
+}
+
+TEST_F(Picture, IsTheSameFarDownTheRoadAndBetweenPhysicsSteps) {
+    stage.Load(R"(
+      - name: Car
+        children: [{name: Wheel, position: [0, 0, 1.013], rotation: [20, 30, 0], MeshRenderer: {mesh: $kit/cube}}])");
+    Eye().orthographicSize = 1;
+    const auto shootAt = [&](float z) {
+        stage.Object("Car").SetPosition({0, 0, z});
+        stage.Object("Eye").SetPose({-5, 0, z + 1}, FromEuler({0, 90, 0}));
+        return Shoot().EncodePng();
+    };
+    const std::string atTheStart = shootAt(0);
+    EXPECT_TRUE(shootAt(500000) == atTheStart);
+
+    stage.Object("Car").SetDrawOffset({0, 0, -0.5f});
+    EXPECT_FALSE(shootAt(0) == atTheStart);
+    Eye().smoothWith = stage.Object("Car");
+    EXPECT_TRUE(shootAt(0) == atTheStart);
+}
+
+TEST_F(Picture, ParticlesAndTrailsShowWhereTheyWereLeft) {
+    stage.Load(R"(
+      - name: Comet
+        position: [-2, 0, 5]
+        ParticleSystem: {burst: 1, startSpeed: 0, startSize: 3, look: Disc, startColor: "#ff0000", worldSpace: true}
+        TrailRenderer: {widths: [0.5], colors: ["#00ff00"]})");
+    stage.Frames();
+    stage.Object("Comet").SetPosition({3, 0, 5});
+    stage.Frames();
+    const Bitmap picture = Shoot();
+    EXPECT_THAT(picture.Pixel(14, 36), IsAbout(kRed));
+    EXPECT_THAT(picture.Pixel(40, 32), IsAbout(kGreen));
+
+    stage.Seconds(1);
+    EXPECT_THAT(Shoot().Pixel(14, 36), IsAbout(kBlack));
+    EXPECT_THAT(Shoot().Pixel(40, 32), IsAbout(kBlack));
+}
+
+TEST_F(Picture, CameraEffectsGetThePictureAndItsDepth) {
+    stage.Load("- {name: Box, position: [0, 0, 5], MeshRenderer: {mesh: $kit/cube}}");
+    Eye().orthographic = false;
+    Eye().background = kRed.ToColor();
+    Eye().depthTexture = Camera::DepthTexture::Depth;
+    const Ref<DepthEffect> effect = Eye().Owner().AddComponent<DepthEffect>();
+    EXPECT_THAT(Middle(), IsAbout(kRed));
+    EXPECT_THAT(Shoot().Pixel(2, 2), IsAbout(kBlue));
+    effect->SetEnabled(false);
+    EXPECT_THAT(Shoot().Pixel(2, 2), IsAbout(kRed));
+}
+
+TEST_F(Picture, TargetsTakeReplacementShadersAndMaskedPasses) {
+    stage.Load("- {name: Box, position: [0, 0, 5], scale: 4, MeshRenderer: {mesh: $kit/cube}}");
+    RenderTarget target(8, 8, true);
+    const Shader green("green", "#pragma fragment\nvoid main() { oColor = vec4(0, 1, 0, 1); }");
+    Eye().target = target;
+    Shared<Renderer>().Render(Eye(), &green);
+
+    Material alphaOnly(Assets().Create<Shader>("alpha", R"(
+        #pragma pass
+        #pragma pass mask=a
+        #pragma fragment
+        uniform float _Amount;
+        void main() { oColor = vec4(_Amount * float(PASS)); })"));
+    alphaOnly.SetFloat("_Amount", 0.5f);
+    Painter& painter = Shared<Painter>();
+    EXPECT_THROW(painter.Clear(kBlack), Error);
+    painter.SetActiveTarget(target);
+    painter.DrawTexture({0, 0, 8, 4}, Texture(Bitmap(1, 1)), {0, 0, 1, 1}, &alphaOnly, 1);
+    const Bitmap picture = painter.ReadPixels();
+    EXPECT_THAT(picture.Pixel(4, 3), IsAbout(kGreen));
+    EXPECT_THAT(picture.Pixel(4, 4), IsAbout(Color32(0, 255, 0, 128)));
+    EXPECT_THAT(picture.Pixel(0, 0), IsAbout(kBlack));
+}
+
+TEST_F(Picture, AShaderThatDoesNotCompileIsReportedOnceAndTheRestIsDrawn) {
+    stage.Write("shaders/broken.glsl", "#pragma fragment\nvoid main() { oColor = nothing; }");
+    stage.Load(R"(
+      - {name: A, position: [0, 0, 2], MeshRenderer: {mesh: $kit/cube, material: {Material: {shader: $shaders/broken.glsl}}}}
+      - {name: B, position: [0, 0, 5], MeshRenderer: {mesh: $kit/cube, material: {Material: {shader: $shaders/glow.glsl}}}})");
+    Shoot();
+    EXPECT_GT(Middle().r, 10);
+    EXPECT_EQ(stage.log.Count("broken.glsl"), 1);
+    EXPECT_TRUE(stage.log.TakeError("nothing"));
+}
+
+}  // namespace
+}  // namespace engine
