@@ -68,7 +68,8 @@ void ShootSubject(Driver& driver, const Arguments& arguments) {
     Studio studio;
     studio.Show(arguments[0], static_cast<float>(arguments.Number(4, kParticleSeconds)));
     const engine::Vec3 extent = studio.SubjectSize();
-    const std::string caption = fmt::format("{}   {:.2f} x {:.2f} x {:.2f}", arguments[0], extent.x, extent.y, extent.z);
+    const std::string caption =
+        fmt::format("{}   {:.2f} x {:.2f} x {:.2f}", arguments[0], extent.x, extent.y, extent.z);
     if (arguments.Count() > 2 || extent.z == 0) {
         return Save(arguments[1], studio.Photograph(size, AngleFrom(arguments, 2), caption));
     }
@@ -99,7 +100,8 @@ void ShootSheet(Driver& driver, const Arguments& arguments) {
     for (const std::string& address : addresses) {
         engine::Guard(nullptr, [&] {
             studio.Show(address, kParticleSeconds);
-            grid.Add(studio.Photograph(grid.PhotoSize(), AngleFrom(arguments, 2), std::filesystem::path(address).stem()));
+            grid.Add(
+                studio.Photograph(grid.PhotoSize(), AngleFrom(arguments, 2), std::filesystem::path(address).stem()));
         });
     }
     Save(arguments[1], grid.Picture());

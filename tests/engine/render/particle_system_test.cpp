@@ -9,7 +9,8 @@ namespace {
 
 TEST(ParticleSystem, EmitsForItsDurationAndPlaysUntilTheLastParticleDies) {
     test::Stage stage;
-    stage.Load("- {name: Puff, ParticleSystem: {delay: 0.1, duration: 0.5, burst: 5, rate: 21, lifetime: 1, variety: 0}}");
+    stage.Load(
+        "- {name: Puff, ParticleSystem: {delay: 0.1, duration: 0.5, burst: 5, rate: 21, lifetime: 1, variety: 0}}");
     auto& puff = stage.Get<ParticleSystem>("Puff");
     stage.Frames(3);
     EXPECT_EQ(puff.ParticleCount(), 0);
