@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/base/log.h"
+#include "engine/assets/node.h"
 #include "engine/base/math.h"
 
 namespace engine {
@@ -42,6 +42,26 @@ void KeyCurve::SmoothTangents(std::size_t index, float bias) {
     const std::size_t after = std::min(index, keys.size() - 2);
     keys[index].inTangent = keys[index].outTangent =
         Lerp(Slope(keys[before], keys[before + 1]), Slope(keys[after], keys[after + 1]), (bias + 1) / 2);
+}
+
+void ReadContent(const Node& node, Loader&, KeyCurve& curve) {
+    std::vector<CurveKey> keys;
+    std::vector<std::size_t> withoutTangents;
+    for (const Node& key : node.Items()) {
+        const auto numbers = key.Items();
+        if (numbers.size() != 2 && numbers.size() != 4) key.Fail("a key is [time, value] or [time, value, in, out]");
+        CurveKey read{numbers[0].AsFloat(), numbers[1].AsFloat()};
+        if (!keys.empty() && read.time < keys.back().time) key.Fail("keys go in the order of their times");
+        if (numbers.size() == 2) {
+            withoutTangents.push_back(keys.size());
+        } else {
+            read.inTangent = numbers[2].AsFloat();
+            read.outTangent = numbers[3].AsFloat();
+        }
+        keys.push_back(read);
+    }
+    curve = KeyCurve(std::move(keys));
+    for (const std::size_t index : withoutTangents) curve.SmoothTangents(index);
 }
 
 }  // namespace engine

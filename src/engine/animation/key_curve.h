@@ -6,6 +6,9 @@
 
 namespace engine {
 
+class Loader;
+class Node;
+
 struct CurveKey {
     float time = 0;
     float value = 0;
@@ -36,5 +39,7 @@ public:
 private:
     std::vector<CurveKey> keys;
 };
+
+void ReadContent(const Node& node, Loader& loader, KeyCurve& curve);
 
 }  // namespace engine
