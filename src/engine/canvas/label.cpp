@@ -28,6 +28,7 @@ void TextGraphic::Describe(TypeBuilder<TextGraphic>& type) {
     field("fit", &TextGraphic::fit);
     field("wrap", &TextGraphic::wrap);
     field("align", &TextGraphic::align);
+    field("padding", &TextGraphic::padding);
     field("lineSpacing", &TextGraphic::lineSpacing);
     field("letterSpacing", &TextGraphic::letterSpacing);
     field("evenDigits", &TextGraphic::evenDigits);
@@ -57,7 +58,7 @@ void TextGraphic::SetLook(const TextLook& value) {
 }
 
 const TextLayout& TextGraphic::CurrentLayout() const {
-    if (const Vec2 box = OwnRect().Size(); laidOutFor != box) {
+    if (const Vec2 box = Box(); laidOutFor != box) {
         layout = FitText(FaceOf(font), text, FormatFor(box.x), box, fit ? minSize : size);
         laidOutFor = box;
     }
@@ -70,11 +71,12 @@ float TextGraphic::FittedPixelSize() const {
 }
 
 bool TextGraphic::Overflows() const {
-    return !text.empty() && !CurrentLayout().FitsIn(OwnRect().Size());
+    return !text.empty() && !CurrentLayout().FitsIn(Box());
 }
 
 std::optional<float> TextGraphic::PreferredLength(int axis) {
-    return LayOutText(FaceOf(font), text, FormatFor(axis == 0 ? kInfinity : OwnRect().Size().x)).bounds.Size()[axis];
+    const TextFormat format = FormatFor(axis == 0 ? kInfinity : Box().x);
+    return (LayOutText(FaceOf(font), text, format).bounds.Size() + padding.Total())[axis];
 }
 
 DrawStyle TextGraphic::Style() const {
@@ -86,6 +88,7 @@ std::string TextGraphic::ShownText() const {
 }
 
 void TextGraphic::BuildMesh(FlatMesh& mesh, Rect area) {
+    area = padding.Shrink(area);
     Shared<TextPainter>().Add(mesh, CurrentLayout(), area.Min() + area.Size() * FractionsOf(align), GetColor(), Look());
 }
 

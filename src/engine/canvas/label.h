@@ -47,6 +47,7 @@ protected:
     void BuildMesh(FlatMesh& mesh, Rect area) override;
 
 private:
+    Vec2 Box() const { return OwnRect().Size() - padding.Total(); }
     TextFormat FormatFor(float width) const;
     void Reflow();
 
@@ -58,6 +59,7 @@ private:
     bool fit = true;
     bool wrap = true;
     TextAnchor align = TextAnchor::MiddleCenter;
+    Insets padding;
     float lineSpacing = 1;
     float letterSpacing = 0;
     bool evenDigits = false;

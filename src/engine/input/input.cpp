@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/scene/shared.h"
+
 namespace engine {
 namespace {
 
@@ -136,6 +138,10 @@ bool InputState::Apply(const CancelEvent&) {
     releasedKeys |= heldKeys;
     heldKeys.reset();
     return true;
+}
+
+InputState& Input() {
+    return Shared<InputState>();
 }
 
 }  // namespace engine

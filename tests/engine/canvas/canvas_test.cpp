@@ -141,13 +141,13 @@ TEST_F(OnCanvas, AFittedColumnGrowsWithItsWrappedText) {
       Column: {padding: 5}
       Fitter: {height: true}
       children:
-        - {name: Body, RichLabel: {text: mmm, size: 20}}
+        - {name: Body, RichLabel: {text: mmm, size: 20, padding: [0, 2]}}
         - {name: Foot, UiRect: {anchor: Across, size: 30}})");
-    ExpectAt("Card", {150, 136, 100, 64});
+    ExpectAt("Card", {150, 132, 100, 68});
     RichLabel& body = stage.Get<RichLabel>("Body");
     body.SetText("mmm <color=#ff0000>mmm</color> mmm");
     stage.Frames();
-    ExpectAt("Foot", {155, 93, 90, 30});
+    ExpectAt("Foot", {155, 89, 90, 30});
     EXPECT_EQ(body.CurrentLayout().size, 20);
     EXPECT_FALSE(body.Overflows());
     EXPECT_EQ(body.ShownText(), "mmm mmm mmm");
