@@ -52,4 +52,15 @@ TEST(Image, StartsFromASourceAndCountsItsRowsFromTheTop) {
     EXPECT_EQ(mask->Pixels().Pixel(6, 1).a, 255);
 }
 
+TEST(Image, ACompressedResultDrawsCoarser) {
+    test::Stage stage;
+    const Color32 grey(110, 110, 110, 255);
+    for (const bool compressed : {false, true}) {
+        const auto texture = Image::CreateTexture(4, 4, grey.ToColor(), {}, PixelFormat::Rgba, true, compressed);
+        const int drawn = Image(*texture).Finalize(PixelFormat::Rgba)->Pixels().Pixel(1, 1).r;
+        EXPECT_NEAR(drawn, grey.r, 10);
+        EXPECT_EQ(drawn != grey.r, compressed);
+    }
+}
+
 }  // namespace

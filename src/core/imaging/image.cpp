@@ -40,12 +40,6 @@ engine::Painter& Painter() {
     return engine::Shared<engine::Painter>();
 }
 
-void SetMipMaps(engine::Bitmap& bitmap, bool value) {
-    engine::Sampling sampling = bitmap.GetSampling();
-    sampling.mipmaps = value;
-    bitmap.SetSampling(sampling);
-}
-
 engine::Bitmap Converted(engine::Bitmap source, engine::PixelFormat format) {
     if (source.Format() == format) return source;
     engine::Bitmap result(source.Width(), source.Height(), format);
@@ -101,9 +95,9 @@ void ImageUtils::Blit(const BlitOp& op) {
     Painter().DrawTexture(op.destRect, *op.source, SourceUv(op.sourceRect, op.source->Size()), &GetMaterial(op.type));
 }
 
-Ref<Texture> ImageUtils::ReadPixels(engine::PixelFormat format, bool useMipMaps) {
+Ref<Texture> ImageUtils::ReadPixels(engine::PixelFormat format, bool useMipMaps, bool compressed) {
     engine::Bitmap pixels = Converted(Painter().ReadPixels(), format);
-    SetMipMaps(pixels, useMipMaps);
+    pixels.SetSampling({.mipmaps = useMipMaps, .compressed = compressed});
     return engine::Assets().Create<Texture>(std::move(pixels));
 }
 
@@ -123,13 +117,14 @@ Image::Image(const Texture& source, BlitOps blitOps) : Image(source.Width(), sou
     Blit(blitOps);
 }
 
-Ref<Texture> Image::CreateTexture(const Texture& source, BlitOps blitOps, engine::PixelFormat format, bool useMipMaps) {
-    return Image(source, blitOps).Finalize(format, useMipMaps);
+Ref<Texture> Image::CreateTexture(const Texture& source, BlitOps blitOps, engine::PixelFormat format, bool useMipMaps,
+                                  bool compressed) {
+    return Image(source, blitOps).Finalize(format, useMipMaps, compressed);
 }
 
 Ref<Texture> Image::CreateTexture(int width, int height, engine::Color clearColor, BlitOps blitOps,
-                                  engine::PixelFormat format, bool useMipMaps) {
-    return Image(width, height, clearColor, blitOps).Finalize(format, useMipMaps);
+                                  engine::PixelFormat format, bool useMipMaps, bool compressed) {
+    return Image(width, height, clearColor, blitOps).Finalize(format, useMipMaps, compressed);
 }
 
 engine::RenderTarget& Image::texture() const {
@@ -138,7 +133,7 @@ engine::RenderTarget& Image::texture() const {
 }
 
 void Image::SetUseMipMap(bool value) {
-    SetMipMaps(texture().Pixels(), value);
+    texture().Pixels().SetSampling({.mipmaps = value});
 }
 
 void Image::Blit(BlitOps blitOps) {
@@ -152,7 +147,7 @@ void Image::ClearAndBlit(engine::Color color, BlitOps blitOps) {
     Blit(blitOps);
 }
 
-Ref<Texture> Image::Finalize(engine::PixelFormat format, bool useMipMaps) const {
+Ref<Texture> Image::Finalize(engine::PixelFormat format, bool useMipMaps, bool compressed) const {
     const RenderBlock block(texture());
-    return ImageUtils::ReadPixels(format, useMipMaps);
+    return ImageUtils::ReadPixels(format, useMipMaps, compressed);
 }

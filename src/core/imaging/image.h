@@ -43,7 +43,7 @@ engine::Rect SourceUv(const engine::Rect& sourceRect, engine::Vec2 textureSize);
 /// These two work on the active target.
 void Blit(const BlitOp& op);
 /// A new texture, which the caller destroys.
-engine::Ref<engine::Texture> ReadPixels(engine::PixelFormat format, bool useMipMaps);
+engine::Ref<engine::Texture> ReadPixels(engine::PixelFormat format, bool useMipMaps, bool compressed);
 
 }  // namespace ImageUtils
 
@@ -60,9 +60,11 @@ public:
 
     /// Composes an image, reads it back and disposes of it.
     static engine::Ref<engine::Texture> CreateTexture(const engine::Texture& source, BlitOps blitOps,
-                                                      engine::PixelFormat format, bool useMipMaps = true);
+                                                      engine::PixelFormat format, bool useMipMaps = true,
+                                                      bool compressed = true);
     static engine::Ref<engine::Texture> CreateTexture(int width, int height, engine::Color clearColor, BlitOps blitOps,
-                                                      engine::PixelFormat format, bool useMipMaps = true);
+                                                      engine::PixelFormat format, bool useMipMaps = true,
+                                                      bool compressed = true);
 
     const engine::Rect& rect() const { return screenRect; }
     engine::RenderTarget& texture() const;
@@ -74,7 +76,8 @@ public:
     void Blit(BlitOps blitOps);
     void ClearAndBlit(engine::Color color, BlitOps blitOps);
     /// The picture so far, as an ordinary texture.
-    engine::Ref<engine::Texture> Finalize(engine::PixelFormat format, bool useMipMaps = true) const;
+    engine::Ref<engine::Texture> Finalize(engine::PixelFormat format, bool useMipMaps = true,
+                                          bool compressed = true) const;
 
     /// Gives up the render target now. Any later drawing throws `engine::Error`.
     void Dispose() { rt.reset(); }

@@ -21,7 +21,8 @@ void ForEachBit(int mask, Visit visit) {
 
 void KeepHalf(QelBounds& box, float QelVector3::*axis, bool high) {
     const float middle = box.center().*axis;
-    (high ? box.min : box.max).*axis = middle;
+    QelVector3& corner = high ? box.min : box.max;
+    corner.*axis = middle;
 }
 
 bool Matches(const LevelObject& object, engine::Name category, int mask) {

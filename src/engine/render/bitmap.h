@@ -41,6 +41,7 @@ struct Sampling {
     bool mipmaps = false;
     /// Lends transparent pixels the colour of their neighbours, or smoothing would draw a dark fringe around shapes.
     bool bleed = false;
+    bool compressed = false;  ///< The device keeps four bits of each colour channel, in half the memory.
 };
 
 /// Pixels in memory that can be drawn with. Row 0 is the bottom one, as v = 0 is in texture coordinates.

@@ -151,14 +151,15 @@ void UploadPixels(const Bitmap& bitmap) {
     const auto upload = [&](GLint storage, GLenum layout, GLenum type, const void* pixels) {
         glTexImage2D(GL_TEXTURE_2D, 0, storage, bitmap.Width(), bitmap.Height(), 0, layout, type, pixels);
     };
+    const GLint colorStorage = bitmap.GetSampling().compressed ? GL_RGBA4 : GL_RGBA8;
     if (bitmap.Format() == PixelFormat::Depth) {
         upload(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     } else if (bitmap.Format() == PixelFormat::Alpha) {
         upload(GL_R8, GL_RED, GL_UNSIGNED_BYTE, bitmap.Bytes().data());
     } else if (bitmap.GetSampling().bleed) {
-        upload(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, WithBleed(bitmap).data());
+        upload(colorStorage, GL_RGBA, GL_UNSIGNED_BYTE, WithBleed(bitmap).data());
     } else {
-        upload(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.Bytes().data());
+        upload(colorStorage, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.Bytes().data());
     }
     const bool alphaOnly = bitmap.Format() == PixelFormat::Alpha;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, alphaOnly ? GL_ONE : GL_RED);
