@@ -4,7 +4,6 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/platform/random.h"
-#include "engine/scene/shared.h"
 
 /// What the sound components have in common.
 namespace sound {
@@ -18,14 +17,6 @@ using Sources = std::vector<Source>;
 enum class Switch { Music, Sounds };
 bool IsStoredOn(Switch which);
 void Store(Switch which, bool on);
-
-/// Makes `component` the one of its type that `Instance` gives, for as long as it lives.
-template <class T>
-void BecomeInstance(T& component) {
-    auto& instance = engine::Shared<engine::Ref<T>>();
-    engine::Assert(!instance, "there is one of these already");
-    instance = component;
-}
 
 Source AddSource(engine::SceneObject& object, Clip clip = {});
 Source AddLoopingSource(engine::SceneObject& object, Clip clip = {});
