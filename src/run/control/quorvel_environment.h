@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+
+#include "engine/scene/component.h"
+
+class QuorvelSpawnManager;
+
+/// Which place is being driven, and how its traffic runs. It sits on the object tagged "GameplayManagers".
+class QuorvelEnvironment : public engine::Component {
+public:
+    /// Not the order of the garage's tiers: see `QuorvelGameplay::EnvironmentIdx`.
+    enum class Environments { None = -1, Europe, NY, USA, Asia, Count };
+
+    enum class TrafficDirectionConfiguration {
+        AllForward,
+        ForwardBackward,
+        AvoidCentralLane,
+        AvoidCentralLaneForwardBackward,
+    };
+
+    /// The centres of the lanes from left to right, as fractions of half the road's width.
+    static constexpr std::array<float, 5> lanes{-0.74f, -0.37f, 0, 0.37f, 0.74f};
+
+    static void Describe(engine::TypeBuilder<QuorvelEnvironment>& type);
+
+    TrafficDirectionConfiguration currentTrafficDirection = TrafficDirectionConfiguration::AllForward;
+    Environments currentEnvironment = Environments::Europe;
+    engine::Ref<QuorvelSpawnManager> spawnManager;
+};
