@@ -21,11 +21,11 @@ constexpr float kMargin = 1.18f;
 
 constexpr std::string_view kSet = R"(
 - name: Studio Camera
-  Camera: {fieldOfView: 28, clear: Color, background: "#8496ad"}
+  Camera: {fieldOfView: 28, clear: Color, background: "#7fa3c4"}
   Atmosphere: {fogEnd: 0}
 - name: Studio Floor
   rotation: [90, 0, 0]
-  MeshRenderer: {mesh: {Mesh: {primitive: Quad}}, color: "#737c8a"}
+  MeshRenderer: {mesh: {Mesh: {primitive: Quad}}, color: "#4d6478"}
 - name: Caption Camera
   Camera: {orthographic: true, clear: Depth, depth: 1}
   children:
@@ -102,6 +102,7 @@ void Studio::Aim(Angle angle) {
         distance = std::max({distance, std::abs(seen.x) / slope.x - seen.z, std::abs(seen.y) / slope.y - seen.z});
     }
     camera->Owner().SetPose(bounds.center - rotation * kForward * distance, rotation);
+    camera->GetComponent<Atmosphere>()->sunHeading = angle.yaw + Weather().sunHeading;
     camera->nearClip = distance / 30;
     camera->farClip = distance * 30;
 }

@@ -12,7 +12,7 @@ class TextMesh;
 
 namespace drive {
 
-/// Photographs one model, template or sprite at a time, on a plain floor in the default light.
+/// Photographs one model, template or sprite at a time, on a plain floor with the sun over the left shoulder.
 class Studio {
 public:
     /// Degrees. A yaw of 0 looks from behind, along +z, and a positive pitch looks down.
