@@ -43,7 +43,7 @@ Geometry Geometry::Cube() {
 
 Geometry Geometry::Sphere() {
     Geometry sphere;
-    AddGrid(sphere, 24, 16, [](Vec2 uv) { return FromEuler({uv.y * 180 - 90, uv.x * -360, 0}) * Vec3(0, 0, -0.5f); });
+    AddGrid(sphere, 36, 24, [](Vec2 uv) { return FromEuler({uv.y * 180 - 90, uv.x * -360, 0}) * Vec3(0, 0, -0.5f); });
     for (const Vec3& position : sphere.positions) sphere.normals.push_back(position * 2.0f);
     return sphere;
 }

@@ -15,8 +15,8 @@ struct Weather {
     Color sunGlow{1, 0.95f, 0.8f, 1};          ///< Its disc and halo; transparent for none.
     Color skyAmbient{0.58f, 0.62f, 0.70f};     ///< On what faces up.
     Color groundAmbient{0.42f, 0.40f, 0.39f};  ///< On what faces down.
-    float fogStart = 120;
-    float fogEnd = 600;  ///< No further than `fogStart` means no fog.
+    float fogStart = 60;
+    float fogEnd = 450;  ///< No further than `fogStart` means no fog.
 };
 
 /// Gives its weather to the cameras that see its layer. Of several, the one enabled last holds.

@@ -34,7 +34,7 @@ public:
     ~Renderer() override;
 
     /// Has each frame drawn into the window, at the size of `Screen()`. The window's owner swaps the buffers, and
-    /// switches this off before the context goes.
+    /// keeps the context for as long as the application lives.
     void SetDrawsToWindow(bool value);
     /// Draws the scene as it stands, at the size of `Screen()`, and gives the picture. Throws when there is no device.
     Bitmap Screenshot(bool antialiased = true);

@@ -46,6 +46,12 @@ private:
 };
 ENGINE_TYPE(DepthEffect);
 
+class Dolly : public Component {
+public:
+    void OnPhysicsStep() override { Owner().SetPosition(Owner().Position() + kForward); }
+};
+ENGINE_TYPE(Dolly);
+
 class ClippedOverlay : public Drawable {
 public:
     ClippedOverlay() { StartDrawing(); }
@@ -192,6 +198,21 @@ TEST_F(Picture, IsTheSameFarDownTheRoadAndBetweenPhysicsSteps) {
     EXPECT_FALSE(shootAt(0) == atTheStart);
     Eye().smoothWith = stage.Object("Car");
     EXPECT_TRUE(shootAt(0) == atTheStart);
+}
+
+TEST_F(Picture, ACameraMovedInPhysicsStepsIsDrawnMovingEvenly) {
+    Eye().smoothSteps = true;
+    Eye().Owner().AddComponent<Dolly>();
+    stage.Frames(3);
+    const auto drawnZ = [&] {
+        Shoot();
+        return Eye().Owner().Position().z + Eye().Owner().DrawOffset().z;
+    };
+    for (int frame = 0; frame < 5; ++frame) {
+        const float before = drawnZ();
+        stage.Frames(1, test::Stage::kFrameSeconds * 0.4);
+        EXPECT_NEAR(drawnZ() - before, 0.4f, 1e-3f);
+    }
 }
 
 TEST_F(Picture, ParticlesAndTrailsShowWhereTheyWereLeft) {
