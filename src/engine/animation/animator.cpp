@@ -59,7 +59,7 @@ StateInfo Animator::CurrentState() const {
 }
 
 void Animator::Animate(float seconds) {
-    if (!machine) return;
+    if (!machine || !machine->IsSound()) return;
     if (requested) {
         Enter(*std::exchange(requested, nullptr));
     } else {

@@ -99,11 +99,10 @@ void StateMachine::Describe(TypeBuilder<StateMachine>& type) {
 
 void StateMachine::OnLoaded() {
     if (defaultState.Empty() && !states.empty()) defaultState = states.front().name;
-    if (!FindState(defaultState)) {
-        throw ContentError(fmt::format("{}: the default state '{}' does not exist", Path(), defaultState.Text()));
-    }
+    if (!FindState(defaultState)) Fail("the default state '{}' does not exist", defaultState.Text());
     Declare(any);
     for (const State& state : states) Declare(state.on);
+    sound = true;
 }
 
 void StateMachine::Declare(const Transitions& transitions) {

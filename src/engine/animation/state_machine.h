@@ -85,6 +85,8 @@ public:
     static void Describe(TypeBuilder<StateMachine>& type);
     void OnLoaded() override;
 
+    /// False when it names a state that it lacks, which loading has reported. No animator runs such a machine.
+    bool IsSound() const { return sound; }
     /// Null for an unknown name.
     const State* FindState(engine::Name name) const;
 
@@ -95,6 +97,8 @@ public:
 
 private:
     void Declare(const Transitions& transitions);
+
+    bool sound = false;
 };
 
 void ReadContent(const Node& node, Loader& loader, StateMachine::Transitions& transitions);

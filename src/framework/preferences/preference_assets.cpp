@@ -57,8 +57,9 @@ void PreferenceSaver<T, Encrypted>::Describe(engine::TypeBuilder<PreferenceSaver
     const engine::Name name = WithTypeName<T>("Save");
     type.template Base<KeyedPreferenceAsset>()
         .Field("OnValueSaved", &PreferenceSaver::OnValueSaved)
-        .Method(name, &PreferenceSaver::Save)
-        .Method(name, [](PreferenceSaver& self, const GenericReference<T>& value) { self.Save(value.Value()); });
+        // The reference goes first, or `with: $names/player` would be saved as that very text.
+        .Method(name, [](PreferenceSaver& self, const GenericReference<T>& value) { self.Save(value.Value()); })
+        .Method(name, &PreferenceSaver::Save);
 }
 
 template <class T>
@@ -68,18 +69,17 @@ void PreferenceSetter<T>::Describe(engine::TypeBuilder<PreferenceSetter>& type) 
     const engine::Name forReference = std::is_same_v<T, bool> ? "SetInt" : name;
     type.template Base<KeyedPreferenceAsset>()
         .Field("OnValueSet", &PreferenceSetter::OnValueSet)
-        .Method(name, &PreferenceSetter::Set)
-        .Method(forReference,
-                [](PreferenceSetter& self, const GenericReference<T>& value) { self.Set(value.Value()); });
+        .Method(forReference, [](PreferenceSetter& self, const GenericReference<T>& value) { self.Set(value.Value()); })
+        .Method(name, &PreferenceSetter::Set);
 }
 
 void SaveValueInPlayerPrefs::Describe(engine::TypeBuilder<SaveValueInPlayerPrefs>& type) {
     type.Base<KeyedPreferenceAsset>();
     ForEachTypeButBool([&]<class T>(const T&) {
         const engine::Name name = WithTypeName<T>("Save");
-        type.Method(name, &SaveValueInPlayerPrefs::Save<T>)
-            .Method(name,
-                    [](SaveValueInPlayerPrefs& self, const GenericReference<T>& value) { self.Save(value.Value()); });
+        type.Method(name,
+                    [](SaveValueInPlayerPrefs& self, const GenericReference<T>& value) { self.Save(value.Value()); })
+            .Method(name, &SaveValueInPlayerPrefs::Save<T>);
     });
 }
 
