@@ -3,6 +3,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/simulation/shape.h"
 #include "engine/reflection/describe.h"
+#include "engine/render/mesh.h"
 
 namespace engine {
 
@@ -151,18 +152,33 @@ void CapsuleCollider::Fit(physics::Shape& shape, Vec3 scale) const {
 }
 
 void MeshCollider::Describe(TypeBuilder<MeshCollider>& type) {
-    type.Base<Collider>().Field("vertices", &MeshCollider::vertices).Field("indices", &MeshCollider::indices);
+    type.Base<Collider>()
+        .Field("mesh", &MeshCollider::mesh)
+        .Field("vertices", &MeshCollider::vertices)
+        .Field("indices", &MeshCollider::indices);
 }
 
 void MeshCollider::OnEnable() {
+    if (mesh && indices.empty()) {
+        vertices = mesh->Arrays().positions;
+        for (const auto& part : mesh->Arrays().parts) indices.insert(indices.end(), part.begin(), part.end());
+        builtScale.reset();
+    }
     if (indices.empty()) return;
     physics::TriangleMesh::Check(vertices, indices);
     Collider::OnEnable();
 }
 
+void MeshCollider::SetMesh(Ref<Mesh> newMesh) {
+    SetTriangles({}, {});
+    mesh = newMesh;
+    if (IsActiveAndEnabled()) OnEnable();
+}
+
 void MeshCollider::SetTriangles(std::vector<Vec3> newVertices, std::vector<std::uint32_t> newIndices) {
     if (!newIndices.empty()) physics::TriangleMesh::Check(newVertices, newIndices);
     OnDisable();
+    mesh = {};
     vertices = std::move(newVertices);
     indices = std::move(newIndices);
     builtScale.reset();

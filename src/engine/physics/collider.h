@@ -9,6 +9,7 @@ namespace engine {
 
 class Body;
 class Collider;
+class Mesh;
 
 namespace physics {
 struct Probe;
@@ -134,12 +135,15 @@ public:
     static void Describe(TypeBuilder<MeshCollider>& type);
 
     void OnEnable() override;
+    /// Takes the triangles as they are now: call it again after rewriting the mesh.
+    void SetMesh(Ref<Mesh> newMesh);
     /// Three indices for each triangle. With none, the collider touches nothing.
     void SetTriangles(std::vector<Vec3> newVertices, std::vector<std::uint32_t> newIndices);
 
 private:
     void Fit(physics::Shape& shape, Vec3 scale) const override;
 
+    Ref<Mesh> mesh;  ///< Fills the two arrays when they are empty.
     std::vector<Vec3> vertices;
     std::vector<std::uint32_t> indices;
     mutable std::optional<Vec3> builtScale;
