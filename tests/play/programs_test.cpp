@@ -33,8 +33,8 @@ TEST_F(ProgramTest, TheGameSaysWhyItCannotStart) {
         {"quorvel --size 12", "\"12\" is not a size"},
         {"SDL_VIDEODRIVER=x11 quorvel --data-dir data", "no display"},
         {"SDL_VIDEODRIVER=offscreen quorvel --data-dir data --scenes nowhere", "nowhere"},
-        {"SDL_VIDEODRIVER=offscreen quorvel --data-dir misspelt", "settings.yaml:2"},
-        {"SDL_VIDEODRIVER=offscreen flock . quorvel --data-dir .", "Another copy"},
+        {"SDL_VIDEODRIVER=offscreen quorvel --data-dir misspelt --scenes ''", "settings.yaml:2"},
+        {"SDL_VIDEODRIVER=offscreen flock . quorvel --data-dir . --scenes ''", "Another copy"},
     };
     for (const auto& [command, reason] : cases) {
         EXPECT_EQ(Run(command), 1) << command;
