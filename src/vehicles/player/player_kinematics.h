@@ -2,7 +2,7 @@
 
 #include "data/records.h"
 #include "framework/events/game_event.h"
-#include "vehicles/special/truck_behaviour.h"
+#include "vehicles/truck_types.h"
 
 namespace engine {
 class Body;
@@ -14,6 +14,7 @@ class PlayerDraft;
 class QuorvelEnvironment;
 class QuorvelGameplay;
 class SpecialVehicleStats;
+class TruckBehaviour;
 class UISharedData;
 
 /// Drives the player's vehicle, the object tagged "Player", along the five lanes of the road. Input only asks for the
@@ -133,7 +134,7 @@ public:
     bool IsLifting() const { return isLifting; }
     bool IsJumping() const { return isJumping; }
     engine::Ref<TruckBehaviour> TruckTaken() const { return truckInUse; }
-    TruckBehaviour::TrasformType TransformInto() const { return transformInto; }
+    TruckCargo TransformInto() const { return transformInto; }
 
     // The course of a run
 
@@ -283,8 +284,8 @@ private:
     float dirtTimer = kOff;
 
     engine::Ref<TruckBehaviour> truckInUse;
-    TruckBehaviour::TruckType truckOverType = TruckBehaviour::TruckType::None;
-    TruckBehaviour::TrasformType transformInto = TruckBehaviour::TrasformType::None;
+    TruckKind truckOverType = TruckKind::None;
+    TruckCargo transformInto = TruckCargo::None;
     bool isLifting = false, isJumping = false;
     bool isFirstBounce = true;  ///< The jump proper, not the hop after it.
     bool isDescendingParabola = false, forceJumpDescendingParabola = false;
