@@ -4,8 +4,6 @@
 
 #include "engine/scene/component.h"
 
-class QuorvelSpawnManager;
-
 /// Which place is being driven, and how its traffic runs. It sits on the object tagged "GameplayManagers".
 class QuorvelEnvironment : public engine::Component {
 public:
@@ -26,5 +24,4 @@ public:
 
     TrafficDirectionConfiguration currentTrafficDirection = TrafficDirectionConfiguration::AllForward;
     Environments currentEnvironment = Environments::Europe;
-    engine::Ref<QuorvelSpawnManager> spawnManager;
 };

@@ -8,6 +8,8 @@
 #include "framework/variables/variables.h"
 #include "run/control/car_id.h"
 #include "run/control/quorvel_environment.h"
+#include "run/object_type.h"
+#include "vehicles/truck_types.h"
 
 namespace engine {
 class AudioClip;
@@ -18,6 +20,7 @@ class Camera;
 class PlayerKinematics;
 class QuorvelEnemiesManager;
 class QuorvelInterfaceSounds;
+class QuorvelSpawnManager;
 class SelectedCarStats;
 class UISharedData;
 class Wallet;
@@ -38,6 +41,7 @@ public:
 
     /// The ordinary cars of the garage.
     static constexpr int availableCarsNumber = 20;
+    static constexpr int kBoltsPerTurbo = 3;
 
     static void Describe(engine::TypeBuilder<QuorvelGameplay>& type);
     /// Empty until one has been created.
@@ -71,8 +75,7 @@ public:
     void StartGoSequence();
     void OnGoSequenceFinished();
     void RaceStarted();
-    /// Takes a `QuorvelBooster::BoosterType`.
-    void OnEquipBooster(int type);
+    void OnEquipBooster(config::BoosterType type);
 
     // The countdown
 
@@ -120,6 +123,8 @@ public:
 
     // Pickups, turbo and the slipstream of a turbo truck
 
+    /// As a message, it takes a `BonusBehaviour::BonusData`.
+    void OnBonusCollected(ObjectType kind, int coinsToGain);
     /// Bolts towards the next turbo.
     int TurboCounter() const { return turboCounter; }
     bool IsTurboActive() const { return turboRatio >= 0; }
@@ -155,6 +160,8 @@ public:
     void ReactivatePlayer();
     /// `newCar` takes over the run. A position other than zero is where a special vehicle starts its time.
     void ChangePlayerCar(engine::Ref<engine::SceneObject> newCar, engine::Vec3 fakeCarPosition);
+    /// Announces a special vehicle and makes it, for `ChangePlayerCar`. Empty for a type that names none.
+    engine::Ref<engine::SceneObject> SetupSpecialCar(TruckCargo carType);
     /// The booster that starts a run in a special vehicle.
     void RandomSpecialCar();
     /// Into the vehicle that a truck carries at that position; with zero, back into the player's own car.
@@ -165,6 +172,7 @@ public:
     /// Translated names, and empty for what has none. The last three know the special vehicles only.
     static std::string GetCarName(CarId car);
     static std::string GetCarLocalizedStr(CarId car);
+    static std::string GetCarLocalizedDescrStr(TruckCargo type);
     static std::string GetCarLocalizedLongDescrStr(CarId car);
 
     // Places
@@ -228,7 +236,6 @@ private:
     void FavourCurrentMission();
     float FirstStretchSeconds() const;
     int CheckpointSeconds() const;
-    void RearmTimeWarning();
     void UpdateCountdown(float dt);
 
     void CollectBolt();
@@ -239,12 +246,16 @@ private:
     void UpdateTurboWarning(float dt);
     void UpdateTurbo(float dt);
     void FinishTurbo();
+    void SetTrafficSpacing(float multiplier);
     void UpdateTruckTurbo(float dt);
     void UpdateMagnet(float dt);
 
     engine::Ref<engine::SceneObject> MakeCar(engine::Ref<engine::SceneObject> model) const;
     engine::Ref<engine::SceneObject> ListedCar(int index) const;
-    void ResumeRunIn(const Handover& handover, bool atTruck);
+    void PlaceNewCar(const Handover& old, engine::Vec3 fakeCarPosition);
+    void CarryOverState(const Handover& old, bool atTruck);
+    void EnterSpecialCar(TruckCargo carType, engine::Vec3 position, bool fromTruck);
+    void SwapToOwnCar(engine::Ref<engine::SceneObject> model);
     void LeaveSpecialCar();
     void ReleaseTankLanes();
     void UpdateSpecialCarTime(float dt);
@@ -257,6 +268,7 @@ private:
     engine::Ref<::PlayerKinematics> player;
     engine::Ref<QuorvelSpawnManager> spawnManager;
     engine::Ref<QuorvelEnemiesManager> enemiesManager;
+    engine::Ref<QuorvelEnvironment> environmentManager;
     engine::Ref<QuorvelInterfaceSounds> interfaceSounds;
     engine::Ref<UISharedData> uiSharedData;
     engine::Ref<engine::SceneObject> cameraManager;
@@ -284,7 +296,8 @@ private:
     bool startWithTurbo = false, startWithSpecialCar = false, wasStartWithSpecialCar = false;
 
     int turboCounter = 0;
-    float turboDuration = 0, slipstreamDuration = 0;
+    float configuredTurboDuration = 0, slipstreamDuration = 0;
+    float turboDuration = 0;                          ///< Of the present turbo, which the tutorial shortens.
     float turboRatio = kOff, truckTurboRatio = kOff;  ///< The fractions left.
     float carTurboTimer = kOff;
     bool isMagnetActive = false, isBoltMagnetActive = false;

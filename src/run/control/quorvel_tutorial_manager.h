@@ -45,11 +45,13 @@ public:
 
     /// Begins the free driving. Call it once the run has started, with the tutorial active.
     void Initialize();
+    /// For content to call at the start of every run.
+    void InitializeIfActive();
     /// Opens the current step's popup.
     void ShowPopup();
     void ShowTutorial();
     void EndTutorial() { ShowTutorial(); }
-    /// Pauses the game, and hands the texts to `onPopupShown`.
+    /// Pauses the game, and announces the popup and its texts.
     void ShowTutorialPopup(const std::string& text, const std::string& titleText);
     void OnInputProcessed(TutorialActions type);
     /// Closes the popup, whatever it waits for.
@@ -66,7 +68,6 @@ public:
     void Load();
     void Save();
 
-    engine::Task DelayedPause(float duration);
     engine::Task InitialTutorialPopupDelayed();
     engine::Task StartReadyGoSequenceDelayed();
 
