@@ -167,7 +167,7 @@ private:
     void LoadCars();
     void LoadParkingLots();
     void Store(bool withRanks, bool withDate);
-    void RefreshLastValidDate();
+    void AddToBalance(CurrencyType currency, float amount);
     const PlayerData* CarUnlockedAt(int level) const;
     Bests& BestsIn(int environment);
     Bests& CurrentBests() { return BestsIn(CurrentEnvironment()); }

@@ -52,6 +52,10 @@ double DateTime::UnixSeconds() const {
     return (*this - kUnixEpoch).TotalSeconds();
 }
 
+bool DateTime::IsOnCalendar() const {
+    return ticks >= 0 && ticks / TimeSpan::kTicksPerDay <= (kLastDay - kFirstDay).count();
+}
+
 int DateTime::Year() const {
     return static_cast<int>(year_month_day(DayOf(*this)).year());
 }

@@ -47,6 +47,7 @@ struct DateTime {
     static DateTime FromUnixSeconds(double seconds);
     double UnixSeconds() const;
 
+    bool IsOnCalendar() const;  ///< Within years 1 to 9999.
     int Year() const;
     int Month() const;      ///< From 1.
     int Day() const;        ///< From 1.
