@@ -40,7 +40,8 @@ std::vector<float> Tables::ParseArrayData(const Node& node, std::string_view typ
 
 std::vector<bool> Tables::ParseBoolArrayData(const Node& node, std::string_view type) {
     std::vector<bool> values;
-    for (const std::string& piece : engine::Split(RequiredText(node, type), ',')) values.push_back(engine::Trim(piece) == "1");
+    for (const std::string& piece : engine::Split(RequiredText(node, type), ','))
+        values.push_back(engine::Trim(piece) == "1");
     return values;
 }
 

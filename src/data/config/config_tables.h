@@ -18,6 +18,11 @@ namespace config {
 template <class T>
 using ByName = std::map<std::string, T, std::less<>>;
 
+/// A store that sells the removal of adverts provides this with `engine::Provide`.
+struct RemoveAdsOffer {
+    bool hasPurchased = false;
+};
+
 /// The tuning of the whole game, as config.xml gives it. Each initial value is what holds without its element.
 ///
 /// A getter gives the stored value. One that is asked for something that was not configured throws an `engine::Error`
@@ -173,7 +178,7 @@ public:
     float GetFacebookLoggedPopupData(std::string_view data) const;
     std::array<int, 2> GetPopupStoreData() const { return {popupStoreFrequency, popupStoreMaxForSession}; }
     /// Whether to suggest buying the adverts away this time: at the first call, and then at the configured frequency.
-    /// Never without a store, nor to a player who has bought from it.
+    /// Never without a `RemoveAdsOffer`, nor to a player who has bought something.
     bool ShowInappRemoveAdsFeedbackPopup();
 
 protected:

@@ -66,7 +66,8 @@ void Tables::ReadSingleNumber(const Node& setting) {
         {"slipstream_from_truck_duration", "seconds", &Tables::slipstreamEffectDuration},
     };
     for (const IntSetting& entry : kInts) {
-        if (entry.element == setting.tagName) this->*entry.field = setting.GetAttributeAsInt(entry.attribute, entry.whenAbsent);
+        if (entry.element == setting.tagName)
+            this->*entry.field = setting.GetAttributeAsInt(entry.attribute, entry.whenAbsent);
     }
     for (const FloatSetting& entry : kFloats) {
         if (entry.element == setting.tagName) this->*entry.field = setting.GetAttributeAsFloat(entry.attribute);
@@ -97,16 +98,19 @@ void Tables::ReadSlipstream(const Node& setting) {
         if (setting.HasAttribute(name)) AddOnce(slipstreamData, name, setting.GetAttributeAsFloat(name));
     }
     if (setting.HasAttribute("acceleration_list")) {
-        slipstreamAdvancedData = {ParseArrayData(setting, "acceleration_list"), ParseArrayData(setting, "deltaSpeed_list")};
+        slipstreamAdvancedData = {ParseArrayData(setting, "acceleration_list"),
+                                  ParseArrayData(setting, "deltaSpeed_list")};
     }
 }
 
 void Tables::ReadProgressionSetting(const Node& setting) {
     const std::string& name = setting.tagName;
     if (name == "mission_related_modifications") {
-        missionsModificationsDictionary = Floats(setting, {"helicopter_distance_multiplier", "police_distance_multiplier"});
+        missionsModificationsDictionary =
+            Floats(setting, {"helicopter_distance_multiplier", "police_distance_multiplier"});
     } else if (name == "mission_reward") {
-        missionsRewardDictionary = Floats(setting, {"base_value", "increase_per_level", "meters_multiplier", "diamonds", "diamond_perc"});
+        missionsRewardDictionary =
+            Floats(setting, {"base_value", "increase_per_level", "meters_multiplier", "diamonds", "diamond_perc"});
     } else if (name == "skip_mission_popup") {
         skipMissionPopupDictionary = Ints(setting, {"first_time", "shown_every", "diamonds_to_skip_multiplier"});
     } else if (name == "tiers_xp_threshold") {
@@ -151,8 +155,14 @@ const std::vector<float>& Tables::GetSlipstreamAdvancedData(std::string_view dat
     return slipstreamAdvancedData[data == "acceleration_list" ? 0 : 1];
 }
 
-float Tables::GetSlipstreamData(std::string_view key) const { return Lookup(slipstreamData, key, "slipstream"); }
-float Tables::GetCheckpointData(std::string_view data) const { return Lookup(checkpointTimeData, data, "checkpoints"); }
-float Tables::GetFacebookLoggedPopupData(std::string_view data) const { return Lookup(facebookLoggedPopupData, data, "facebook_logged_popup"); }
+float Tables::GetSlipstreamData(std::string_view key) const {
+    return Lookup(slipstreamData, key, "slipstream");
+}
+float Tables::GetCheckpointData(std::string_view data) const {
+    return Lookup(checkpointTimeData, data, "checkpoints");
+}
+float Tables::GetFacebookLoggedPopupData(std::string_view data) const {
+    return Lookup(facebookLoggedPopupData, data, "facebook_logged_popup");
+}
 
 }  // namespace config

@@ -65,8 +65,9 @@ void Tables::ReadCarPhysics(const Node& section) {
             continue;
         }
         AddOnce(playerPhysicParameters, kind.tagName,
-                {ParseArrayData(kind, "acceleration"), ParseArrayData(kind, "max_speed"), ParseArrayData(kind, "resistance"),
-                 ParseArrayData(kind, "turbo_speed"), sideAcceleration, kind.GetAttributeAsFloat("limitMaxSpeed")});
+                {ParseArrayData(kind, "acceleration"), ParseArrayData(kind, "max_speed"),
+                 ParseArrayData(kind, "resistance"), ParseArrayData(kind, "turbo_speed"), sideAcceleration,
+                 kind.GetAttributeAsFloat("limitMaxSpeed")});
         speedReductionPerHit = kind.GetAttributeAsFloat("speedReductionPerHit", speedReductionPerHit);
     }
 }
@@ -92,7 +93,8 @@ void Tables::ReadSpecials(const Node& section) {
 
 void Tables::ReadInapps(const Node& section) {
     for (const Node& product : section.children) {
-        AddOnce(inappDollarPricesByProductId, RequiredText(product, "product_id"), product.GetAttributeAsFloat("price"));
+        AddOnce(inappDollarPricesByProductId, RequiredText(product, "product_id"),
+                product.GetAttributeAsFloat("price"));
     }
 }
 
@@ -108,7 +110,8 @@ void Tables::ReadSpecialCars(const Node& section) {
     for (const Node& vehicle : section.children) {
         if (vehicle.tagName == "General") {
             specialCarsData = Floats(vehicle, {"duration", "delta_time", "boost_duration"});
-            specialCarsData["force_spawn_counter"] = vehicle.GetAttributeAsFloat("force_spawn_counter", kDefaultForceSpawnCounter);
+            specialCarsData["force_spawn_counter"] =
+                vehicle.GetAttributeAsFloat("force_spawn_counter", kDefaultForceSpawnCounter);
             continue;
         }
         const int level = RequiredInt(vehicle, "unlock_xp_level");
@@ -120,12 +123,24 @@ void Tables::ReadSpecialCars(const Node& section) {
     }
 }
 
-const PlayerExternalData& Tables::GetPlayerData(CarId carId) const { return Lookup(carsData, carId, "cars"); }
-const Tables::CarsUpgradesMultipliers& Tables::GetCarUpgradeMultiplierData(std::string_view carId) const { return Lookup(carsUpgradesMultipliers, carId, "cars_update"); }
-float Tables::GetCarsUpgradesDiscount(std::string_view carId) const { return ValueOr(carsUpgradesDiscount, carId, 0); }
-const PlayerPhysics& Tables::GetPlayerPhysicData(std::string_view type) const { return Lookup(playerPhysicParameters, type, "car_physics"); }
-const OpponentPhysics& Tables::GetOpponentPhysicData(std::string_view type) const { return Lookup(opponentPhysicParameters, type, "car_physics"); }
-float Tables::GetPlayerSpeedReductionPerHit() const { return engine::Clamp01(1 - speedReductionPerHit); }
+const PlayerExternalData& Tables::GetPlayerData(CarId carId) const {
+    return Lookup(carsData, carId, "cars");
+}
+const Tables::CarsUpgradesMultipliers& Tables::GetCarUpgradeMultiplierData(std::string_view carId) const {
+    return Lookup(carsUpgradesMultipliers, carId, "cars_update");
+}
+float Tables::GetCarsUpgradesDiscount(std::string_view carId) const {
+    return ValueOr(carsUpgradesDiscount, carId, 0);
+}
+const PlayerPhysics& Tables::GetPlayerPhysicData(std::string_view type) const {
+    return Lookup(playerPhysicParameters, type, "car_physics");
+}
+const OpponentPhysics& Tables::GetOpponentPhysicData(std::string_view type) const {
+    return Lookup(opponentPhysicParameters, type, "car_physics");
+}
+float Tables::GetPlayerSpeedReductionPerHit() const {
+    return engine::Clamp01(1 - speedReductionPerHit);
+}
 
 const std::vector<Tables::Pack>& Tables::GetShopData(ShopPopupTypes shopType) const {
     if (shopType == ShopPopupTypes::Money) return shopCoinsData;
@@ -138,9 +153,17 @@ bool Tables::GetShowShopPerc(ShopPopupTypes shopType) const {
     return shopType != ShopPopupTypes::Fuel || showFuelPerc;
 }
 
-const ShopOffers& Tables::GetOffersData(ShopPopupTypes type) const { return Lookup(offersData, type, "specials"); }
-float Tables::GetInappPriceInDollars(std::string_view productId) const { return ValueOr(inappDollarPricesByProductId, productId, 0); }
-float Tables::GetBoostPrice(BoosterType type) const { return Lookup(boostsData, type, "boosts"); }
-float Tables::GetSpecialCarData(std::string_view data) const { return Lookup(specialCarsData, data, "special_cars"); }
+const ShopOffers& Tables::GetOffersData(ShopPopupTypes type) const {
+    return Lookup(offersData, type, "specials");
+}
+float Tables::GetInappPriceInDollars(std::string_view productId) const {
+    return ValueOr(inappDollarPricesByProductId, productId, 0);
+}
+float Tables::GetBoostPrice(BoosterType type) const {
+    return Lookup(boostsData, type, "boosts");
+}
+float Tables::GetSpecialCarData(std::string_view data) const {
+    return Lookup(specialCarsData, data, "special_cars");
+}
 
 }  // namespace config

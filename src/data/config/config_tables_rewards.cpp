@@ -39,7 +39,8 @@ void Tables::ReadWheel(const Node& section) {
             wheelDataPercentages[level] = entry.GetAttributeAsFloat("perc");
             wheelDataQuantities[level] = entry.GetAttributeAsInt("quantity");
             for (const Node& slice : entry.children) {
-                wheelData[entry.tagName].push_back({Member<WheelPrize>(RequiredText(slice, "type")), RequiredInt(slice, "quantity"), level});
+                wheelData[entry.tagName].push_back(
+                    {Member<WheelPrize>(RequiredText(slice, "type")), RequiredInt(slice, "quantity"), level});
             }
         }
     }
@@ -65,8 +66,9 @@ void Tables::ReadRankBar(const Node& section) {
     }
     if (const Node* bonuses = section["consumable_bonuses"]) {
         consumableBonusesDictionary =
-            Floats(*bonuses, {"level_interval", "gems_quantitiy_init", "gems_quantitiy_mult", "coins_quantitiy_init", "coins_quantitiy_mult",
-                              "fuel_quantitiy_init", "fuel_quantitiy_mult", "spins_quantitiy_init", "spins_quantitiy_mult"});
+            Floats(*bonuses, {"level_interval", "gems_quantitiy_init", "gems_quantitiy_mult", "coins_quantitiy_init",
+                              "coins_quantitiy_mult", "fuel_quantitiy_init", "fuel_quantitiy_mult",
+                              "spins_quantitiy_init", "spins_quantitiy_mult"});
     }
 }
 
@@ -112,10 +114,18 @@ void Tables::ReadSocial(const Node& section) {
     }
 }
 
-const std::vector<WheelItem>& Tables::GetWheelData(std::string_view rewardLevel) const { return Lookup(wheelData, rewardLevel, "wheel"); }
-float Tables::GetWheelDataPercentage(WheelItem::Level rewardLevel) const { return Lookup(wheelDataPercentages, rewardLevel, "wheel"); }
-int Tables::GetWheelDataQuantities(WheelItem::Level rewardLevel) const { return Lookup(wheelDataQuantities, rewardLevel, "wheel"); }
-const DailyBonusData& Tables::GetBonusDataById(int bonusId) const { return Lookup(dailyBonusDatas, bonusId, "daily_bonus"); }
+const std::vector<WheelItem>& Tables::GetWheelData(std::string_view rewardLevel) const {
+    return Lookup(wheelData, rewardLevel, "wheel");
+}
+float Tables::GetWheelDataPercentage(WheelItem::Level rewardLevel) const {
+    return Lookup(wheelDataPercentages, rewardLevel, "wheel");
+}
+int Tables::GetWheelDataQuantities(WheelItem::Level rewardLevel) const {
+    return Lookup(wheelDataQuantities, rewardLevel, "wheel");
+}
+const DailyBonusData& Tables::GetBonusDataById(int bonusId) const {
+    return Lookup(dailyBonusDatas, bonusId, "daily_bonus");
+}
 
 int Tables::GetLevelUpRewardData(std::string_view data, int defaultValue) const {
     return ValueOr(Present(levelUpRewardDictionary, "level_up_reward"), data, defaultValue);
@@ -126,7 +136,8 @@ float Tables::GetConsumableBonusesData(std::string_view data, float defaultValue
 }
 
 const ConsumableBonus& Tables::GetLevelBonus(int index) const {
-    if (index < 0 || index >= GetLevelBonusCount()) engine::Fail("config.xml has no entry {} in <level_bonuses>", index);
+    if (index < 0 || index >= GetLevelBonusCount())
+        engine::Fail("config.xml has no entry {} in <level_bonuses>", index);
     return levelBonusesList[index];
 }
 

@@ -13,7 +13,8 @@ constexpr std::string_view kDefaultTrafficGroup = "data";
 
 /// The four spawn distances, each with `prefix` before its name.
 void ReadSpawnDistances(const XMLNode& node, const std::string& prefix, ByName<float>& distances) {
-    for (const char* name : {"start_min_spawn_distance", "start_max_spawn_distance", "end_min_spawn_distance", "end_max_spawn_distance"}) {
+    for (const char* name :
+         {"start_min_spawn_distance", "start_max_spawn_distance", "end_min_spawn_distance", "end_max_spawn_distance"}) {
         AddOnce(distances, prefix + name, node.GetAttributeAsFloat(prefix + name));
     }
 }
@@ -29,7 +30,8 @@ void Tables::ReadTraffic(const Node& section) {
             if (values.tagName == "limit_values") ReadSpawnDistances(values, "max_", group.limits);
             if (values.tagName == "increments") ReadSpawnDistances(values, "delta_", group.increments);
         }
-        if (std::ranges::count(trafficData, group.key, &TrafficGroup::key)) engine::Fail("'{}' is listed twice", group.key);
+        if (std::ranges::count(trafficData, group.key, &TrafficGroup::key))
+            engine::Fail("'{}' is listed twice", group.key);
         trafficData.push_back(std::move(group));
     }
 }
@@ -58,8 +60,9 @@ void Tables::ReadEnemies(const Node& section) {
         } else if (kind.tagName == "helicopter") {
             helicopterSpawnData.clear();
             for (const Node& visit : kind.children) {
-                AddOnce(helicopterSpawnData, visit.tagName,
-                        {visit.GetAttributeAsFloat("min_spawn_distance"), visit.GetAttributeAsFloat("max_spawn_distance")});
+                AddOnce(
+                    helicopterSpawnData, visit.tagName,
+                    {visit.GetAttributeAsFloat("min_spawn_distance"), visit.GetAttributeAsFloat("max_spawn_distance")});
             }
         }
     }
@@ -83,7 +86,8 @@ void Tables::ReadSaveMe(const Node& section) {
             saveMePopupCost = ParseArrayData(entry, "diamonds");
         } else {
             AddOnce(saveMeData, Member<SaveMeButtonType>(entry.tagName),
-                    {entry.GetAttributeAsFloat("multiplier"), entry.GetAttributeAsFloat("upgrade"), entry.GetAttributeAsFloat("seconds")});
+                    {entry.GetAttributeAsFloat("multiplier"), entry.GetAttributeAsFloat("upgrade"),
+                     entry.GetAttributeAsFloat("seconds")});
         }
     }
 }
@@ -116,11 +120,23 @@ float Tables::GetTrafficData(std::string_view type, std::string_view data) const
     return -1;
 }
 
-float Tables::GetPowerUpsData(std::string_view type, std::string_view data) const { return Lookup(Lookup(powerUpsData, type, "power_ups"), data, type); }
-const std::array<float, 3>& Tables::GetPoliceData(std::string_view data) const { return Lookup(policeSpawnData, data, "police"); }
-const std::array<float, 2>& Tables::GetHelicopterData(std::string_view data) const { return Lookup(helicopterSpawnData, data, "helicopter"); }
-float Tables::GetRoadworksData(std::string_view data) const { return static_cast<float>(Lookup(roadWorksData, data, "road_works")); }
-float Tables::GetCentralMudData(std::string_view data) const { return static_cast<float>(Lookup(centralMudData, data, "central_mud")); }
-const std::array<float, 3>& Tables::GetSaveMeData(SaveMeButtonType type) const { return Lookup(saveMeData, type, "save_me"); }
+float Tables::GetPowerUpsData(std::string_view type, std::string_view data) const {
+    return Lookup(Lookup(powerUpsData, type, "power_ups"), data, type);
+}
+const std::array<float, 3>& Tables::GetPoliceData(std::string_view data) const {
+    return Lookup(policeSpawnData, data, "police");
+}
+const std::array<float, 2>& Tables::GetHelicopterData(std::string_view data) const {
+    return Lookup(helicopterSpawnData, data, "helicopter");
+}
+float Tables::GetRoadworksData(std::string_view data) const {
+    return static_cast<float>(Lookup(roadWorksData, data, "road_works"));
+}
+float Tables::GetCentralMudData(std::string_view data) const {
+    return static_cast<float>(Lookup(centralMudData, data, "central_mud"));
+}
+const std::array<float, 3>& Tables::GetSaveMeData(SaveMeButtonType type) const {
+    return Lookup(saveMeData, type, "save_me");
+}
 
 }  // namespace config

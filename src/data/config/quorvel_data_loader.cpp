@@ -70,7 +70,8 @@ engine::Ref<QuorvelDataLoader> QuorvelDataLoader::Instance() {
     const engine::Ref<QuorvelDataLoader> loader = engine::Shared<LatestLoader>().instance;
     if (loader && !loader->dataLoaded && !loader->dataParsing) {
         if (loader->downloadingZip) {
-            engine::Log("The configuration is needed before its download has ended. Duration: {}", loader->SecondsSinceStart());
+            engine::Log("The configuration is needed before its download has ended. Duration: {}",
+                        loader->SecondsSinceStart());
             loader->stopDownloading = true;
         }
         loader->TryLoadingXMLsFromZip();
@@ -114,7 +115,8 @@ void QuorvelDataLoader::TryLoadingXMLsFromZip() {
         engine::Log("Configuration not found!");
         return ParseBuiltInTexts();
     }
-    const engine::ZipEntries entries = engine::ReadZip(engine::ReadFile(ArchivePath()), ArchivePassword(), ArchivePath().string());
+    const engine::ZipEntries entries =
+        engine::ReadZip(engine::ReadFile(ArchivePath()), ArchivePassword(), ArchivePath().string());
     const auto tuning = entries.find(configurationFile), texts = entries.find(localizationFile);
     if (tuning == entries.end() || texts == entries.end()) {
         engine::Log("Downloaded configuration INVALID!");
@@ -142,7 +144,8 @@ void QuorvelDataLoader::ParseConfigXML(std::string_view dataText, bool checkVers
 
 void QuorvelDataLoader::ParseLocalizationXML(std::string_view localeText, bool checkVersion) {
     NamingFile(localizationFile, [&] {
-        const XMLNode document = ChooseDocument(localeText, checkVersion ? &*localization : nullptr, "Localization out of date!");
+        const XMLNode document =
+            ChooseDocument(localeText, checkVersion ? &*localization : nullptr, "Localization out of date!");
         for (const XMLNode& locale : document.children) {
             config::ByName<std::string> table;
             for (const XMLNode& text : locale.children) config::AddOnce(table, text.tagName, text.cdata);

@@ -82,7 +82,8 @@ void Initialize() {
     std::string wrapped = HexToBytes(Preferences().GetString(keyString));
     if (!wrapped.empty() && wrapped.size() != kKeyBytes) {
         const std::string keptAs = std::string(keyString) + ".damaged";
-        engine::LogError("the saved game's key is damaged, and is kept as the entry {}; its values start afresh", keptAs);
+        engine::LogError("the saved game's key is damaged, and is kept as the entry {}; its values start afresh",
+                         keptAs);
         Preferences().SetString(keptAs, Preferences().GetString(keyString));
     }
     if (wrapped.size() != kKeyBytes) {
@@ -134,12 +135,24 @@ engine::DateTime GetUtcDate(std::string_view key) {
     return date.IsOnCalendar() ? date : engine::DateTime();
 }
 
-void SetInt(std::string_view key, int value) { Store(key, LittleEndianBytes(static_cast<std::uint32_t>(value))); }
-void SetFloat(std::string_view key, float value) { Store(key, LittleEndianBytes(std::bit_cast<std::uint32_t>(value))); }
-void SetString(std::string_view key, std::string_view value) { Store(key, ToAscii(value)); }
-void SetLong(std::string_view key, std::int64_t value) { SetString(key, std::to_string(value)); }
-void SetUtcDate(std::string_view key, engine::DateTime date) { SetLong(key, date.ticks); }
-bool HasKey(std::string_view key) { return Preferences().HasKey(GetEncodedKey(key)); }
+void SetInt(std::string_view key, int value) {
+    Store(key, LittleEndianBytes(static_cast<std::uint32_t>(value)));
+}
+void SetFloat(std::string_view key, float value) {
+    Store(key, LittleEndianBytes(std::bit_cast<std::uint32_t>(value)));
+}
+void SetString(std::string_view key, std::string_view value) {
+    Store(key, ToAscii(value));
+}
+void SetLong(std::string_view key, std::int64_t value) {
+    SetString(key, std::to_string(value));
+}
+void SetUtcDate(std::string_view key, engine::DateTime date) {
+    SetLong(key, date.ticks);
+}
+bool HasKey(std::string_view key) {
+    return Preferences().HasKey(GetEncodedKey(key));
+}
 
 void DeleteKey(std::string_view key) {
     Preferences().DeleteKey(GetEncodedKey(key));
@@ -151,12 +164,17 @@ void DeleteAll() {
     Preferences().DeleteAll();
 }
 
-void Save() { Preferences().Flush(); }
-std::string BytesToHex(std::string_view bytes) { return engine::ToHex(bytes); }
+void Save() {
+    Preferences().Flush();
+}
+std::string BytesToHex(std::string_view bytes) {
+    return engine::ToHex(bytes);
+}
 
 std::string HexToBytes(std::string_view hex) {
     std::string bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) bytes += static_cast<char>(16 * GetHex(hex[i]) + GetHex(hex[i + 1]));
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes += static_cast<char>(16 * GetHex(hex[i]) + GetHex(hex[i + 1]));
     return bytes;
 }
 

@@ -29,7 +29,8 @@ bool GetFlag(const std::string& key, int defaultValue) {
 
 template <class List>
 auto& OfTier(List& list, int tier) {
-    if (tier < 0 || tier >= std::ssize(list)) engine::Fail("there is no entry for tier {} in a list of {}", tier, list.size());
+    if (tier < 0 || tier >= std::ssize(list))
+        engine::Fail("there is no entry for tier {} in a list of {}", tier, list.size());
     return list[tier];
 }
 
@@ -64,7 +65,8 @@ void StoreCar(const PlayerPersistentData::PlayerData& car) {
 }
 
 int SaturatedSum(int a, std::int64_t b) {
-    return static_cast<int>(std::clamp<std::int64_t>(a + b, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(a + b, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -122,7 +124,8 @@ void PlayerPersistentData::Load() {
     diamonds = Prefs::GetInt("diamonds", configuration.GetInitialDiamonds());
     extraSpin = Prefs::GetInt("extraSpin", extraSpin);
     for (int place = 0; place < kEnvironmentCount; ++place) {
-        bests[place] = {Prefs::GetInt(Numbered("pbm_", place)), Prefs::GetInt(Numbered("bm_", place)), Prefs::GetInt(Numbered("bs_", place))};
+        bests[place] = {Prefs::GetInt(Numbered("pbm_", place)), Prefs::GetInt(Numbered("bm_", place)),
+                        Prefs::GetInt(Numbered("bs_", place))};
     }
     lastValidDate = Prefs::GetUtcDate("lastValidDateString");
     SetNextLevelExperienceThreshold();
@@ -195,7 +198,8 @@ bool PlayerPersistentData::CanAfford(CurrencyType currency, float cost) const {
     return currency == CurrencyType::SecondCurrency && cost <= static_cast<float>(diamonds);
 }
 
-void PlayerPersistentData::BuyItem(CurrencyType currency, float cost, bool, std::string_view, std::string_view, std::string_view) {
+void PlayerPersistentData::BuyItem(CurrencyType currency, float cost, bool, std::string_view, std::string_view,
+                                   std::string_view) {
     PlayPurchaseSound();
     AddToBalance(currency, -cost);
 }
@@ -240,7 +244,8 @@ PlayerPersistentData::PlayerData& PlayerPersistentData::GetPlayerData(CarId carI
 }
 
 const PlayerPersistentData::PlayerData* PlayerPersistentData::CarUnlockedAt(int level) const {
-    const auto car = std::ranges::find_if(playerDataList, [&](const auto& entry) { return entry.second.unlockAtLevel == level; });
+    const auto car =
+        std::ranges::find_if(playerDataList, [&](const auto& entry) { return entry.second.unlockAtLevel == level; });
     return car == playerDataList.end() ? nullptr : &car->second;
 }
 
@@ -281,14 +286,16 @@ int PlayerPersistentData::IsParkingLotLockedByLevel(int level) const {
 }
 
 void PlayerPersistentData::UnlockParkingLot(int index) {
-    AnnounceEarlyUnlock(engine::TruncateToInt(OfTier(QuorvelDataLoader::Instance()->GetTiersPlayerLevelThreshold(), index)));
+    AnnounceEarlyUnlock(
+        engine::TruncateToInt(OfTier(QuorvelDataLoader::Instance()->GetTiersPlayerLevelThreshold(), index)));
     QueueMissionsOfTier(index);
     OfTier(parkingLotLocked, index) = 0;
     Prefs::SetInt("csc_advise", 0);
 }
 
 PlayerPersistentData::Bests& PlayerPersistentData::BestsIn(int environment) {
-    if (environment < 0 || environment >= kEnvironmentCount) engine::Fail("environment {} keeps no best runs", environment);
+    if (environment < 0 || environment >= kEnvironmentCount)
+        engine::Fail("environment {} keeps no best runs", environment);
     return bests[environment];
 }
 
@@ -303,8 +310,10 @@ void PlayerPersistentData::SetBestScore(int newBestScore) {
 }
 
 void PlayerPersistentData::SetSelectedGarageCars(std::span<const int> selectedCars) {
-    if (selectedCars.size() < garageCarSelection.size()) engine::Fail("a garage selection needs {} cars", kGarageCategoryCount);
-    for (int category = 0; category < kGarageCategoryCount; ++category) garageCarSelection[category] = selectedCars[category];
+    if (selectedCars.size() < garageCarSelection.size())
+        engine::Fail("a garage selection needs {} cars", kGarageCategoryCount);
+    for (int category = 0; category < kGarageCategoryCount; ++category)
+        garageCarSelection[category] = selectedCars[category];
 }
 
 void PlayerPersistentData::LoadGarageSelection() {

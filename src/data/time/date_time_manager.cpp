@@ -44,8 +44,9 @@ std::int64_t DateTimeManager::TickCount() {
 }
 
 DateTimeManager::ErrorCode DateTimeManager::ErrorStringToErrorCode(std::string_view text) {
-    static constexpr std::string_view kTexts[] = {"ok", "invalid_token", "bad_request", "invalid_key", "too_many_tokens",
-                                                  "bad_bacon", "max_quota_exceeded", "message_not_found"};
+    static constexpr std::string_view kTexts[] = {
+        "ok",        "invalid_token",      "bad_request",      "invalid_key", "too_many_tokens",
+        "bad_bacon", "max_quota_exceeded", "message_not_found"};
     const auto code = static_cast<ErrorCode>(std::ranges::find(kTexts, text) - kTexts);
     if (code == ErrorCode::Undefined) engine::LogError("Undefined error code for string {}", text);
     return code;
@@ -91,13 +92,14 @@ bool DateTimeManager::GetDeltaSeconds(DateTime& lastDate, bool& lastDateWasValid
     return std::exchange(lastDateWasValid, lastReqSuccessful) || lastReqSuccessful;
 }
 
-void DateTimeManager::GetDeltaSecondsWithValidation(DateTime& lastDate, bool& lastDateWasValid, std::int64_t& deltaSeconds,
-                                                    float timeout, Verdict callback) {
+void DateTimeManager::GetDeltaSecondsWithValidation(DateTime& lastDate, bool& lastDateWasValid,
+                                                    std::int64_t& deltaSeconds, float timeout, Verdict callback) {
     if (GetDeltaSeconds(lastDate, lastDateWasValid, deltaSeconds)) return callback(true);
     StartTask(ValidateDateTime(lastDate, timeout, std::move(callback)));
 }
 
-void DateTimeManager::GetDeltaSecondsAsync(DateTime lastDate, bool lastDateWasValid, std::int64_t deltaSeconds, DateReport callback) {
+void DateTimeManager::GetDeltaSecondsAsync(DateTime lastDate, bool lastDateWasValid, std::int64_t deltaSeconds,
+                                           DateReport callback) {
     if (GetDeltaSeconds(lastDate, lastDateWasValid, deltaSeconds)) return callback(lastDate, true, deltaSeconds);
     StartTask(GetDateTimeAsync(lastDate, lastDateWasValid, std::move(callback)));
 }
@@ -112,7 +114,8 @@ engine::Task DateTimeManager::RequestDateTime() {
 
     inRequestDateTime = true;
     const std::int64_t sentAt = TickCount();
-    engine::WebRequest request(fmt::format("{}?nocache={}", service, engine::DeviceClock().TickCount()), kRequestLimits);
+    engine::WebRequest request(fmt::format("{}?nocache={}", service, engine::DeviceClock().TickCount()),
+                               kRequestLimits);
     do {
         co_await engine::EndOfFrame();
     } while (!request.IsDone() && !stopRequestFlag);
@@ -169,7 +172,8 @@ engine::Task DateTimeManager::GetDateTimeAsync(DateTime dateTime, bool dateIsVal
 engine::Task DateTimeManager::ValidateDateTime(DateTime dateTime, float timeout, Verdict callback) {
     const std::int64_t beganAt = TickCount();
     for (int attempt = 1; SecondsSince(beganAt) < timeout; ++attempt) {
-        co_await engine::Seconds(std::max(0.0f, static_cast<float>(attempt) * kSecondsBetweenAttempts - SecondsSince(beganAt)));
+        co_await engine::Seconds(
+            std::max(0.0f, static_cast<float>(attempt) * kSecondsBetweenAttempts - SecondsSince(beganAt)));
         co_await AwaitRequest();
         if (!lastReqSuccessful) continue;
         callback(IsWithinThreshold(dateTime + TimeSpan::FromSeconds(SecondsSince(beganAt)) - lastReqDateTime));

@@ -110,8 +110,8 @@ void QuorvelSessionsManager::OnSessionBegin() {
     const engine::Ref<QuorvelSessionsManager> self = this;
     if (!firstUnpause) {
         DateTimeManager::Get()->GetDeltaSecondsWithValidation(
-            currentSessionBegin.date, currentSessionBegin.valid, secsPassedSinceLastSessionEnd, kValidationTimeoutSeconds,
-            [self](bool valid) { self->SetSessionIsValidFlagsOnBegin(valid); });
+            currentSessionBegin.date, currentSessionBegin.valid, secsPassedSinceLastSessionEnd,
+            kValidationTimeoutSeconds, [self](bool valid) { self->SetSessionIsValidFlagsOnBegin(valid); });
         StartSessionOnBegin();
         return;
     }
@@ -252,7 +252,8 @@ void QuorvelSessionsManager::LoadTimers() {
     const int count = std::min(Prefs::GetInt(kTimersCountKey), kMostTimers);
     for (int i = 0; i < count; ++i) {
         const std::string index = std::to_string(i);
-        timers.push_back({Prefs::GetString(kTimerIdPrefixKey + index), Prefs::GetUtcDate(kTimerExpDatePrefixKey + index),
+        timers.push_back({Prefs::GetString(kTimerIdPrefixKey + index),
+                          Prefs::GetUtcDate(kTimerExpDatePrefixKey + index),
                           Milliseconds(Prefs::GetLong(kTimerElapsedTimePrefixKey + index)),
                           Milliseconds(Prefs::GetLong(kTimerRemainingTimePrefixKey + index))});
     }

@@ -1,0 +1,27 @@
+#include "data/config/reading.h"
+#include "engine/scene/shared.h"
+
+// The parts of the configuration that reach into the rest of the game.
+namespace config {
+
+void Tables::ReadVideoAds(const Node&) {}
+
+ConsumableBonus Tables::GetLevelBonusAlternative(int level) const {
+    return Lookup(levelBonusesAlternativedictionary, level, "level_bonuses_alternative");
+}
+
+bool Tables::ShowInappRemoveAdsFeedbackPopup() {
+    // Only a store that remembers purchases could tell a player who has paid from one who has not.
+    const auto customer = engine::FindShared<RemoveAdsOffer>();
+    if (!customer || customer->hasPurchased) return false;
+
+    int& counter = inappRemoveAdsAdviseCounter;
+    if (inappRemoveAdsAdviseFreq > 0 && counter >= inappRemoveAdsAdviseFreq) counter = 0;
+    const bool show = inappRemoveAdsAdviseFreq >= 0 && counter == 0;
+    ++counter;
+    engine::Log("showPopup {} inappRemoveAdsAdviseFreq {} inappRemoveAdsAdviseCounter {}", show,
+                inappRemoveAdsAdviseFreq, counter);
+    return show;
+}
+
+}  // namespace config

@@ -1,0 +1,350 @@
+#include <gmock/gmock.h>
+#include <httplib.h>
+
+#include <thread>
+
+#include "data/config/quorvel_data_loader.h"
+#include "data/profile/encrypted_player_prefs.h"
+#include "data/profile/player_persistent_data.h"
+#include "data/time/date_time_manager.h"
+#include "data/time/quorvel_play_time_counter.h"
+#include "data/time/quorvel_sessions_manager.h"
+#include "engine/platform/cipher.h"
+#include "engine/platform/preferences.h"
+#include "engine/platform/settings.h"
+#include "engine/platform/zip.h"
+#include "support/game_data.h"
+#include "support/scripted_platform.h"
+
+namespace {
+
+namespace Prefs = EncryptedPlayerPrefs;
+using config::CarId;
+using config::CurrencyType;
+using engine::Preferences;
+using engine::TimeSpan;
+using testing::HasSubstr;
+
+QuorvelDataLoader& LoadConfiguration(test::Stage& stage, const std::string& sections) {
+    stage.Write("config/config.xml", "<config version=\"2\">" + sections + "</config>");
+    stage.Load("[{QuorvelDataLoader: {configuration: $config/config.xml, localization: $config/translations.xml}}]");
+    return *QuorvelDataLoader::Instance();
+}
+
+/// Answers every GET on the loopback address with `reply`.
+struct Server {
+    Server() {
+        server.Get(".*", [this](const httplib::Request&, httplib::Response& response) {
+            const std::lock_guard lock(mutex);
+            response.status = status;
+            response.set_content(reply, "text/plain");
+        });
+        address = fmt::format("http://127.0.0.1:{}/", server.bind_to_any_port("127.0.0.1"));
+        thread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running()) std::this_thread::yield();
+    }
+    ~Server() {
+        server.stop();
+        thread.join();
+    }
+    void Serve(std::string body, int code = 200) {
+        const std::lock_guard lock(mutex);
+        reply = std::move(body);
+        status = code;
+    }
+
+    httplib::Server server;
+    std::mutex mutex;
+    std::string address, reply;
+    int status = 200;
+    std::thread thread;
+};
+
+/// Frames in which no game time passes, for as long as the network takes.
+void RunUntil(test::Stage& stage, const std::function<bool()>& done) {
+    while (!done()) {
+        stage.Frames(1, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+TEST(Configuration, TheShippedOneLoadsWholeWithoutAWarning) {
+    test::Stage stage;
+    test::BootData(stage);
+    const QuorvelDataLoader& data = *QuorvelDataLoader::Instance();
+    ASSERT_TRUE(data.DataIsLoaded());
+    EXPECT_THAT(stage.log.Warnings(), testing::IsEmpty());
+    EXPECT_FALSE(data.GetPlayerData(CarId::Car_1_europe).locked);
+    EXPECT_TRUE(data.GetPlayerData(CarId::Car_5_muscle).locked);
+    EXPECT_GE(data.GetPlayerPhysicData("player").limitMaxSpeed, data.GetPlayerPhysicData("player").maxSpeed.at(1));
+    EXPECT_GT(data.GetTrafficData("init", "end_min_spawn_distance"),
+              data.GetTrafficData("limit", "max_end_min_spawn_distance"));
+    EXPECT_EQ(data.GetSpecialCarsPriceData().size(), 5u);
+    EXPECT_TRUE(data.GetBonusDataById(4).misteryRewards);
+    using Level = config::WheelItem::Level;
+    EXPECT_EQ(data.GetWheelDataQuantities(Level::cheap) + data.GetWheelDataQuantities(Level::medium) +
+                  data.GetWheelDataQuantities(Level::rich),
+              8);
+
+    const std::string unzip = fmt::format("unzip -p -P '{}' '{}/config_v4.zip' config.xml | grep -q car_physics",
+                                          engine::Setting("keys.archivePassword"), stage.data.Path().string());
+    EXPECT_EQ(std::system(unzip.c_str()), 0);
+}
+
+TEST(Configuration, AMalformedTextIsOneErrorThatSaysWhere) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"(<cars><car id="Car_9_europe" buyCost="0"/></cars>)", "config.xml: in <cars>:"},
+        {R"(<wheel><cheap><s type="Coins" quantity="1"/></cheap></wheel>)", "in <wheel>: 'Coins' is not a name"},
+        {R"(<daily_bonus><d type="Coin"/><d type="Fuel"/></daily_bonus>)", "in <daily_bonus>: '0' is listed twice"},
+        {R"(<general><slipstream acceleration_list="1"/></general>)", "<slipstream> lacks 'deltaSpeed_list'"},
+        {R"(<save_me><Cost diamonds="1,two"/></save_me>)", "'two' in 'diamonds' of <Cost> is no number"},
+    };
+    for (const auto& [sections, message] : cases) {
+        test::Stage stage;
+        EXPECT_FALSE(LoadConfiguration(stage, sections).DataIsLoaded());
+        EXPECT_TRUE(stage.log.TakeError(message)) << message;
+    }
+}
+
+TEST(Configuration, AbsentElementsAndAbsentAttributesHaveTheirOwnDefaults) {
+    test::Stage stage;
+    QuorvelDataLoader& data = LoadConfiguration(stage, R"(<unknown/>
+        <general><tiers_count/><mission_reward base_value="3"/><inapp_remove_ads_advisefreq value="2"/></general>
+        <shop><fuel show_perc="0"/><coins><p quantity="5" price="1"/></coins></shop>
+        <traffic><g range="5"><increments delta_end_min_spawn_distance="5"/></g><g><increments delta_end_min_spawn_distance="9"/></g></traffic>)");
+    EXPECT_EQ(data.GetTiersCount(), 4);
+    EXPECT_EQ(data.GetMaxPlayerLevel(), -1);
+    EXPECT_TRUE(std::isnan(data.GetMissionsRewardData("diamonds", 5)));
+    EXPECT_THROW(data.GetSkipPopupData("first_time", 5), engine::Error);
+    EXPECT_TRUE(data.GetShowShopPerc(config::ShopPopupTypes::Fuel));
+    EXPECT_FALSE(data.GetShowShopPerc(config::ShopPopupTypes::Money));
+
+    EXPECT_EQ(data.GetTrafficData("increment", "delta_end_min_spawn_distance"), 9);
+    QuorvelDataLoader::ABTesting_Flag() = true;
+    EXPECT_EQ(data.GetTrafficData("increment", "delta_end_min_spawn_distance"), 5);
+
+    EXPECT_FALSE(data.ShowInappRemoveAdsFeedbackPopup());
+    engine::Shared<config::RemoveAdsOffer>();
+    for (const bool shown : {true, false, true, false}) EXPECT_EQ(data.ShowInappRemoveAdsFeedbackPopup(), shown);
+}
+
+TEST(Configuration, ANewerArchiveMadeByAnotherToolWinsTextByText) {
+    test::Stage stage;
+    stage.data.Write("config.xml", R"(<c version="99"><general><visible_fuel value="42"/></general></c>)");
+    stage.data.Write("translations.xml",
+                     R"(<t version="0"><l id="en"><game_title><![CDATA[Old]]></game_title></l></t>)");
+    const std::string zip = fmt::format("cd '{}' && zip -q -P '{}' config_v4.zip config.xml translations.xml",
+                                        stage.data.Path().string(), engine::Setting("keys.archivePassword"));
+    ASSERT_EQ(std::system(zip.c_str()), 0);
+    stage.Load(
+        "[{name: Loader, active: false, QuorvelDataLoader: {configuration: $config/config.xml, localization: "
+        "$config/translations.xml}}]");
+    auto& data = stage.Get<QuorvelDataLoader>("Loader");
+    data.TryLoadingXMLsFromZip();
+    EXPECT_EQ(data.GetFuelVisibleInBar(), 42);
+    EXPECT_EQ(data.GetLocaleString("game_title"), "Quorvel");
+    EXPECT_EQ(stage.log.Count("Localization out of date!"), 1);
+}
+
+TEST(Configuration, OnlyASoundDownloadReplacesTheArchive) {
+    Server server;
+    test::Stage stage;
+    engine::Shared<engine::Settings>().Set("web.configurationServer", server.address);
+    test::BootData(stage);
+    QuorvelDataLoader& data = *QuorvelDataLoader::Instance();
+    const auto download = [&](engine::Task task) {
+        const engine::TaskHandle handle = data.StartTask(std::move(task));
+        RunUntil(stage, [&] { return !handle.IsRunning(); });
+    };
+
+    const std::string own = stage.data.Read("config_v4.zip");
+    for (const int status : {200, 500}) {
+        server.Serve("junk", status);
+        download(data.DownloadZip());
+        EXPECT_EQ(stage.data.Read("config_v4.zip"), own);
+        download(data.DownloadVersionFile());
+        EXPECT_EQ(data.VersionString(), status == 200 ? "junk" : "1");
+    }
+    const std::string newer = engine::WriteZip({{"config.xml", "<c/>"}}, engine::Setting("keys.archivePassword"));
+    server.Serve(newer);
+    download(data.DownloadZip());
+    EXPECT_EQ(stage.data.Read("config_v4.zip"), newer);
+}
+
+TEST(Translations, FallBackByLocaleAndNeverByKey) {
+    test::Stage stage;
+    engine::Shared<engine::Settings>().Set("device.locale", "it-IT");
+    stage.Write("config/translations.xml",
+                R"(<t><l id="en"><a><![CDATA[A <b>]]></a><b><![CDATA[B]]></b></l><l id="it"><a/></l></t>)");
+    const QuorvelDataLoader& data = LoadConfiguration(stage, "");
+    EXPECT_EQ(data.GetLocaleString("a"), "");
+    EXPECT_EQ(data.GetLocaleString("b"), "b");
+    EXPECT_EQ(data.GetLocaleStringWithLocale("ja", "a"), "A <b>");
+}
+
+TEST(EncipheredStore, KeepsItsFormatAndTakesOverPlainEntries) {
+    test::Stage stage;
+    const engine::Blowfish wrapping(Prefs::HexToBytes("C1E9A4F07D3B6E2A")), cipher("datakey!");
+    Preferences().SetString(Prefs::keyString, Prefs::BytesToHex(wrapping.Encipher("datakey!")));
+    Preferences().SetInt("coins", 258);
+    EXPECT_FALSE(Prefs::HasKey("coins"));
+    EXPECT_EQ(Prefs::GetInt("coins"), 258);
+    EXPECT_FALSE(Preferences().HasKey("coins"));
+    EXPECT_EQ(Preferences().GetString(Prefs::BytesToHex(cipher.Encipher("coins"))),
+              Prefs::BytesToHex(cipher.Encipher("\x02\x01")));
+
+    Prefs::SetString("name", "Zoë drives");
+    Prefs::SetLong("debt", -5);
+    Prefs::SetFloat("share", 0.25f);
+    stage.Restart();
+    EXPECT_EQ(Prefs::GetString("name"), "Zo? drives");
+    EXPECT_EQ(Prefs::GetLong("debt", 7), 7);
+    EXPECT_EQ(Prefs::GetFloat("share"), 0.25f);
+    Prefs::DeleteAll();
+    EXPECT_EQ(Prefs::GetInt("coins", 1), 1);
+}
+
+TEST(EncipheredStore, ADamagedEntryGivesItsDefaultAndHarmsNoOther) {
+    test::Stage stage;
+    Prefs::SetInt("sound", 3);
+    for (const char* damage : {"", "abc", "0123456789abcdef00"}) {
+        Preferences().SetString(Prefs::GetEncodedKey("broken"), damage);
+        EXPECT_EQ(Prefs::GetInt("broken", 9), 9);
+    }
+    for (const char* digits : {"99999999999999999999999", "9000000000000000000", "12x"}) {
+        Prefs::SetString("date", digits);
+        EXPECT_EQ(Prefs::GetUtcDate("date").ticks, 0);
+    }
+    EXPECT_EQ(Prefs::GetInt("sound"), 3);
+}
+
+TEST(Profile, APurchaseSurvivesAPowerCutAndAnEarlySaveWritesNothing) {
+    test::Stage stage;
+    test::BootData(stage);
+    PlayerPersistentData* profile = PlayerPersistentData::Instance();
+    profile->Load();
+    const float coins = profile->Coins();
+    const int diamonds = profile->Diamonds();
+    EXPECT_TRUE(profile->GetPlayerData(CarId::Car_1_europe).owned);
+    EXPECT_FALSE(profile->CanAfford(CurrencyType::SecondCurrency, static_cast<float>(diamonds + 1)));
+    profile->IncrementCurrency(CurrencyType::SecondCurrency, 2.9f);
+    profile->BuyItem(CurrencyType::FirstCurrency, 100.5f);
+    profile->GetPlayerData(CarId::Car_2_europe).BuyCar();
+    profile->UpdateExperiencePoints(5001);
+    EXPECT_EQ(std::tuple(profile->Level(), profile->Experience(), profile->NextExperienceLevelThreshold()),
+              std::tuple(2, 1, 10000));
+    EXPECT_THROW(profile->SaveGarageSelection(1, std::array{1, 2}), engine::Error);
+
+    stage.Restart();
+    test::BootData(stage);
+    profile = PlayerPersistentData::Instance();
+    profile->SaveWithCars();
+    profile->Load();
+    EXPECT_EQ(profile->Coins(), coins - 100.5f);
+    EXPECT_EQ(profile->Diamonds(), diamonds + 2);
+    EXPECT_TRUE(profile->GetPlayerData(CarId::Car_2_europe).owned);
+}
+
+class TimerListener : public engine::Component {
+public:
+    static void Describe(engine::TypeBuilder<TimerListener>& type) {
+        type.Method("OnTimer", [](TimerListener& self, const QuorvelSessionsManager::Timer& timer) {
+            self.expired += timer.id;
+            if (timer.id == "again") QuorvelSessionsManager::Get()->SetTimer(timer.id, TimeSpan::FromHours(9), true);
+        });
+    }
+
+    std::string expired;
+};
+ENGINE_TYPE(TimerListener);
+
+TimerListener& BootAndListen(test::Stage& stage) {
+    test::BootData(stage);
+    TimerListener& listener = stage.Add<TimerListener>();
+    QuorvelSessionsManager::Get()->onTimerExpired.AddTarget(listener.Owner(), "OnTimer");
+    stage.Frames();
+    return listener;
+}
+
+TEST(Sessions, BeginOnTheFirstFrameOfflineAndTimersRunWhileTheGameIsClosed) {
+    test::Stage stage;
+    TimerListener* listener = &BootAndListen(stage);
+    auto sessions = QuorvelSessionsManager::Get();
+    EXPECT_EQ(stage.log.Count("*** SESSION BEGIN ***"), 1);
+    EXPECT_TRUE(sessions->IsFirstSession());
+    sessions->SetTimer("again", TimeSpan::FromSeconds(1), true);
+    sessions->SetTimer("away", TimeSpan::FromMinutes(90), true);
+    sessions->SetTimer("long", TimeSpan::FromHours(1), true);
+    stage.Seconds(2);
+    sessions->SetTimer("long", TimeSpan::FromHours(3), false);
+    EXPECT_EQ(listener->expired, "again");
+
+    stage.Restart();
+    stage.clock.Advance(7200);
+    listener = &BootAndListen(stage);
+    sessions = QuorvelSessionsManager::Get();
+    QuorvelSessionsManager::Timer timer;
+    EXPECT_EQ(listener->expired, "away");
+    ASSERT_TRUE(sessions->TryGetTimer("long", timer));
+    EXPECT_NEAR(timer.remainingTime.TotalSeconds(), 3598, 0.1);
+    EXPECT_EQ(std::tuple(sessions->IsFirstSession(), sessions->GetSessionCounter()), std::tuple(false, 1));
+    EXPECT_NEAR(QuorvelPlayTimeCounter::Get()->GetPlayTime(), 2, 0.1);
+}
+
+TEST(Sessions, APauseWhileTheDateIsAwaitedEndsNothingAndBeginsOnce) {
+    test::Stage stage;
+    const auto web = std::make_shared<test::ScriptedWeb>();
+    web->stalled = true;
+    engine::Provide<engine::WebClient>(web);
+    engine::Provide<engine::Device>(std::make_shared<test::ScriptedDevice>());
+    engine::Shared<engine::Settings>().Set("web.timeService", "http://time.test/v1/timestamp");
+    BootAndListen(stage);
+    stage.app->SetPaused(true);
+    stage.app->SetPaused(false);
+    EXPECT_FALSE(Prefs::HasKey("fl") || Prefs::HasKey("lsed"));
+    web->stalled = false;
+    stage.Frames(3);
+    EXPECT_EQ(stage.log.Count("*** SESSION BEGIN ***"), 1);
+    EXPECT_EQ(QuorvelSessionsManager::Get()->GetSessionCounter(), 0);
+}
+
+TEST(TrustedTime, OnlyASoundReplyIsBelievedAndThenOutranksTheDevice) {
+    Server server;
+    const std::tuple<const char*, int, bool> cases[] = {
+        {R"({"error": "ok", "data": 1800000000})", 200, true},
+        {R"({"error": "ok", "data": 1800000000})", 500, false},
+        {R"({"error": "ok", "data": 9000000000000000000})", 200, false},
+        {R"({"error": "ok", "data": "1800000000"})", 200, false},
+        {R"({"error": "bad_bacon"})", 200, false},
+        {"<html>", 200, false},
+    };
+    for (const auto& [reply, status, believed] : cases) {
+        server.Serve(reply, status);
+        test::Stage stage;
+        engine::Provide<engine::Device>(std::make_shared<test::ScriptedDevice>());
+        engine::Shared<engine::Settings>().Set("web.timeService", server.address);
+        test::BootData(stage);
+        RunUntil(stage, [&] { return stage.log.Count("*** SESSION BEGIN ***") == 1; });
+        EXPECT_EQ(QuorvelSessionsManager::Get()->IsCurrentSessionBeginValid(), believed) << reply;
+
+        const engine::DateTime now = DateTimeManager::Get()->Now();
+        EXPECT_EQ(now.UnixSeconds() == 1'800'000'000, believed);
+        stage.clock.SetUtcNow(now + TimeSpan::FromMinutes(2));
+        EXPECT_EQ(DateTimeManager::Get()->Now(), now + TimeSpan::FromMinutes(2));
+        stage.clock.SetUtcNow(now + TimeSpan::FromMinutes(10));
+        EXPECT_EQ(DateTimeManager::Get()->Now(), now);
+    }
+}
+
+TEST(TrustedTime, AReplyThatNeverComesOnlyDelaysTheFirstSession) {
+    httplib::Server deaf;  // Bound, so that it takes connections, but never listening to them.
+    test::Stage stage;
+    engine::Provide<engine::Device>(std::make_shared<test::ScriptedDevice>());
+    engine::Shared<engine::Settings>().Set("web.timeService",
+                                           fmt::format("http://127.0.0.1:{}/", deaf.bind_to_any_port("127.0.0.1")));
+    test::BootData(stage);
+    RunUntil(stage, [&] { return stage.log.Count("*** SESSION BEGIN ***") == 1; });
+    EXPECT_FALSE(QuorvelSessionsManager::Get()->IsCurrentSessionBeginValid());
+}
+
+}  // namespace
