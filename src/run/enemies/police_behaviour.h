@@ -5,6 +5,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/layers.h"
+#include "framework/events/game_event.h"
 #include "run/object_type.h"
 #include "run/player_car_link.h"
 
@@ -15,7 +16,6 @@ class Material;
 class ParticleSystem;
 }  // namespace engine
 
-class GameEvent;
 class OpponentKinematics;
 class QuorvelEnemiesManager;
 class QuorvelGameplay;
