@@ -2,9 +2,8 @@
 
 #include <string>
 
+#include "engine/platform/random.h"
 #include "engine/scene/component.h"
-
-class PlayerKinematics;
 
 /// The camera of a run. It keeps to the middle of the road beside the player's car, falls back with speed, eases from
 /// one framing to another, and shakes. A `FiniteStateMachine` on the same object steps it, after each frame, through
@@ -79,7 +78,6 @@ private:
     void StepMove();
     void StepShake(float dt);
 
-    engine::Ref<PlayerKinematics> kinematics;
     SpecialFraming slideshow, turboCamera, finalCamera;
     Framing defaultFraming, last;
     Move move;
@@ -88,6 +86,7 @@ private:
     ShakeData currentShakeData;
     bool shakeCameraActive = false;
     float shakeStartTime = 0;
+    engine::RandomSource random;
     engine::Vec3 noise;
     float noiseStrength = 0, noiseStrengthVel = 0;
 

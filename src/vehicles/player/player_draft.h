@@ -71,12 +71,15 @@ private:
     bool MayDraft() const;
     bool IsInterrupted() const;
     engine::Ref<engine::Collider> LookAhead() const;
+    void FollowTraffic(float dt);
     void DraftBehind(engine::Ref<engine::Collider> car);
     void StepUpTrail();
     void CountDown(float dt);
     void ShowRemaining(float fraction) const;
     void SetInDraft(bool value);
+    /// The first lets the countdown run on; the second ends it, and remembers the last car.
     void Drop();
+    void CutShort();
 
     engine::Ref<PlayerKinematics> kinematics;
     mutable engine::Ref<UISharedData> uiSharedData;

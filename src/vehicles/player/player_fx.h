@@ -8,11 +8,13 @@ namespace engine {
 class AudioSource;
 }
 
+class PlayerKinematics;
+
 /// The effects on the player's vehicle. At creation it copies each template to its node, unless the node has a child of
 /// that name already; an effect that has no template is left out.
 class PlayerFx : public engine::Component {
 public:
-    using Object = engine::Ref<engine::SceneObject>;
+    using Effect = engine::Ref<engine::SceneObject>;
 
     static void Describe(engine::TypeBuilder<PlayerFx>& type);
 
@@ -39,22 +41,25 @@ public:
     void OnChangePlayerEffect();
     void OnStartGame();
 
-    Object shadow;
-    std::vector<Object> blinkingParts;
-    Object TurboExplosionRef;                               ///< To "TurboExplosion_pos".
-    Object RearTurboBoostRef, FrontTurboBoostRef;           ///< To "RearTurbo_pos" and "FrontTurbo_pos".
-    Object RearDraftRef, FrontDraftRef;                     ///< To "RearDraft_pos" and "FrontDraft_pos".
-    Object SlipStreamRef, ShieldRef, DirtDustRef;           ///< To "SlipStream_pos", "Shield_pos" and "DirtDust_pos".
-    Object BrokenShieldRef, LandExplosionRef, MagnetFxRef;  ///< To "PlayerCar".
+    engine::Ref<engine::SceneObject> shadow;
+    std::vector<engine::Ref<engine::SceneObject>> blinkingParts;
+    Effect TurboExplosionRef;                               ///< To "TurboExplosion_pos".
+    Effect RearTurboBoostRef, FrontTurboBoostRef;           ///< To "RearTurbo_pos" and "FrontTurbo_pos".
+    Effect RearDraftRef, FrontDraftRef;                     ///< To "RearDraft_pos" and "FrontDraft_pos".
+    Effect SlipStreamRef, ShieldRef, DirtDustRef;           ///< To "SlipStream_pos", "Shield_pos" and "DirtDust_pos".
+    Effect BrokenShieldRef, LandExplosionRef, MagnetFxRef;  ///< To "PlayerCar".
 
 private:
-    Object Prepare(Object model, std::string_view nodeName) const;
+    Effect Prepare(Effect model, std::string_view nodeName) const;
+    /// The track activates all of a car that it starts, and a swap may have switched effects on before that.
+    void ShowOnlyWhatIsOn();
     void UpdateDust();
 
-    Object TurboExplosion, RearTurboBoost, FrontTurboBoost, RearDraft, FrontDraft, SlipStream, LandExplosion, dirtDust;
-    Object Shield, BrokenShield, MagnetFx;
-    std::vector<Object> tunnelLights;
-    engine::Ref<engine::AudioSource> dirtLoopSound;
+    Effect TurboExplosion, RearTurboBoost, FrontTurboBoost, RearDraft, FrontDraft, SlipStream, LandExplosion, dirtDust;
+    Effect Shield, BrokenShield, MagnetFx;
+    std::vector<engine::Ref<engine::SceneObject>> tunnelLights;
+    engine::Ref<PlayerKinematics> kinematics;
+    engine::Ref<engine::AudioSource> dirtLoopSound;  ///< The first source on the car.
     bool turboShown = false, draftShown = false, slipstreamShown = false, shieldShown = false, magnetShown = false;
-    bool lightsActive = false, blinkingActive = false;
+    bool dustShown = false, lightsActive = false, blinkingActive = false;
 };

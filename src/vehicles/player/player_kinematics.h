@@ -204,9 +204,11 @@ private:
     static constexpr int kTopLevel = 10;
 
     void ReadTuning();
+    float SecondsLostToHit() const;
     bool InSpecialCar() const;
     engine::Ref<NeverendingPlayer> Locator() const;
     engine::Ref<UISharedData> Scores() const;
+    engine::Ref<engine::SceneObject> CameraObject() const;
     void SendToCamera(engine::Name message, const engine::Value& argument = {}) const;
     void SetSpeed(float velocity);
     void SetSolid(bool solid);
@@ -220,6 +222,7 @@ private:
     float Accelerate(float dt);
     float SideVelocityChange(float dx, float farAcc, float nearAcc, float dt) const;
     void RequestLane(int lane);
+    void ClampX(float left, float right);
     float TargetSpeed(float dt);
     float CurrentAcceleration() const;
     void TurnToHeading();
@@ -236,6 +239,7 @@ private:
     void DampRebound();
     void Wobble(float dt);
 
+    void BeginClimb(float truckVelocity);
     void StepClimb(float dt);
     void StepJump(float dt);
     void StartDescent();
