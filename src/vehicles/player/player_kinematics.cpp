@@ -17,6 +17,7 @@
 #include "services/sound/quorvel_sounds.h"
 #include "ui/hud/ui_root.h"
 #include "ui/hud/ui_shared_data.h"
+#include "run/spawning/road.h"
 #include "vehicles/player/player_draft.h"
 #include "vehicles/track/neverending_player.h"
 
@@ -311,7 +312,7 @@ void PlayerKinematics::OnStartGame() {
     turboOn = slipstreamOn = false;
     turboRatio = 0;
     avoidFrequentCollisionTime = kOff;
-    currentLane = prevLane = kMiddleLane;
+    currentLane = prevLane = road::kMiddleLane;
     maxSpeed = initialMaxSpeed;
 
     Owner().SetPose(Vec3(), engine::Quat());

@@ -200,7 +200,6 @@ public:
 private:
     /// What a timer holds while it is not running.
     static constexpr float kOff = -1;
-    static constexpr int kMiddleLane = 2, kLastLane = 4;
     static constexpr int kTopLevel = 10;
 
     void ReadTuning();

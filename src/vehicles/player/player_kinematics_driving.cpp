@@ -7,6 +7,7 @@
 #include "engine/physics/body.h"
 #include "run/control/quorvel_gameplay.h"
 #include "run/control/quorvel_tutorial_manager.h"
+#include "run/spawning/road.h"
 #include "vehicles/player/player_draft.h"
 #include "vehicles/player/player_kinematics.h"
 #include "vehicles/track/neverending_player.h"
@@ -86,7 +87,7 @@ float PlayerKinematics::SteerToLane(int direction, float dt) {
     const Vec3 position = rb->Position();
     const float dx = LaneCentre(currentLane) - position.x;
     isOnLane = std::abs(dx) < kOnLaneWithin;
-    RequestLane(std::clamp(currentLane + direction, 0, kLastLane));
+    RequestLane(std::clamp(currentLane + direction, 0, road::kLastLane));
 
     const float ratio = engine::Lerp(minSideAccRatio, maxSideAccRatio,
                                      engine::InverseLerp(startSideAccLane, endSideAccLane, position.z));
@@ -108,7 +109,7 @@ void PlayerKinematics::RequestLane(int lane) {
 }
 
 float PlayerKinematics::SteerFreely(int direction, float dt) {
-    const float left = LaneCentre(0), right = LaneCentre(kLastLane);
+    const float left = LaneCentre(0), right = LaneCentre(road::kLastLane);
     const float dx = direction == 0 ? 0 : (direction > 0 ? right : left) - rb->Position().x;
     ClampX(left, right);
     return SideVelocityChange(dx, minSideAccRatio * planeSideAcc, minSideAccRatio * planeSideAcc2, dt);
@@ -183,8 +184,8 @@ void PlayerKinematics::UpdateMiddleLaneDraft(float dt) {
     if (!GameplayManager()->Gameplaystarted() || isStopping || InSpecialCar()) return;
 
     const bool inUsa = environmentManager->currentEnvironment == QuorvelEnvironment::Environments::USA;
-    if (currentLane != kMiddleLane) {
-        if (inUsa && prevLane == kMiddleLane && tempTimer != 0) draft->StopUSADraftAction();
+    if (currentLane != road::kMiddleLane) {
+        if (inUsa && prevLane == road::kMiddleLane && tempTimer != 0) draft->StopUSADraftAction();
         tempTimer = 0;
         return;
     }

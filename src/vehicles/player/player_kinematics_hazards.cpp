@@ -12,6 +12,7 @@
 #include "run/spawning/opponent_kinematics.h"
 #include "run/spawning/quorvel_objects_pool.h"
 #include "run/spawning/quorvel_spawn_manager.h"
+#include "run/spawning/road.h"
 #include "services/sound/player_sounds.h"
 #include "services/sound/quorvel_sounds.h"
 #include "vehicles/player/follow_character.h"
@@ -51,7 +52,7 @@ constexpr float kJumpLength = 7, kBounceLength = 5, kDropLength = 10;
 constexpr float kLaunchRadians = 45 * engine::kDegreesToRadians;
 constexpr float kGravity = 9.8f, kDescentGravity = kGravity * 3.5f;
 constexpr float kLastSecondDropHeight = 3.5f;
-constexpr float kHalfRoadWidth = 8.75f, kLaneReach = 1.5f;
+constexpr float kLaneReach = 1.5f;
 constexpr float kBlastRadius = 10;
 constexpr FollowCharacter::ShakeData kLandingShake{.duration = 0.8f, .noise = 0.8f};
 
@@ -102,7 +103,7 @@ void PlayerKinematics::SufferFrontHit() {
 
 float PlayerKinematics::ThrowSide() const {
     if (currentLane == 0) return -1;
-    if (currentLane == kLastLane) return 1;
+    if (currentLane == road::kLastLane) return 1;
     return engine::Random().Int(0, 2) == 0 ? -1 : 1;
 }
 
@@ -135,7 +136,7 @@ void PlayerKinematics::OnTruckLateralcollision() {
     if (currentLane != prevLane) {
         currentLane = prevLane;
     } else {
-        currentLane += currentLane < kMiddleLane ? 1 : -1;
+        currentLane += currentLane < road::kMiddleLane ? 1 : -1;
     }
 }
 
@@ -248,7 +249,7 @@ void PlayerKinematics::OnFlyingEnded() {
 
     const auto& lanes = QuorvelEnvironment::lanes;
     const float x = Owner().Position().x;
-    const auto below = std::ranges::find_if(lanes, [x](float lane) { return std::abs(lane * kHalfRoadWidth - x) <= kLaneReach; });
+    const auto below = std::ranges::find_if(lanes, [x](float lane) { return std::abs(lane * road::kHalfWidth - x) <= kLaneReach; });
     if (below != lanes.end()) currentLane = static_cast<int>(below - lanes.begin());
 }
 
