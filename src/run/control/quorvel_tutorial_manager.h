@@ -35,6 +35,7 @@ public:
     bool IsInRallenty() const { return tutorialActive && inRallenty; }
     TutorialActions CurrentActionAllowed() const { return currentAction; }
     bool TutorialStopped() const { return stopped; }
+    void SetTutorialStopped(bool value) { stopped = value; }
     bool DeactivatePlayerInputs() const { return freezeControls; }
     void SetDeactivatePlayerInputs(bool deactivate) { freezeControls = deactivate; }
     bool CanBeSkipped() const { return unskippableTimer < 0; }
