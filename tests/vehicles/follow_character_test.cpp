@@ -110,10 +110,14 @@ TEST(LockedBehaviourTest, DressesEveryPartButThoseThatItSpares) {
         LockedBehaviour: {}
         children: [{name: wings, MeshRenderer: {}}, {name: baron_propellers, MeshRenderer: {}}]
     )");
-    const auto renderer = [&](std::string_view name) -> auto& { return stage.Get<engine::MeshRenderer>(name); };
-    const LockedBehaviour::Materials looks{stage.Asset<engine::Material>("looks/dark"), stage.Asset<engine::Material>("looks/wing")};
+    const auto renderer = [&](std::string_view name) -> auto& {
+        return stage.Get<engine::MeshRenderer>(name);
+    };
+    const LockedBehaviour::Materials looks{stage.Asset<engine::Material>("looks/dark"),
+                                           stage.Asset<engine::Material>("looks/wing")};
 
-    stage.Get<LockedBehaviour>("pl_biplane").OnObjectLocked(looks, {renderer("pl_biplane"), renderer("baron_propellers")});
+    stage.Get<LockedBehaviour>("pl_biplane")
+        .OnObjectLocked(looks, {renderer("pl_biplane"), renderer("baron_propellers")});
     EXPECT_EQ(renderer("pl_biplane").SharedMaterial(), looks[0]);
     EXPECT_EQ(renderer("wings").SharedMaterial(), looks[1]);
     EXPECT_FALSE(renderer("baron_propellers").SharedMaterial());

@@ -206,7 +206,8 @@ public:
     Templates carsList;  ///< The default car, then the bigfoot, tank, fire truck, UFO and plane.
     Templates Cars_EU, Cars_NY, Cars_JP, Cars_USA;
     /// Looping particles, from which each car makes its `SlipstreamTrail`.
-    engine::Ref<engine::SceneObject> slipstreamFX_1, slipstreamFX_2, slipstreamFX_3, slipstreamFX_4, slipstreamFX_5, slipstreamFX_6;
+    engine::Ref<engine::SceneObject> slipstreamFX_1, slipstreamFX_2, slipstreamFX_3, slipstreamFX_4, slipstreamFX_5,
+        slipstreamFX_6;
     engine::Ref<engine::AudioClip> blinkCarSound;  ///< Loops while a vehicle or a turbo is about to end.
     float helpingHandDistance = 30;
     bool logIsEnabled = false;

@@ -16,17 +16,15 @@ ENGINE_TYPE(PlayerWheelsRotation);
 ENGINE_TYPE(LockedBehaviour);
 
 void PlayerGameData::Describe(engine::TypeBuilder<PlayerGameData>& type) {
-    type
-.Field("carName", &PlayerGameData::carName)
-.Field("minAcceleration", &PlayerGameData::minAcceleration)
-.Field("maxAcceleration", &PlayerGameData::maxAcceleration)
-.Field("minMaxSpeed", &PlayerGameData::minMaxSpeed)
-.Field("maxMaxSpeed", &PlayerGameData::maxMaxSpeed)
-.Field("minResistance", &PlayerGameData::minResistance)
-.Field("maxResistance", &PlayerGameData::maxResistance)
-.Field("minTurboSpeed", &PlayerGameData::minTurboSpeed)
-.Field("maxTurboSpeed", &PlayerGameData::maxTurboSpeed)
-;
+    type.Field("carName", &PlayerGameData::carName)
+        .Field("minAcceleration", &PlayerGameData::minAcceleration)
+        .Field("maxAcceleration", &PlayerGameData::maxAcceleration)
+        .Field("minMaxSpeed", &PlayerGameData::minMaxSpeed)
+        .Field("maxMaxSpeed", &PlayerGameData::maxMaxSpeed)
+        .Field("minResistance", &PlayerGameData::minResistance)
+        .Field("maxResistance", &PlayerGameData::maxResistance)
+        .Field("minTurboSpeed", &PlayerGameData::minTurboSpeed)
+        .Field("maxTurboSpeed", &PlayerGameData::maxTurboSpeed);
 }
 
 void PlayerShadow::Describe(engine::TypeBuilder<PlayerShadow>& type) {

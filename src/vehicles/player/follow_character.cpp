@@ -55,33 +55,31 @@ Vec3 AlongArc(Vec3 from, Vec3 to, float share) {
 ENGINE_TYPE(FollowCharacter);
 
 void FollowCharacter::Describe(engine::TypeBuilder<FollowCharacter>& type) {
-    type
-.Field("player", &FollowCharacter::player)
-.Field("cameraIndex", &FollowCharacter::cameraIndex)
-.Field("sourceOffset", &FollowCharacter::sourceOffset)
-.Field("targetOffset", &FollowCharacter::targetOffset)
-.Field("slideshowSourceOffset", &FollowCharacter::slideshowSourceOffset)
-.Field("slideshowTargetOffset", &FollowCharacter::slideshowTargetOffset)
-.Field("testTurboSourceOffset", &FollowCharacter::testTurboSourceOffset)
-.Field("testTurboTargetOffset", &FollowCharacter::testTurboTargetOffset)
-.Field("finalSourceOffset", &FollowCharacter::finalSourceOffset)
-.Field("finalTargetOffset", &FollowCharacter::finalTargetOffset)
-.Method("OnFollowCharaExit", [](FollowCharacter&, float) {})
-.Method("OnFollowCharaEnter", &FollowCharacter::OnFollowCharaEnter)
-.Method("OnFollowCharaExec", &FollowCharacter::OnFollowCharaExec)
-.Method("OnChangePlayerCar", &FollowCharacter::OnChangePlayerCar)
-.Method("ChangeCamera", &FollowCharacter::ChangeCamera)
-.Method("OnSlideshowEvent", &FollowCharacter::OnSlideshowEvent)
-.Method("OnFinalCameraEvent", &FollowCharacter::OnFinalCameraEvent)
-.Method("OnTurboCameraEvent", &FollowCharacter::OnTurboCameraEvent)
-.Method("OnDeadCamera", &FollowCharacter::OnDeadCamera)
-.Method("RestoreDefaultCamera", &FollowCharacter::RestoreDefaultCamera)
-.Method("OnResetPivot", &FollowCharacter::OnResetPivot)
-.Method("OnResetCameraEvent", &FollowCharacter::OnResetCameraEvent)
-.Method("OnReset", &FollowCharacter::OnReset)
-.Method("StartShakeCamera", &FollowCharacter::StartShakeCamera)
-.Method("StopShakeCamera", &FollowCharacter::StopShakeCamera)
-;
+    type.Field("player", &FollowCharacter::player)
+        .Field("cameraIndex", &FollowCharacter::cameraIndex)
+        .Field("sourceOffset", &FollowCharacter::sourceOffset)
+        .Field("targetOffset", &FollowCharacter::targetOffset)
+        .Field("slideshowSourceOffset", &FollowCharacter::slideshowSourceOffset)
+        .Field("slideshowTargetOffset", &FollowCharacter::slideshowTargetOffset)
+        .Field("testTurboSourceOffset", &FollowCharacter::testTurboSourceOffset)
+        .Field("testTurboTargetOffset", &FollowCharacter::testTurboTargetOffset)
+        .Field("finalSourceOffset", &FollowCharacter::finalSourceOffset)
+        .Field("finalTargetOffset", &FollowCharacter::finalTargetOffset)
+        .Method("OnFollowCharaExit", [](FollowCharacter&, float) {})
+        .Method("OnFollowCharaEnter", &FollowCharacter::OnFollowCharaEnter)
+        .Method("OnFollowCharaExec", &FollowCharacter::OnFollowCharaExec)
+        .Method("OnChangePlayerCar", &FollowCharacter::OnChangePlayerCar)
+        .Method("ChangeCamera", &FollowCharacter::ChangeCamera)
+        .Method("OnSlideshowEvent", &FollowCharacter::OnSlideshowEvent)
+        .Method("OnFinalCameraEvent", &FollowCharacter::OnFinalCameraEvent)
+        .Method("OnTurboCameraEvent", &FollowCharacter::OnTurboCameraEvent)
+        .Method("OnDeadCamera", &FollowCharacter::OnDeadCamera)
+        .Method("RestoreDefaultCamera", &FollowCharacter::RestoreDefaultCamera)
+        .Method("OnResetPivot", &FollowCharacter::OnResetPivot)
+        .Method("OnResetCameraEvent", &FollowCharacter::OnResetCameraEvent)
+        .Method("OnReset", &FollowCharacter::OnReset)
+        .Method("StartShakeCamera", &FollowCharacter::StartShakeCamera)
+        .Method("StopShakeCamera", &FollowCharacter::StopShakeCamera);
 }
 
 void FollowCharacter::OnFirstFrame() {
@@ -153,7 +151,8 @@ void FollowCharacter::StepMove() {
         move.running = false;
     } else if (move.onArc) {
         const float share = elapsed / move.duration;
-        last = {AlongArc(move.from.source, move.goal.source, share), AlongArc(move.from.target, move.goal.target, share)};
+        last = {AlongArc(move.from.source, move.goal.source, share),
+                AlongArc(move.from.target, move.goal.target, share)};
     } else {
         // From last frame's framing and not the first, so the camera arrives well before the time is up.
         const float share = Qel::Math::QelEasing::EaseInOutQuad(elapsed, 0, 1, move.duration);
@@ -187,7 +186,8 @@ void FollowCharacter::OnFinalCameraEvent() {
 void FollowCharacter::OnTurboCameraEvent(bool active) {
     if (!turboCamera.active) return;
     if (active) {
-        StartEasing(cameraIndex == 0 ? Framing{testTurboSourceOffset, testTurboTargetOffset} : kTurboFraming, turboCamera.enterSeconds);
+        StartEasing(cameraIndex == 0 ? Framing{testTurboSourceOffset, testTurboTargetOffset} : kTurboFraming,
+                    turboCamera.enterSeconds);
     } else {
         RestoreDefaultCamera(turboCamera.exitSeconds);
     }
@@ -238,6 +238,8 @@ void FollowCharacter::StepShake(float dt) {
         StopShakeCamera();
         return;
     }
-    noiseStrength = shake.smoothTime <= 0 ? shake.noise : engine::SmoothDamp(noiseStrength, shake.noise, noiseStrengthVel, shake.smoothTime, dt, kFastestShakeRise);
+    noiseStrength = shake.smoothTime <= 0 ? shake.noise
+                                          : engine::SmoothDamp(noiseStrength, shake.noise, noiseStrengthVel,
+                                                               shake.smoothTime, dt, kFastestShakeRise);
     noise = noiseStrength <= 0 ? Vec3() : engine::Lerp(noise, random.OnUnitSphere(), dt * kNoiseRate);
 }

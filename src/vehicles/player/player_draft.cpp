@@ -43,23 +43,21 @@ void Play(Ref<engine::AudioSource> source) {
 ENGINE_TYPE(PlayerDraft);
 
 void PlayerDraft::Describe(engine::TypeBuilder<PlayerDraft>& type) {
-    type
-.Field("draftStartSound", &PlayerDraft::draftStartSound)
-.Field("draftRemainingTimePercentage", &PlayerDraft::draftRemainingTimePercentage)
-.Field("draftDuration", &PlayerDraft::draftDuration)
-.Field("draftDeltaSpeed", &PlayerDraft::draftDeltaSpeed)
-.Field("draftAcceleration", &PlayerDraft::draftAcceleration)
-.Method("PalyerHasCollided", &PlayerDraft::PalyerHasCollided)
-.Method("StartUSADraftAction", &PlayerDraft::StartUSADraftAction)
-.Method("StopUSADraftAction", &PlayerDraft::StopUSADraftAction)
-.Method("ActivateDraftParticles", &PlayerDraft::ActivateDraftParticles)
-.Method("ChangeColorBySlipstreamLevel", &PlayerDraft::ChangeColorBySlipstreamLevel)
-.Method("OnTurboActive", &PlayerDraft::OnTurboActive)
-.Method("OnSlipstreamActive", &PlayerDraft::OnSlipstreamActive)
-.Method("OnStartRunning", &PlayerDraft::OnStartRunning)
-.Method("OnStartGame", &PlayerDraft::OnStartGame)
-.Method("OnTimeEnded", &PlayerDraft::OnTimeEnded)
-;
+    type.Field("draftStartSound", &PlayerDraft::draftStartSound)
+        .Field("draftRemainingTimePercentage", &PlayerDraft::draftRemainingTimePercentage)
+        .Field("draftDuration", &PlayerDraft::draftDuration)
+        .Field("draftDeltaSpeed", &PlayerDraft::draftDeltaSpeed)
+        .Field("draftAcceleration", &PlayerDraft::draftAcceleration)
+        .Method("PalyerHasCollided", &PlayerDraft::PalyerHasCollided)
+        .Method("StartUSADraftAction", &PlayerDraft::StartUSADraftAction)
+        .Method("StopUSADraftAction", &PlayerDraft::StopUSADraftAction)
+        .Method("ActivateDraftParticles", &PlayerDraft::ActivateDraftParticles)
+        .Method("ChangeColorBySlipstreamLevel", &PlayerDraft::ChangeColorBySlipstreamLevel)
+        .Method("OnTurboActive", &PlayerDraft::OnTurboActive)
+        .Method("OnSlipstreamActive", &PlayerDraft::OnSlipstreamActive)
+        .Method("OnStartRunning", &PlayerDraft::OnStartRunning)
+        .Method("OnStartGame", &PlayerDraft::OnStartGame)
+        .Method("OnTimeEnded", &PlayerDraft::OnTimeEnded);
 }
 
 void PlayerDraft::OnCreate() {
@@ -181,7 +179,10 @@ void PlayerDraft::DraftBehind(Ref<engine::Collider> car) {
 
 void PlayerDraft::StepUpTrail() {
     const QuorvelGameplay& game = *Gameplay();
-    trail.Attach(Owner(), {game.slipstreamFX_1, game.slipstreamFX_2, game.slipstreamFX_3, game.slipstreamFX_4, game.slipstreamFX_5, game.slipstreamFX_6}, kTwinJetOffset);
+    trail.Attach(Owner(),
+                 {game.slipstreamFX_1, game.slipstreamFX_2, game.slipstreamFX_3, game.slipstreamFX_4,
+                  game.slipstreamFX_5, game.slipstreamFX_6},
+                 kTwinJetOffset);
     trail.StepUp(Scores()->MaxComboIndex());
 }
 

@@ -51,34 +51,33 @@ void HoldBack(Ref<SceneObject> effect) {
 ENGINE_TYPE(PlayerFx);
 
 void PlayerFx::Describe(engine::TypeBuilder<PlayerFx>& type) {
-    type
-.Field("shadow", &PlayerFx::shadow)
-.Field("blinkingParts", &PlayerFx::blinkingParts)
-.Field("TurboExplosionRef", &PlayerFx::TurboExplosionRef)
-.Field("RearTurboBoostRef", &PlayerFx::RearTurboBoostRef)
-.Field("FrontTurboBoostRef", &PlayerFx::FrontTurboBoostRef)
-.Field("RearDraftRef", &PlayerFx::RearDraftRef)
-.Field("FrontDraftRef", &PlayerFx::FrontDraftRef)
-.Field("SlipStreamRef", &PlayerFx::SlipStreamRef)
-.Field("ShieldRef", &PlayerFx::ShieldRef)
-.Field("DirtDustRef", &PlayerFx::DirtDustRef)
-.Field("BrokenShieldRef", &PlayerFx::BrokenShieldRef)
-.Field("LandExplosionRef", &PlayerFx::LandExplosionRef)
-.Field("MagnetFxRef", &PlayerFx::MagnetFxRef)
-.Method("ActivateTurboFx", &PlayerFx::ActivateTurboFx)
-.Method("ActivateDraftFx", &PlayerFx::ActivateDraftFx)
-.Method("ActivateSlipstreamFx", &PlayerFx::ActivateSlipstreamFx)
-.Method("ActivateShieldFx", &PlayerFx::ActivateShieldFx)
-.Method("ActivateMagnetFx", &PlayerFx::ActivateMagnetFx)
-.Method("ActivateDirtDust", &PlayerFx::ActivateDirtDust)
-.Method("ActivateBlink", &PlayerFx::ActivateBlink)
-.Method("OnActivateLights", &PlayerFx::OnActivateLights)
-.Method("OnPlayerLand", &PlayerFx::OnPlayerLand)
-.Method("OnTurboActive", &PlayerFx::OnTurboActive)
-.Method("OnSlipstreamActive", &PlayerFx::OnSlipstreamActive)
-.Method("OnChangePlayerEffect", &PlayerFx::OnChangePlayerEffect)
-.Method("OnStartGame", &PlayerFx::OnStartGame)
-.Method("OnStartRunning", &PlayerFx::ShowOnlyWhatIsOn);
+    type.Field("shadow", &PlayerFx::shadow)
+        .Field("blinkingParts", &PlayerFx::blinkingParts)
+        .Field("TurboExplosionRef", &PlayerFx::TurboExplosionRef)
+        .Field("RearTurboBoostRef", &PlayerFx::RearTurboBoostRef)
+        .Field("FrontTurboBoostRef", &PlayerFx::FrontTurboBoostRef)
+        .Field("RearDraftRef", &PlayerFx::RearDraftRef)
+        .Field("FrontDraftRef", &PlayerFx::FrontDraftRef)
+        .Field("SlipStreamRef", &PlayerFx::SlipStreamRef)
+        .Field("ShieldRef", &PlayerFx::ShieldRef)
+        .Field("DirtDustRef", &PlayerFx::DirtDustRef)
+        .Field("BrokenShieldRef", &PlayerFx::BrokenShieldRef)
+        .Field("LandExplosionRef", &PlayerFx::LandExplosionRef)
+        .Field("MagnetFxRef", &PlayerFx::MagnetFxRef)
+        .Method("ActivateTurboFx", &PlayerFx::ActivateTurboFx)
+        .Method("ActivateDraftFx", &PlayerFx::ActivateDraftFx)
+        .Method("ActivateSlipstreamFx", &PlayerFx::ActivateSlipstreamFx)
+        .Method("ActivateShieldFx", &PlayerFx::ActivateShieldFx)
+        .Method("ActivateMagnetFx", &PlayerFx::ActivateMagnetFx)
+        .Method("ActivateDirtDust", &PlayerFx::ActivateDirtDust)
+        .Method("ActivateBlink", &PlayerFx::ActivateBlink)
+        .Method("OnActivateLights", &PlayerFx::OnActivateLights)
+        .Method("OnPlayerLand", &PlayerFx::OnPlayerLand)
+        .Method("OnTurboActive", &PlayerFx::OnTurboActive)
+        .Method("OnSlipstreamActive", &PlayerFx::OnSlipstreamActive)
+        .Method("OnChangePlayerEffect", &PlayerFx::OnChangePlayerEffect)
+        .Method("OnStartGame", &PlayerFx::OnStartGame)
+        .Method("OnStartRunning", &PlayerFx::ShowOnlyWhatIsOn);
 }
 
 void PlayerFx::OnCreate() {
@@ -202,7 +201,8 @@ void PlayerFx::ActivateDirtDust(bool active) {
 void PlayerFx::ActivateBlink(bool forceVisible) {
     blinkingActive = !blinkingActive && !forceVisible;
     for (const Ref<SceneObject>& part : blinkingParts) {
-        if (const auto visual = part ? part->GetComponent<engine::Visual>() : nullptr) visual->SetEnabled(!blinkingActive);
+        if (const auto visual = part ? part->GetComponent<engine::Visual>() : nullptr)
+            visual->SetEnabled(!blinkingActive);
     }
 }
 
@@ -213,7 +213,8 @@ void PlayerFx::OnActivateLights(bool active) {
 
 void PlayerFx::OnPlayerLand() {
     if (const auto pool = QuorvelObjectsPool::Instance()) {
-        pool->RequestEffect(Owner(), Owner().Forward() * kCrackAhead + Owner().Up() * kCrackHeight, ObjectType::AsphaltCrack, false);
+        pool->RequestEffect(Owner(), Owner().Forward() * kCrackAhead + Owner().Up() * kCrackHeight,
+                            ObjectType::AsphaltCrack, false);
     }
     Play(LandExplosion);
 }

@@ -22,8 +22,8 @@ constexpr float kOnLaneWithin = 0.5f;
 constexpr float kFurthestX = 8;
 constexpr float kSteeringInAir = 0.1f;
 constexpr float kSlowestSteering = 20 * VehicleUtils::ToMetersPerSecs;
-constexpr float kStandstill = 1;      ///< Units a second.
-constexpr float kCoastingBand = 10;   ///< Units a second above the target.
+constexpr float kStandstill = 1;     ///< Units a second.
+constexpr float kCoastingBand = 10;  ///< Units a second above the target.
 constexpr float kSpentTurboRatio = 0.25f;
 constexpr float kAccelerationAfterHit = 0.1f;
 constexpr float kDraftCameraNudge = 400;  ///< Units a second.
@@ -167,7 +167,8 @@ float PlayerKinematics::TargetSpeed(float dt) {
 
     // A camera that follows the car after each frame overwrites this.
     if (CameraObject()) camera->SetPosition(camera->Position() + camera->Forward() * (kDraftCameraNudge * dt));
-    const float gain = QuorvelDataLoader::ABTesting_Flag() ? draft->currentDeltaSpeedAdvanced() : draft->draftDeltaSpeed;
+    const float gain =
+        QuorvelDataLoader::ABTesting_Flag() ? draft->currentDeltaSpeedAdvanced() : draft->draftDeltaSpeed;
     return (maxSpeed + gain) * VehicleUtils::ToMetersPerSecs;
 }
 

@@ -87,10 +87,12 @@ void PlayerKinematics::OnContactBegin(const engine::Contact& contact) {
 
 void PlayerKinematics::ShowHit(bool front, Vec3 normal) {
     const auto sounds = QuorvelSounds::Instance();
-    if (front && engine::Random().Float() < kCommentChance && sounds) sounds->PlaySpeech(QuorvelSounds::Speech::Collision);
+    if (front && engine::Random().Float() < kCommentChance && sounds)
+        sounds->PlaySpeech(QuorvelSounds::Speech::Collision);
     if (const auto pool = QuorvelObjectsPool::Instance()) {
         const Vec3 outward = front ? Owner().Forward() * kFrontEffectZ : Owner().Right() * -engine::Sign(normal.x);
-        pool->RequestEffect(Owner(), outward + Owner().Up(), front ? ObjectType::FrontCollision : ObjectType::SideCollision, true);
+        pool->RequestEffect(Owner(), outward + Owner().Up(),
+                            front ? ObjectType::FrontCollision : ObjectType::SideCollision, true);
     }
     Owner().Send("PlayPlayerSound", PlayerSounds::PlayerSoundsType::Hit);
 }
@@ -115,7 +117,8 @@ void PlayerKinematics::KnockIntoNextLane() {
 }
 
 void PlayerKinematics::Jolt(float sideImpulse, float backImpulse) {
-    rb->AddForce(engine::kRight * (ThrowSide() * sideImpulse) - Owner().Forward() * backImpulse, engine::ForceMode::Impulse);
+    rb->AddForce(engine::kRight * (ThrowSide() * sideImpulse) - Owner().Forward() * backImpulse,
+                 engine::ForceMode::Impulse);
 }
 
 void PlayerKinematics::OnMineCollision() {
@@ -249,7 +252,8 @@ void PlayerKinematics::OnFlyingEnded() {
 
     const auto& lanes = QuorvelEnvironment::lanes;
     const float x = Owner().Position().x;
-    const auto below = std::ranges::find_if(lanes, [x](float lane) { return std::abs(lane * road::kHalfWidth - x) <= kLaneReach; });
+    const auto below =
+        std::ranges::find_if(lanes, [x](float lane) { return std::abs(lane * road::kHalfWidth - x) <= kLaneReach; });
     if (below != lanes.end()) currentLane = static_cast<int>(below - lanes.begin());
 }
 
@@ -302,7 +306,8 @@ void PlayerKinematics::BlastTraffic() {
         if (glm::distance(here, there) >= kBlastRadius) continue;
 
         // Seen from the world's origin the two are a sliver apart; the second conversion widens that into a scatter.
-        const float degrees = std::atan2(glm::length(glm::cross(here, there - here)), glm::dot(here, there)) * engine::kRadiansToDegrees;
+        const float degrees =
+            std::atan2(glm::length(glm::cross(here, there - here)), glm::dot(here, there)) * engine::kRadiansToDegrees;
         object->Send("OnPlayerEndJump", degrees * engine::kRadiansToDegrees * engine::Sign(there.x - here.x));
     }
 }

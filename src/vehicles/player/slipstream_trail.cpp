@@ -15,17 +15,8 @@ struct Layer {
 };
 
 constexpr Layer kLevels[][3] = {
-    {{1, 1}},
-    {{1, 2}},
-    {{1, 2}, {2, 1}},
-    {{5, 1}},
-    {{5, 2}},
-    {{3, 1}},
-    {{3, 2}},
-    {{4, 1}},
-    {{6, 1}},
-    {{1, 2}, {2, 1}, {6, 1}},
-    {{3, 2}, {4, 1}},
+    {{1, 1}}, {{1, 2}}, {{1, 2}, {2, 1}},         {{5, 1}},         {{5, 2}}, {{3, 1}}, {{3, 2}},
+    {{4, 1}}, {{6, 1}}, {{1, 2}, {2, 1}, {6, 1}}, {{3, 2}, {4, 1}},
 };
 constexpr int kLastLevelWithTrail = 14;  ///< The last row serves up to here.
 
@@ -41,7 +32,8 @@ constexpr Kind kKindTable[SlipstreamTrail::kKinds] = {
     {kSecondNode, {1, 1}},      {kFirstNode, {1, 1.3f}},    {kSecondNode, {1, 1}},
 };
 
-constexpr std::string_view kTintedParts[] = {"fx_1", "fx_2", "fx_1/Fx_Blue_Strobo", "fx_2/Fx_Blue_Strobo", "fx_1/Fx_Iceball", "fx_2/Fx_Iceball"};
+constexpr std::string_view kTintedParts[] = {
+    "fx_1", "fx_2", "fx_1/Fx_Blue_Strobo", "fx_2/Fx_Blue_Strobo", "fx_1/Fx_Iceball", "fx_2/Fx_Iceball"};
 
 std::vector<Ref<ParticleSystem>> ParticlesOf(const SceneObject& effect) {
     return effect.GetComponentsInChildren<ParticleSystem>(engine::Inactive::Include);
@@ -133,7 +125,8 @@ void SlipstreamTrail::Tint(engine::Color color) {
         if (!effect.playing) continue;
         for (const std::string_view path : kTintedParts) {
             const Ref<SceneObject> part = effect.object->FindChild(path);
-            if (const auto particles = part ? part->GetComponent<ParticleSystem>() : nullptr) particles->startColor = color;
+            if (const auto particles = part ? part->GetComponent<ParticleSystem>() : nullptr)
+                particles->startColor = color;
         }
     }
 }
