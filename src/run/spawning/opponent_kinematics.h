@@ -6,6 +6,7 @@
 #include "core/collections/intrusive_list.h"
 #include "data/records.h"
 #include "framework/events/game_event.h"
+#include "run/player_car_link.h"
 
 namespace engine {
 class Body;
@@ -16,6 +17,7 @@ class PoliceBehaviour;
 class QuorvelEnvironment;
 class QuorvelGameplay;
 class QuorvelSpawnManager;
+class QuorvelTutorialManager;
 class Wallet;
 
 /// Drives every car but the player's: traffic, trucks, and the police, whom `PoliceBehaviour` steers through it. A car
@@ -153,11 +155,10 @@ private:
         engine::Ref<engine::SceneObject> blinker;
     };
 
-    engine::Ref<engine::SceneObject> Player() const;
     engine::Vec3 Position() const { return Owner().Position(); }
     void NoteArrival();
     void Drive(float dt);
-    void PromptTutorial() const;
+    void PromptTutorial(QuorvelTutorialManager& tutorial);
 
     void PlanLaneChange();
     void ResetChangeLane();
@@ -169,14 +170,15 @@ private:
     int CheckLaneBySide(int side) const;
     bool CheckLaneByIndex(int lane) const;
     void ShiftLane(int delta);
+    void UpdateTimers(float dt);
 
     bool SettleOutright(const engine::Contact& contact, bool sideHit);
-    void CountPlayerHit(bool sideHit, const PlayerKinematics& player);
+    void CountPlayerHit(bool sideHit) const;
     void TakeSideHit(int side, bool byPlayer);
     void TakeEndHit(bool byPlayer);
     void ShowHit(const engine::Contact& contact, bool sideHit);
     void ShowDamage(engine::Vec3 sparksPoint, engine::Vec3 explosionOffset, bool smokes);
-    void RunDown(engine::SceneObject& player);
+    void RunDown(const PlayerKinematics& player);
     void Explode();
     void MarkWrecked();
     void CrackAsphalt();
@@ -184,13 +186,14 @@ private:
     int CrashCoins() const;
     void ReportDestroyed() const;
     void ReportSpecialKill(config::CarId vehicle) const;
+    void ReportTurboKill() const;
 
     engine::Ref<engine::Body> rb;
     engine::Ref<engine::Collider> collider;
     engine::Ref<QuorvelGameplay> gameplayManager;
     engine::Ref<QuorvelSpawnManager> spawnManager;
     engine::Ref<QuorvelEnvironment> environmentManager;
-    mutable engine::Ref<engine::SceneObject> playerRef;
+    mutable PlayerCarLink playerRef;
     engine::Ref<engine::SceneObject> arrowLeft, arrowRight;
     engine::Vec3 startPosition;
     int coinsForCrashNormal = 0, coinsForCrashSpecial = 0;

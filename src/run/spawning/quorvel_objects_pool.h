@@ -75,6 +75,7 @@ private:
     engine::SceneObject& AddInstance(Pool& pool, ObjectType type, int templateIndex);
     Pool* PoolOf(ObjectType type);
     void FreeAll(ObjectType type);
+    const PoolData* EntryOf(ObjectType type) const;
 
     std::map<ObjectType, Pool> poolsByType;
     std::vector<ObjectType> additionalObjectsType;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "core/collections/intrusive_list.h"
@@ -140,12 +141,14 @@ private:
 
     static constexpr float kLaneOpen = -1;
 
+    static Distances DistancesOf(const SpawnableObjectClass& entry);
+    static void SetDistances(SpawnableObjectClass& entry, const Distances& distances);
     static ObjectType TypeOf(const engine::SceneObject& spawned);
     engine::Vec3 PlayerPosition() const;
     SpawnableObjectClass* TrafficEntry();
     void RestartTraffic();
 
-    bool StepTutorial(QuorvelTutorialManager& tutorial);
+    void StepTutorial(QuorvelTutorialManager& tutorial);
     void SpawnTutorialTrucks(QuorvelTutorialManager& tutorial);
     void StageTutorialSlipstream();
     void LookAheadForTruck(float distance);
@@ -158,12 +161,13 @@ private:
 
     int LaneFor(ObjectType type) const;
     engine::Ref<engine::SceneObject> Place(ObjectType type, engine::Vec3 position, float yawDegrees = 0);
-    engine::Ref<OpponentKinematics> Launch(engine::SceneObject& object, ObjectType type, int lane);
+    void PutInLane(engine::SceneObject& object, ObjectType type, int lane);
+    void Track(engine::SceneObject& object);
     void CloseLane(int lane, float seconds);
     void ReleaseHelicopter();
     void ReleasePolice(ObjectType type, bool fromFront, int quantity);
-    void LaunchBadGuy(engine::SceneObject& badGuy);
-    std::vector<engine::Ref<OpponentKinematics>> ActiveTraffic() const;
+    void LaunchBadGuy(engine::SceneObject& badGuy) const;
+    void SendToTraffic(engine::Name message, const engine::Value& argument = {}) const;
     void ScaleTurboTrucks(float factor);
     TruckCargo DealSpecialVehicle();
     TruckCargo DrawFavouredVehicle() const;
@@ -191,9 +195,8 @@ private:
     /// The traffic's distances start at the first, and shrink by the second down to the third.
     Distances backupTrafficValues{}, trafficDecrements{}, trafficLimits{};
     float turboTrafficMultiplier = 1;
-    TrafficDirection backupLanesConfig = TrafficDirection::AllForward;
+    std::optional<TrafficDirection> backupLanesConfig;  ///< Held while the tank's layout is in force.
 
-    std::vector<float> nextTruckSpawnPosition;  ///< The distances at which trucks are due, the nearest first.
     int nextTruckLane = road::kNoLane;
     bool truckIsComing = false;
     int isTruckOnScreen = 0;
