@@ -14,7 +14,13 @@
 #include "vehicles/player/player_kinematics.h"
 #include "vehicles/vehicle_utils.h"
 
-ENGINE_ENUM(OpponentKinematics::OpponentId, TrafficGeneric, TrafficAsia1, TrafficAsia2, TrafficAsia3, TrafficAsia4, TrafficAsia5, TrafficAsia6, TrafficEu1, TrafficEu2, TrafficEu3, TrafficEu4, TrafficEu5, TrafficEu6, TrafficPolice, TrafficNy1, TrafficNy2, TrafficNy3, TrafficNy4, TrafficNy5, TrafficNy6, TrafficUs1, TrafficUs2, TrafficUs3, TrafficUs4, TrafficUs5, TrafficUs6, TrafficAsia7, TrafficAsia8, TrafficAsia9, TrafficAsia10, TrafficEu7, TrafficEu8, TrafficEu9, TrafficEu10, TrafficNy7, TrafficNy8, TrafficNy9, TrafficNy10, TrafficUs7, TrafficUs8, TrafficUs9, TrafficUs10, TrafficAsia11, TrafficEu11, TrafficNy11, TrafficUs11, TrafficGeneric);
+ENGINE_ENUM(OpponentKinematics::OpponentId, TrafficGeneric, TrafficAsia1, TrafficAsia2, TrafficAsia3, TrafficAsia4,
+            TrafficAsia5, TrafficAsia6, TrafficEu1, TrafficEu2, TrafficEu3, TrafficEu4, TrafficEu5, TrafficEu6,
+            TrafficPolice, TrafficNy1, TrafficNy2, TrafficNy3, TrafficNy4, TrafficNy5, TrafficNy6, TrafficUs1,
+            TrafficUs2, TrafficUs3, TrafficUs4, TrafficUs5, TrafficUs6, TrafficAsia7, TrafficAsia8, TrafficAsia9,
+            TrafficAsia10, TrafficEu7, TrafficEu8, TrafficEu9, TrafficEu10, TrafficNy7, TrafficNy8, TrafficNy9,
+            TrafficNy10, TrafficUs7, TrafficUs8, TrafficUs9, TrafficUs10, TrafficAsia11, TrafficEu11, TrafficNy11,
+            TrafficUs11, TrafficGeneric);
 ENGINE_TYPE(OpponentKinematics);
 
 using engine::Ref;
@@ -53,7 +59,8 @@ void StyleArrow(Ref<engine::SceneObject> arrow) {
 /// How near the tutorial's car comes before the step's popup opens.
 float PromptDistance(QuorvelTutorialManager::TutorialType step) {
     switch (step) {
-        case QuorvelTutorialManager::TutorialType::SingleSlipstream: return QuorvelTutorialManager::TUTORIAL_WITH_SLOWMOTION ? 26.1f : 14.5f;
+        case QuorvelTutorialManager::TutorialType::SingleSlipstream:
+            return QuorvelTutorialManager::TUTORIAL_WITH_SLOWMOTION ? 26.1f : 14.5f;
         case QuorvelTutorialManager::TutorialType::Trucks: return 50;
         default: return 30;
     }
@@ -63,7 +70,37 @@ float PromptDistance(QuorvelTutorialManager::TutorialType step) {
 
 void OpponentKinematics::Describe(engine::TypeBuilder<OpponentKinematics>& type) {
     using Self = OpponentKinematics;
-    type.Field("tunnelLights", &Self::tunnelLights).Field("_coinsEarnedInGameWallet", &Self::_coinsEarnedInGameWallet).Field("gameEventCollisionCoinData", &Self::gameEventCollisionCoinData).Field("vehicleId", &Self::vehicleId).Field("forwardAcc", &Self::forwardAcc).Field("maxSpeed", &Self::maxSpeed).Field("maxSpeedBackwards", &Self::maxSpeedBackwards).Field("grip", &Self::grip).Field("sideAcc", &Self::sideAcc).Field("sideAcc2", &Self::sideAcc2).Field("laneDelta", &Self::laneDelta).Field("laneDelta2", &Self::laneDelta2).Field("rotCoeff", &Self::rotCoeff).Method("OnReset", &Self::OnReset).Method("OnResetVehicle", &Self::OnResetVehicle).Method("OnStartGame", &Self::OnStartGame).Method("OnDead", &Self::OnDead).Method("OnActivateLights", &Self::OnActivateLights).Method("OnChangeLane", &Self::OnChangeLane).Method("OnChangeLaneBadGuy", &Self::OnChangeLaneBadGuy).Method("ChangeLaneForRoadWorks", &Self::ChangeLaneForRoadWorks).Method("OnPauseChangeLaneUpdate", &Self::OnPauseChangeLaneUpdate).Method("OnPlayerEndJump", &Self::OnPlayerEndJump).Method("OnPlayerWithShieldCollison", &Self::OnPlayerWithShieldCollison).Method("OnOpponentDestroyed", &Self::OnOpponentDestroyed).Method("OnTankShot", &Self::OnTankShot).Method("OnTankShotAreaEnter", &Self::OnTankShotAreaEnter).Method("OnTankShotAreaExit", &Self::OnTankShotAreaExit).Method("OnFiretruckHit", &Self::OnFiretruckHit).Method("OnTrappedByUfo", &Self::OnTrappedByUfo).Method("OnTruckLateralcollision", &Self::OnTruckLateralcollision);
+    type.Field("tunnelLights", &Self::tunnelLights)
+        .Field("_coinsEarnedInGameWallet", &Self::_coinsEarnedInGameWallet)
+        .Field("gameEventCollisionCoinData", &Self::gameEventCollisionCoinData)
+        .Field("vehicleId", &Self::vehicleId)
+        .Field("forwardAcc", &Self::forwardAcc)
+        .Field("maxSpeed", &Self::maxSpeed)
+        .Field("maxSpeedBackwards", &Self::maxSpeedBackwards)
+        .Field("grip", &Self::grip)
+        .Field("sideAcc", &Self::sideAcc)
+        .Field("sideAcc2", &Self::sideAcc2)
+        .Field("laneDelta", &Self::laneDelta)
+        .Field("laneDelta2", &Self::laneDelta2)
+        .Field("rotCoeff", &Self::rotCoeff)
+        .Method("OnReset", &Self::OnReset)
+        .Method("OnResetVehicle", &Self::OnResetVehicle)
+        .Method("OnStartGame", &Self::OnStartGame)
+        .Method("OnDead", &Self::OnDead)
+        .Method("OnActivateLights", &Self::OnActivateLights)
+        .Method("OnChangeLane", &Self::OnChangeLane)
+        .Method("OnChangeLaneBadGuy", &Self::OnChangeLaneBadGuy)
+        .Method("ChangeLaneForRoadWorks", &Self::ChangeLaneForRoadWorks)
+        .Method("OnPauseChangeLaneUpdate", &Self::OnPauseChangeLaneUpdate)
+        .Method("OnPlayerEndJump", &Self::OnPlayerEndJump)
+        .Method("OnPlayerWithShieldCollison", &Self::OnPlayerWithShieldCollison)
+        .Method("OnOpponentDestroyed", &Self::OnOpponentDestroyed)
+        .Method("OnTankShot", &Self::OnTankShot)
+        .Method("OnTankShotAreaEnter", &Self::OnTankShotAreaEnter)
+        .Method("OnTankShotAreaExit", &Self::OnTankShotAreaExit)
+        .Method("OnFiretruckHit", &Self::OnFiretruckHit)
+        .Method("OnTrappedByUfo", &Self::OnTrappedByUfo)
+        .Method("OnTruckLateralcollision", &Self::OnTruckLateralcollision);
 }
 
 float& OpponentKinematics::lateralCollisionTime() {
@@ -211,10 +248,12 @@ void OpponentKinematics::Drive(float dt) {
         const float dx = road::LaneX(currentLane) - Position().x;
         const float steering = std::abs(dx) > laneDelta ? sideAcc : std::abs(dx) > laneDelta2 ? sideAcc2 : 0;
         const bool belowLimit = std::abs(velocity.z) <= currentMaxSpeed * VehicleUtils::ToMetersPerSecs;
-        const Vec3 acceleration(std::copysign(steering, dx) - velocity.x * grip, 0, belowLimit ? direction * forwardAcc * kForwardAccScale : 0);
+        const Vec3 acceleration(std::copysign(steering, dx) - velocity.x * grip, 0,
+                                belowLimit ? direction * forwardAcc * kForwardAccScale : 0);
         rb->AddForce(acceleration * dt, engine::ForceMode::VelocityChange);
     }
-    rb->SetRotation(isPickup ? engine::FromToRotation(engine::kForward, engine::kUp) : engine::LookRotation({rb->Velocity().x * rotCoeff, 0, direction}));
+    rb->SetRotation(isPickup ? engine::FromToRotation(engine::kForward, engine::kUp)
+                             : engine::LookRotation({rb->Velocity().x * rotCoeff, 0, direction}));
 }
 
 void OpponentKinematics::UpdateTimers(float dt) {
@@ -244,7 +283,8 @@ void OpponentKinematics::ResetChangeLane() {
 }
 
 void OpponentKinematics::PlanLaneChange() {
-    const bool oneWay = environmentManager->currentTrafficDirection == QuorvelEnvironment::TrafficDirectionConfiguration::AllForward;
+    const bool oneWay =
+        environmentManager->currentTrafficDirection == QuorvelEnvironment::TrafficDirectionConfiguration::AllForward;
     if (isTruck || IsBadGuy() || !oneWay || engine::Random().Int(0, 100) >= kLaneChangePercent) return;
     change.stage = LaneChange::Stage::Planned;
     change.startDistance = engine::Random().Float(kNearestLaneChange, kFarthestLaneChange);
@@ -264,7 +304,8 @@ void OpponentKinematics::OnPauseChangeLaneUpdate() {
 }
 
 void OpponentKinematics::ChangeLaneUpdate(float dt) {
-    const bool mayGo = change.forced || (CurrentDistanceFromFromPlayer() < change.startDistance && spawnManager->IsTruckOnScreen() == 0);
+    const bool mayGo = change.forced ||
+                       (CurrentDistanceFromFromPlayer() < change.startDistance && spawnManager->IsTruckOnScreen() == 0);
     if (!mayGo) return;
     if (change.stage == LaneChange::Stage::Planned) BeginSignalling();
     if (change.stage != LaneChange::Stage::Signalling) return;

@@ -18,7 +18,8 @@ namespace {
 /// The effects whose templates are bare particles, and get their `EffectBehaviour` from the pool.
 bool IsExplosionLike(ObjectType type) {
     using enum ObjectType;
-    return type == Explosion || type == Smoke || type == Sparks || type == HelicopterExplosion || type == TankExplosion || type == CarExplosion;
+    return type == Explosion || type == Smoke || type == Sparks || type == HelicopterExplosion ||
+           type == TankExplosion || type == CarExplosion;
 }
 
 bool IsVehicle(ObjectType type) {
@@ -36,7 +37,8 @@ float LiftOf(ObjectType effect) {
 }
 
 bool IsFree(const Pool& pool, const SceneObject& object) {
-    return std::ranges::any_of(pool.Entries(), [&](const Pool::PoolObject& entry) { return entry.isFree && entry.gameObject == &object; });
+    return std::ranges::any_of(
+        pool.Entries(), [&](const Pool::PoolObject& entry) { return entry.isFree && entry.gameObject == &object; });
 }
 
 void Shelve(Pool& pool, SceneObject& object) {
@@ -48,7 +50,9 @@ void Shelve(Pool& pool, SceneObject& object) {
 }  // namespace
 
 void PoolData::Describe(engine::TypeBuilder<PoolData>& type) {
-    type.Field("objType", &PoolData::objType).Field("obj_Prefab", &PoolData::obj_Prefab).Field("quantity", &PoolData::quantity);
+    type.Field("objType", &PoolData::objType)
+        .Field("obj_Prefab", &PoolData::obj_Prefab)
+        .Field("quantity", &PoolData::quantity);
 }
 
 void AdditionalPoolElements::Describe(engine::TypeBuilder<AdditionalPoolElements>& type) {
@@ -82,7 +86,8 @@ void QuorvelObjectsPool::OnDestroy() {
 
 void QuorvelObjectsPool::AddNewItems(const std::vector<PoolData>& items) {
     DestroyPoolElements();
-    std::erase_if(poolList, [&](const PoolData& entry) { return std::ranges::count(additionalObjectsType, entry.objType) > 0; });
+    std::erase_if(poolList,
+                  [&](const PoolData& entry) { return std::ranges::count(additionalObjectsType, entry.objType) > 0; });
     additionalObjectsType.clear();
     for (const PoolData& entry : items) {
         if (EntryOf(entry.objType)) {
@@ -169,10 +174,12 @@ Ref<SceneObject> QuorvelObjectsPool::RequestObject(ObjectType type) {
     return object;
 }
 
-void QuorvelObjectsPool::RequestEffect(Ref<SceneObject> spawnTransform, engine::Vec3 offset, ObjectType type, bool parentToTransform) {
+void QuorvelObjectsPool::RequestEffect(Ref<SceneObject> spawnTransform, engine::Vec3 offset, ObjectType type,
+                                       bool parentToTransform) {
     const Ref<SceneObject> effect = RequestObject(type);
     if (!effect) return;
-    effect->Send("Spawn", EffectBehaviour::EffectSpawnParameters(spawnTransform, offset + engine::kUp * LiftOf(type), parentToTransform));
+    effect->Send("Spawn", EffectBehaviour::EffectSpawnParameters(spawnTransform, offset + engine::kUp * LiftOf(type),
+                                                                 parentToTransform));
 }
 
 void QuorvelObjectsPool::RequestEffectInPoint(engine::Vec3 point, engine::Vec3 /*offset*/, ObjectType type) {

@@ -27,7 +27,8 @@ namespace {
 
 constexpr int kAfterThePlayer = 10;  // A script order.
 constexpr float kUnscheduled = SpawnableObjectClass::kUnscheduled;
-constexpr std::array kDistanceKeys{"start_min_spawn_distance", "start_max_spawn_distance", "end_min_spawn_distance", "end_max_spawn_distance"};
+constexpr std::array kDistanceKeys{"start_min_spawn_distance", "start_max_spawn_distance", "end_min_spawn_distance",
+                                   "end_max_spawn_distance"};
 
 /// The stretch that stays empty at the start of a run, and after a save-me.
 constexpr float kBreathingSpace = 80;
@@ -62,14 +63,38 @@ std::array<float, 4> ReadDistances(const std::string& keyPrefix, Read read) {
 
 bool SurvivesSaveMe(ObjectType type) {
     using enum ObjectType;
-    return type == Checkpoint || type == RoadWork || type == StartGuardRail || type == CentralGuardRail || type == EndGuardRail || QuorvelObjectsPool::IsABonus(type);
+    return type == Checkpoint || type == RoadWork || type == StartGuardRail || type == CentralGuardRail ||
+           type == EndGuardRail || QuorvelObjectsPool::IsABonus(type);
 }
 
 }  // namespace
 
 void QuorvelSpawnManager::Describe(engine::TypeBuilder<QuorvelSpawnManager>& type) {
     using Self = QuorvelSpawnManager;
-    type.ScriptOrder(kAfterThePlayer).Field("player", &Self::player).Field("objectsToSpawn", &Self::objectsToSpawn).Field("specialVehiclesStats", &Self::specialVehiclesStats).Field("objectDistanceForRemoving", &Self::objectDistanceForRemoving).Method("OnStartGame", &Self::OnStartGame).Method("RaceStarted", &Self::RaceStarted).Method("OnGameover", &Self::OnGameover).Method("OnChangePlayerCar", &Self::OnChangePlayerCar).Method("PlayerIsResurrected", &Self::PlayerIsResurrected).Method("OnChangeVehicleSpawnData", &Self::OnChangeVehicleSpawnData).Method("SaveDistancesForSpecialCar", &Self::SaveDistancesForSpecialCar).Method("RestoreDistancesForSpecialCar", &Self::RestoreDistancesForSpecialCar).Method("ForceSpawn", &Self::ForceSpawn).Method("ActivateNextPoliceCar", &Self::ActivateNextPoliceCar).Method("ActivateBlockRoad", &Self::ActivateBlockRoad).Method("OnTutorialChange", &Self::OnTutorialChange).Method("AvoidLaneForRoadWork", &Self::AvoidLaneForRoadWork).Method("OnTankActivated", &Self::OnTankActivated).Method("TruckRemoved", &Self::TruckRemoved).Method("MoreTrucksActivated", &Self::MoreTrucksActivated).Method("MoreTrucksDectivated", &Self::MoreTrucksDectivated).Method("OnTankShot", &Self::OnTankShot).Method("OnPauseChangeLaneUpdate", &Self::OnPauseChangeLaneUpdate);
+    type.ScriptOrder(kAfterThePlayer)
+        .Field("player", &Self::player)
+        .Field("objectsToSpawn", &Self::objectsToSpawn)
+        .Field("specialVehiclesStats", &Self::specialVehiclesStats)
+        .Field("objectDistanceForRemoving", &Self::objectDistanceForRemoving)
+        .Method("OnStartGame", &Self::OnStartGame)
+        .Method("RaceStarted", &Self::RaceStarted)
+        .Method("OnGameover", &Self::OnGameover)
+        .Method("OnChangePlayerCar", &Self::OnChangePlayerCar)
+        .Method("PlayerIsResurrected", &Self::PlayerIsResurrected)
+        .Method("OnChangeVehicleSpawnData", &Self::OnChangeVehicleSpawnData)
+        .Method("SaveDistancesForSpecialCar", &Self::SaveDistancesForSpecialCar)
+        .Method("RestoreDistancesForSpecialCar", &Self::RestoreDistancesForSpecialCar)
+        .Method("ForceSpawn", &Self::ForceSpawn)
+        .Method("ActivateNextPoliceCar", &Self::ActivateNextPoliceCar)
+        .Method("ActivateBlockRoad", &Self::ActivateBlockRoad)
+        .Method("OnTutorialChange", &Self::OnTutorialChange)
+        .Method("AvoidLaneForRoadWork", &Self::AvoidLaneForRoadWork)
+        .Method("OnTankActivated", &Self::OnTankActivated)
+        .Method("TruckRemoved", &Self::TruckRemoved)
+        .Method("MoreTrucksActivated", &Self::MoreTrucksActivated)
+        .Method("MoreTrucksDectivated", &Self::MoreTrucksDectivated)
+        .Method("OnTankShot", &Self::OnTankShot)
+        .Method("OnPauseChangeLaneUpdate", &Self::OnPauseChangeLaneUpdate);
     type.Method("ActivateBadGuy", [](Self& self, const QuorvelEnemiesManager::EnemyData& enemy) {
         self.ActivateBadGuy(enemy.type, enemy.enterStyle == PoliceBehaviour::EnterStyle::FromFront, enemy.quantity);
     });
@@ -87,7 +112,8 @@ ObjectType QuorvelSpawnManager::TypeOf(const SceneObject& spawned) {
 }
 
 QuorvelSpawnManager::Distances QuorvelSpawnManager::DistancesOf(const SpawnableObjectClass& entry) {
-    return {entry.startMinSpawnDistance, entry.startMaxSpawnDistance, entry.endMinSpawnDistance, entry.endMaxSpawnDistance};
+    return {entry.startMinSpawnDistance, entry.startMaxSpawnDistance, entry.endMinSpawnDistance,
+            entry.endMaxSpawnDistance};
 }
 
 void QuorvelSpawnManager::SetDistances(SpawnableObjectClass& entry, const Distances& distances) {
@@ -142,7 +168,8 @@ void QuorvelSpawnManager::UpdateTrafficDataByPlayerLevel() {
             SetDistances(entry, backupTrafficValues);
         } else if (IsABonus(entry.type)) {
             const std::string kind = engine::EnumName(entry.type);
-            SetDistances(entry, ReadDistances("", [&](const std::string& key) { return data.GetPowerUpsData(kind, key); }));
+            SetDistances(entry,
+                         ReadDistances("", [&](const std::string& key) { return data.GetPowerUpsData(kind, key); }));
         }
     }
 }
@@ -243,7 +270,8 @@ void QuorvelSpawnManager::OnPhysicsStep() {
 bool QuorvelSpawnManager::IsTruckDueWithin(float range, float distance) const {
     return std::ranges::any_of(objectsToSpawn, [&](const SpawnableObjectClass& entry) {
         const float due = entry.NextSpawnObjectDistance();
-        return QuorvelObjectsPool::IsATruck(entry.type) && due != kUnscheduled && due > distance && due - distance < range;
+        return QuorvelObjectsPool::IsATruck(entry.type) && due != kUnscheduled && due > distance &&
+               due - distance < range;
     });
 }
 
@@ -262,7 +290,8 @@ void QuorvelSpawnManager::ScheduleEntries(float distance, bool inTutorial) {
         const bool scheduled = entry.NextSpawnObjectDistance() != kUnscheduled;
         if (scheduled && distance < entry.NextSpawnObjectDistance()) continue;
 
-        const bool useless = (inTurbo && entry.type == ObjectType::BonusTurbo) || (inSpecialEvent && QuorvelObjectsPool::IsATruck(entry.type));
+        const bool useless = (inTurbo && entry.type == ObjectType::BonusTurbo) ||
+                             (inSpecialEvent && QuorvelObjectsPool::IsATruck(entry.type));
         if (scheduled && !useless) wantToSpawn.push_back(i);
         Reschedule(entry, distance);
     }
@@ -309,7 +338,8 @@ void QuorvelSpawnManager::SpawnDueEntries(float distance) {
     const std::optional<std::size_t> chosen = insistent ? insistent : best;
     if (chosen && HasRoomToSpawn(distance)) {
         const SpawnableObjectClass& entry = objectsToSpawn[*chosen];
-        lastOpponentSpawn = entry.type == ObjectType::BonusMoney ? SpawnObject(entry, kCoinsInRow, kCoinSpacing) : SpawnObject(entry);
+        lastOpponentSpawn =
+            entry.type == ObjectType::BonusMoney ? SpawnObject(entry, kCoinsInRow, kCoinSpacing) : SpawnObject(entry);
         lastPositionSpawn = distance;
     } else if (insistent) {
         wantToSpawn.push_back(*insistent);
@@ -355,8 +385,10 @@ bool QuorvelSpawnManager::IsSpent(const SceneObject& object) const {
     const float ahead = object.Position().z - PlayerPosition().z;
     if (type != ObjectType::TrafficVehicle) return -ahead > static_cast<float>(objectDistanceForRemoving);
     if (-ahead > kTrafficRemovedBehind) return true;
-    // The opening traffic is put beyond the horizon on purpose, so nothing counts as run away before the player is there.
-    return ahead >= kTrafficRemovedAhead && player->Distance() > road::kSpawnHorizon && object.GetComponent<OpponentKinematics>()->MinDistanceFromFromPlayer() > 0;
+    // The opening traffic is put beyond the horizon on purpose, so nothing counts as run away before the player is
+    // there.
+    return ahead >= kTrafficRemovedAhead && player->Distance() > road::kSpawnHorizon &&
+           object.GetComponent<OpponentKinematics>()->MinDistanceFromFromPlayer() > 0;
 }
 
 void QuorvelSpawnManager::Recycle(std::size_t index) {

@@ -56,13 +56,15 @@ bool QuorvelSpawnManager::LaneIsFree(int lane) const {
     if (!road::IsLane(lane) || (truckIsComing && lane == nextTruckLane)) return false;
     if (trackObstaclesManager && lane == trackObstaclesManager->RoadWorksLane()) return false;
     const TrafficDirection direction = environmentManager->currentTrafficDirection;
-    return lane != road::kMiddleLane || (direction != TrafficDirection::AvoidCentralLane && direction != TrafficDirection::AvoidCentralLaneForwardBackward);
+    return lane != road::kMiddleLane || (direction != TrafficDirection::AvoidCentralLane &&
+                                         direction != TrafficDirection::AvoidCentralLaneForwardBackward);
 }
 
 int QuorvelSpawnManager::ChooseFreeLane(bool isBadGuy, bool isTruck) const {
     // A truck is a ramp, so it keeps out of the oncoming lanes.
     const TrafficDirection direction = environmentManager->currentTrafficDirection;
-    const int first = isTruck && direction == TrafficDirection::AvoidCentralLaneForwardBackward ? road::kMiddleLane + 1 : road::kFirstLane;
+    const int first = isTruck && direction == TrafficDirection::AvoidCentralLaneForwardBackward ? road::kMiddleLane + 1
+                                                                                                : road::kFirstLane;
     const int last = isTruck && direction == TrafficDirection::ForwardBackward ? road::kMiddleLane : road::kLastLane;
 
     std::array<int, road::kLaneCount> open{};
@@ -95,12 +97,14 @@ void QuorvelSpawnManager::OnTankActivated(bool active) {
     if (!backupLanesConfig) backupLanesConfig = direction;
     using Place = QuorvelEnvironment::Environments;
     const Place place = environmentManager->currentEnvironment;
-    direction = place == Place::Asia || place == Place::USA ? TrafficDirection::AvoidCentralLaneForwardBackward : TrafficDirection::AvoidCentralLane;
+    direction = place == Place::Asia || place == Place::USA ? TrafficDirection::AvoidCentralLaneForwardBackward
+                                                            : TrafficDirection::AvoidCentralLane;
 }
 
 // Traffic, trucks and pickups
 
-Ref<OpponentKinematics> QuorvelSpawnManager::SpawnObject(const SpawnableObjectClass& entry, int quantity, float distanceBetween, int forceLane, Vec3 positionOffset) {
+Ref<OpponentKinematics> QuorvelSpawnManager::SpawnObject(const SpawnableObjectClass& entry, int quantity,
+                                                         float distanceBetween, int forceLane, Vec3 positionOffset) {
     engine::Log("#QuorvelSpawnManager# SpawnObject");
     ObjectType type = entry.type;
     const int lane = forceLane >= 0 ? forceLane : LaneFor(type);
@@ -110,10 +114,13 @@ Ref<OpponentKinematics> QuorvelSpawnManager::SpawnObject(const SpawnableObjectCl
     const float firstZ = PlayerPosition().z + road::kSpawnHorizon + (IsABonus(type) ? kPickupLead : 0);
     Ref<OpponentKinematics> lastCar;
     for (int i = 0; i < quantity; ++i) {
-        if (type == ObjectType::BonusMoney && !inTutorial && (gameplayManager->IsInWrongDirection(lane) || (i == quantity - 1 && engine::Random().Int(0, 100) < kBigLastCoinPercent))) {
+        if (type == ObjectType::BonusMoney && !inTutorial &&
+            (gameplayManager->IsInWrongDirection(lane) ||
+             (i == quantity - 1 && engine::Random().Int(0, 100) < kBigLastCoinPercent))) {
             type = ObjectType::BonusMoneyBig;
         }
-        const Ref<SceneObject> object = Place(type, kForward * (firstZ + static_cast<float>(i) * distanceBetween) + positionOffset);
+        const Ref<SceneObject> object =
+            Place(type, kForward * (firstZ + static_cast<float>(i) * distanceBetween) + positionOffset);
         if (!object) return nullptr;
         if (type != ObjectType::Checkpoint) PutInLane(*object, type, lane);
         Track(*object);
@@ -243,11 +250,13 @@ void QuorvelSpawnManager::ReleasePolice(ObjectType type, bool fromFront, int qua
     const Vec3 from = PlayerPosition();
     for (int place = 0; place < quantity; ++place) {
         const auto rank = static_cast<float>(place);
-        const Vec3 position = fromFront ? Vec3(from.x, 0, from.z + road::kSpawnHorizon + kSpacingAhead * rank) : Vec3(0, 0, from.z - kFirstBehind - kSpacingBehind * rank);
+        const Vec3 position = fromFront ? Vec3(from.x, 0, from.z + road::kSpawnHorizon + kSpacingAhead * rank)
+                                        : Vec3(0, 0, from.z - kFirstBehind - kSpacingBehind * rank);
         const Ref<SceneObject> object = Place(type, position);
         if (!object) return;
         if (const auto police = object->GetComponent<PoliceBehaviour>()) {
-            police->enterStyle = fromFront ? PoliceBehaviour::EnterStyle::FromFront : PoliceBehaviour::EnterStyle::FromBehind;
+            police->enterStyle =
+                fromFront ? PoliceBehaviour::EnterStyle::FromFront : PoliceBehaviour::EnterStyle::FromBehind;
             police->SetMyTurn(quantity - 1 - place);
         }
         if (!fromFront) object->Send("InitializeDistance", place);
@@ -270,7 +279,8 @@ void QuorvelSpawnManager::LaunchBadGuy(SceneObject& badGuy) const {
 void QuorvelSpawnManager::ActivateNextPoliceCar(int lastPoliceIndex) {
     for (const Ref<SceneObject>& object : opponents) {
         if (!object || TypeOf(*object) != ObjectType::Police) continue;
-        if (std::abs(object->GetComponent<PoliceBehaviour>()->MyTurn() - lastPoliceIndex) == 1) object->Send("ActivatePolice");
+        if (std::abs(object->GetComponent<PoliceBehaviour>()->MyTurn() - lastPoliceIndex) == 1)
+            object->Send("ActivatePolice");
     }
 }
 
@@ -312,7 +322,8 @@ bool QuorvelSpawnManager::ShotNearestTrafficVehicle(bool shotRight, float minSho
         if (type != ObjectType::TrafficVehicle && type != ObjectType::Police) return false;
         const auto car = object->GetComponent<OpponentKinematics>();
         const float ahead = object->Position().z - PlayerPosition().z;
-        return car && !car->IsExploded() && road::IsOnSide(car->CurrentLane(), shotRight) && ahead > minShotDistance && ahead < std::min(maxShotDistance, kFarthestShot);
+        return car && !car->IsExploded() && road::IsOnSide(car->CurrentLane(), shotRight) && ahead > minShotDistance &&
+               ahead < std::min(maxShotDistance, kFarthestShot);
     });
     if (target == opponents.end()) return false;
     (*target)->Send("OnOpponentDestroyed");
@@ -386,7 +397,8 @@ void QuorvelSpawnManager::OnTutorialChange(QuorvelTutorialManager::TutorialType 
     if (step == Step::SingleSlipstream) StageTutorialSlipstream();
     if (step != Step::Turbo) return;
 
-    const int lane = std::clamp(player->CurrentLane() + QuorvelTutorialManager::Instance()->PlayerLaneDelta(), road::kFirstLane, road::kLastLane);
+    const int lane = std::clamp(player->CurrentLane() + QuorvelTutorialManager::Instance()->PlayerLaneDelta(),
+                                road::kFirstLane, road::kLastLane);
     for (const float ahead : {100.0f, 125.0f, 150.0f}) {
         SpawnObject(SpawnableObjectClass(ObjectType::BonusTurbo), 1, 0, lane, AheadBy(ahead));
     }

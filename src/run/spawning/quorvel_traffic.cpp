@@ -24,7 +24,22 @@ void Scrap(engine::Ref<engine::SceneObject> car) {
 
 void QuorvelTraffic::Describe(engine::TypeBuilder<QuorvelTraffic>& type) {
     using Self = QuorvelTraffic;
-    type.Field("trafficVehicles", &Self::trafficVehicles).Field("player", &Self::player).Field("startMinSpawnDistance", &Self::startMinSpawnDistance).Field("startMaxSpawnDistance", &Self::startMaxSpawnDistance).Field("endMinSpawnDistance", &Self::endMinSpawnDistance).Field("endMaxSpawnDistance", &Self::endMaxSpawnDistance).Field("startDistanceLane", &Self::startDistanceLane).Field("endDistanceLane", &Self::endDistanceLane).Field("bonusPrefab", &Self::bonusPrefab).Field("startBonusMinSpawnDistance", &Self::startBonusMinSpawnDistance).Field("startBonusMaxSpawnDistance", &Self::startBonusMaxSpawnDistance).Field("endBonusMinSpawnDistance", &Self::endBonusMinSpawnDistance).Field("endBonusMaxSpawnDistance", &Self::endBonusMaxSpawnDistance).Method("OnStartGame", &Self::OnStartGame).Method("OnGameover", &Self::OnGameover).Method("DestroyAllVehicles", &Self::DestroyAllVehicles);
+    type.Field("trafficVehicles", &Self::trafficVehicles)
+        .Field("player", &Self::player)
+        .Field("startMinSpawnDistance", &Self::startMinSpawnDistance)
+        .Field("startMaxSpawnDistance", &Self::startMaxSpawnDistance)
+        .Field("endMinSpawnDistance", &Self::endMinSpawnDistance)
+        .Field("endMaxSpawnDistance", &Self::endMaxSpawnDistance)
+        .Field("startDistanceLane", &Self::startDistanceLane)
+        .Field("endDistanceLane", &Self::endDistanceLane)
+        .Field("bonusPrefab", &Self::bonusPrefab)
+        .Field("startBonusMinSpawnDistance", &Self::startBonusMinSpawnDistance)
+        .Field("startBonusMaxSpawnDistance", &Self::startBonusMaxSpawnDistance)
+        .Field("endBonusMinSpawnDistance", &Self::endBonusMinSpawnDistance)
+        .Field("endBonusMaxSpawnDistance", &Self::endBonusMaxSpawnDistance)
+        .Method("OnStartGame", &Self::OnStartGame)
+        .Method("OnGameover", &Self::OnGameover)
+        .Method("DestroyAllVehicles", &Self::DestroyAllVehicles);
 }
 
 void QuorvelTraffic::OnStartGame() {
@@ -57,7 +72,8 @@ void QuorvelTraffic::OnPhysicsStep() {
 
 void QuorvelTraffic::SpawnAndSchedule(float playerZ) {
     const bool carIsDue = newVehicleDistance != kUnscheduled;
-    const bool isBonus = carIsDue && bonusPrefab && newBonusDistance != kUnscheduled && playerZ >= newBonusDistance && !player->TurboOn();
+    const bool isBonus = carIsDue && bonusPrefab && newBonusDistance != kUnscheduled && playerZ >= newBonusDistance &&
+                         !player->TurboOn();
     if (carIsDue) CreateCar(isBonus);
 
     const float progress = engine::InverseLerp(startDistanceLane, endDistanceLane, playerZ);
@@ -69,7 +85,8 @@ void QuorvelTraffic::SpawnAndSchedule(float playerZ) {
 
 void QuorvelTraffic::CreateCar(bool isBonus) {
     if (!isBonus && trafficVehicles.empty()) return;
-    const auto model = isBonus ? bonusPrefab : trafficVehicles[engine::Random().Int(0, static_cast<int>(trafficVehicles.size()))];
+    const auto model =
+        isBonus ? bonusPrefab : trafficVehicles[engine::Random().Int(0, static_cast<int>(trafficVehicles.size()))];
     const engine::Vec3 from = player->Owner().Position();
     const auto object = engine::Clone(*model, {from.x, 0, from.z + road::kSpawnHorizon}, engine::FromEuler({}));
     opponents.push_back(object);
