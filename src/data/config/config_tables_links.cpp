@@ -1,5 +1,6 @@
 #include "data/config/reading.h"
 #include "engine/scene/shared.h"
+#include "progression/missions/quorvel_consumable_bonus_manager.h"
 
 // The parts of the configuration that reach into the rest of the game.
 namespace config {
@@ -7,7 +8,9 @@ namespace config {
 void Tables::ReadVideoAds(const Node&) {}
 
 ConsumableBonus Tables::GetLevelBonusAlternative(int level) const {
-    return Lookup(levelBonusesAlternativedictionary, level, "level_bonuses_alternative");
+    if (levelBonusesAlternativedictionary.contains(level)) return levelBonusesAlternativedictionary.at(level);
+    return {ConsumableType::OnlyDiamonds, QuorvelConsumableBonusManager::Instance()->GetDiamondsForLevelUp(level),
+            level};
 }
 
 bool Tables::ShowInappRemoveAdsFeedbackPopup() {

@@ -1,4 +1,8 @@
 #include "data/profile/player_persistent_data.h"
+#include "progression/economy/unlocking_manager.h"
+#include "progression/missions/quorvel_consumable_bonus_manager.h"
+#include "progression/missions/quorvel_rank_manager.h"
+#include "progression/missions/quorvel_single_run_missions.h"
 #include "run/control/quorvel_environment.h"
 #include "run/control/quorvel_gameplay.h"
 #include "services/sound/quorvel_interface_sounds.h"
@@ -7,9 +11,15 @@ int PlayerPersistentData::TierOf(int environment) {
     return QuorvelGameplay::EnvironmentIdx(static_cast<QuorvelEnvironment::Environments>(environment));
 }
 
-void PlayerPersistentData::LoadManagers() {}
+void PlayerPersistentData::LoadManagers() {
+    UnlockingManager::Instance()->Load();
+    if (const auto ranks = QuorvelRankManager::Get()) ranks->Load();
+}
 
-void PlayerPersistentData::SaveManagers(bool) {}
+void PlayerPersistentData::SaveManagers(bool withRanks) {
+    UnlockingManager::Instance()->Save();
+    if (const auto ranks = withRanks ? QuorvelRankManager::Get() : nullptr) ranks->Save();
+}
 
 void PlayerPersistentData::PlayPurchaseSound() {
     const auto sounds = engine::FindWithTag("Sounds");
@@ -17,9 +27,14 @@ void PlayerPersistentData::PlayPurchaseSound() {
         interfaceSounds->Buy();
 }
 
-void PlayerPersistentData::AnnounceEarlyUnlock(int) {}
+void PlayerPersistentData::AnnounceEarlyUnlock(int level) {
+    if (const auto bonuses = QuorvelConsumableBonusManager::Instance()) bonuses->OnSpecialVehicleBought(level);
+}
 
-void PlayerPersistentData::QueueMissionsOfTier(int) {}
+void PlayerPersistentData::QueueMissionsOfTier(int tier) {
+    if (const auto missions = QuorvelSingleRunMissions::Instance())
+        missions->AddMissionTierConstrain(QuorvelGameplay::EnvironmentFromIdx(tier));
+}
 
 int PlayerPersistentData::CurrentEnvironment() {
     SetupManagers();

@@ -14,7 +14,20 @@ namespace missions {
 
 namespace Prefs = EncryptedPlayerPrefs;
 
-ENGINE_ENUM(MissionType, None, DriveForMeters, ChangeLane, Jump, OverRedTruck, OverBlueTruck, OverYellowTruck, CheckpointPassed, CollectCoins, CollectShield, CollectBolt, CollectMagnet, CarSlipstream, BumpOnTraffic, MoveAwayTraffic, DestroyTraffic, DestroyCar1, DestroyCar2, DestroyCar3, DestroyCar4, DestroyCar5, DestroyCar6, DestroyCar7, DestroyBlackCar, DestroyBlackHelicopter, DestroyBlackVan, DestroyBlackPickup, DestroyBadGuyWithSuperpower, DestroyCarsWithSuperpower, DestroyCarsInTurbo, CollectBigCoins, UseTank, UseBigfoot, DestroyCarsWithTank, DestroyCarsWithBigfoot, CentralLaneMeters, LeftLaneMeters, RightLaneMeters, NeverSlipstream, OnAirFor, DestroyPolice, WrongDirection, ReachCombo, ReachCombo2, ReachCombo3, ReachCombo4, ReachCombo5, ReachCombo6, ReachCombo7, ReachCombo8, ReachCombo9, ReachCombo10, ReachCombo11, ReachCombo12, ReachCombo13, ReachCombo14, ReachCombo15, UseUFo, UseFiretruck, UsePlane, DestroyCarsWithFiretruck, DestroyCarsWithPlane, DestroyCarsWithUfo, CheckpointPassedInTurbo, DontChangeLane, StartTheGame, DriveForMetersMedium, DriveForMetersHard, AvoidBarriers, DestroyCarsInTurboWrongLane, DestroyCarsInWrongLaneWithFiretruck, DestroyCarsInWrongLaneWithPlane, DestroyCarsInWrongLaneWithUfo, DestroyCarsInWrongLaneWithBigfoot, DestroyCarsInWrongLaneWithTank, CentralLaneUSAFor, UseBigfootFor, UseTankFor, UseUFoFor, UseFiretruckFor, UsePlaneFor, NumTypes);
+ENGINE_ENUM(MissionType, None, DriveForMeters, ChangeLane, Jump, OverRedTruck, OverBlueTruck, OverYellowTruck,
+            CheckpointPassed, CollectCoins, CollectShield, CollectBolt, CollectMagnet, CarSlipstream, BumpOnTraffic,
+            MoveAwayTraffic, DestroyTraffic, DestroyCar1, DestroyCar2, DestroyCar3, DestroyCar4, DestroyCar5,
+            DestroyCar6, DestroyCar7, DestroyBlackCar, DestroyBlackHelicopter, DestroyBlackVan, DestroyBlackPickup,
+            DestroyBadGuyWithSuperpower, DestroyCarsWithSuperpower, DestroyCarsInTurbo, CollectBigCoins, UseTank,
+            UseBigfoot, DestroyCarsWithTank, DestroyCarsWithBigfoot, CentralLaneMeters, LeftLaneMeters, RightLaneMeters,
+            NeverSlipstream, OnAirFor, DestroyPolice, WrongDirection, ReachCombo, ReachCombo2, ReachCombo3, ReachCombo4,
+            ReachCombo5, ReachCombo6, ReachCombo7, ReachCombo8, ReachCombo9, ReachCombo10, ReachCombo11, ReachCombo12,
+            ReachCombo13, ReachCombo14, ReachCombo15, UseUFo, UseFiretruck, UsePlane, DestroyCarsWithFiretruck,
+            DestroyCarsWithPlane, DestroyCarsWithUfo, CheckpointPassedInTurbo, DontChangeLane, StartTheGame,
+            DriveForMetersMedium, DriveForMetersHard, AvoidBarriers, DestroyCarsInTurboWrongLane,
+            DestroyCarsInWrongLaneWithFiretruck, DestroyCarsInWrongLaneWithPlane, DestroyCarsInWrongLaneWithUfo,
+            DestroyCarsInWrongLaneWithBigfoot, DestroyCarsInWrongLaneWithTank, CentralLaneUSAFor, UseBigfootFor,
+            UseTankFor, UseUFoFor, UseFiretruckFor, UsePlaneFor, NumTypes);
 
 namespace {
 
@@ -37,8 +50,10 @@ std::string SecondOrOnly(const std::vector<std::string>& texts) {
 }  // namespace
 
 bool LockCondition::IsLocked(Environments env) const {
-    const bool placeLocked = std::ranges::count(lockByTiers, env) && PlayerPersistentData::Instance()->IsParkingLotLockedEnv(env);
-    return placeLocked || (lockByVehicle != config::CarId::None && UnlockingManager::Instance()->IsCarLocked(lockByVehicle));
+    const bool placeLocked =
+        std::ranges::count(lockByTiers, env) && PlayerPersistentData::Instance()->IsParkingLotLockedEnv(env);
+    return placeLocked ||
+           (lockByVehicle != config::CarId::None && UnlockingManager::Instance()->IsCarLocked(lockByVehicle));
 }
 
 bool LockCondition::MatchTier(Environments env) const {
@@ -46,12 +61,14 @@ bool LockCondition::MatchTier(Environments env) const {
 }
 
 bool LockCondition::MatchWrongLane(int lane, Environments env) {
-    return (env == Environments::USA && (lane == 0 || lane == 1)) || (env == Environments::Asia && (lane == 3 || lane == 4));
+    return (env == Environments::USA && (lane == 0 || lane == 1)) ||
+           (env == Environments::Asia && (lane == 3 || lane == 4));
 }
 
 bool LockCondition::CheckForReachComboAvailable() const {
-    return std::ranges::all_of(QuorvelSingleRunMissions::Instance()->ReachComboList(),
-                               [&](const DriverMission* combo) { return combo->type > lockByMission || combo->Done(); });
+    return std::ranges::all_of(QuorvelSingleRunMissions::Instance()->ReachComboList(), [&](const DriverMission* combo) {
+        return combo->type > lockByMission || combo->Done();
+    });
 }
 
 TruckCargo LockCondition::GetSpecialVehicleNeeded() const {
@@ -83,10 +100,18 @@ DriverMission::DriverMission(MissionDefinition definition) : MissionDefinition(s
     calculateMissionPriceAndXP();
 }
 
-void DriverMission::SetDone(bool value) { Prefs::SetInt(id + "_d", done = value); }
-void DriverMission::SetRewardTaken(bool value) { Prefs::SetInt(id + "_rt", rewardTaken = value); }
-void DriverMission::SetActive(int slot) { Prefs::SetInt(id + "_a", active = slot); }
-void DriverMission::SetJustPassed(bool value) { Prefs::SetInt(id + "_jp", justPassed = value); }
+void DriverMission::SetDone(bool value) {
+    Prefs::SetInt(id + "_d", done = value);
+}
+void DriverMission::SetRewardTaken(bool value) {
+    Prefs::SetInt(id + "_rt", rewardTaken = value);
+}
+void DriverMission::SetActive(int slot) {
+    Prefs::SetInt(id + "_a", active = slot);
+}
+void DriverMission::SetJustPassed(bool value) {
+    Prefs::SetInt(id + "_jp", justPassed = value);
+}
 
 void DriverMission::SetCounter(float value) {
     counter = value;
@@ -117,8 +142,9 @@ std::string DriverMission::MissionPostfix() const {
 }
 
 bool DriverMission::MatchPlayerLevel() const {
-    return playerLevelLock.empty() ||
-           std::ranges::any_of(playerLevelLock, [](const MissionLevelLock& lock) { return lock.GetLockData(PlayerLevel()); });
+    return playerLevelLock.empty() || std::ranges::any_of(playerLevelLock, [](const MissionLevelLock& lock) {
+               return lock.GetLockData(PlayerLevel());
+           });
 }
 
 void DriverMission::EvaluateNextGoal() {
@@ -131,7 +157,8 @@ void DriverMission::updateMission(bool forceUpdateCounter) {
     const int ceiling = goal.cap < 0 ? std::numeric_limits<int>::max() : goal.cap;
     if (forceUpdateCounter && checkCounter < ceiling) ++currentIndex;
     EvaluateNextGoal();
-    checkCounter = static_cast<int>(std::min<std::int64_t>(goal.start + std::int64_t{currentIndex} * goal.increment, ceiling));
+    checkCounter =
+        static_cast<int>(std::min<std::int64_t>(goal.start + std::int64_t{currentIndex} * goal.increment, ceiling));
 
     const std::string amount = engine::FormatNumber(ComboOf(type) ? ComboOf(type) : checkCounter, "N0");
     const std::string tail = IsAboutOnePoliceCar() ? MissionPostfix() : SecondOrOnly(descriptionPostfix);
@@ -148,7 +175,8 @@ void DriverMission::resetMission() {
 }
 
 void DriverMission::calculateMissionPriceAndXP() {
-    missionPrice = QuorvelEconomy::Instance()->GetMissionData(QuorvelSingleRunMissions::Instance()->MissionPassedCounter()).cost;
+    missionPrice =
+        QuorvelEconomy::Instance()->GetMissionData(QuorvelSingleRunMissions::Instance()->MissionPassedCounter()).cost;
     missionReward = SingleRunMissionsReward();
     save();
 }

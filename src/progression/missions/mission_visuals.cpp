@@ -76,7 +76,8 @@ void EndRunMissionsVisuals::UpdateMissionVisuals(const DriverMission& mission) c
     if (MissionTitle) MissionTitle->ReplaceText(mission.descriptionPrefix.at(0));
     if (MissionDescription) MissionDescription->ReplaceText(mission.description);
     if (MissionIncompleteStatus) {
-        MissionIncompleteStatus->ReplaceText(engine::FormatNumber(mission.Counter(), "N0") + "/" + engine::FormatNumber(mission.checkCounter, "N0"));
+        MissionIncompleteStatus->ReplaceText(engine::FormatNumber(mission.Counter(), "N0") + "/" +
+                                             engine::FormatNumber(mission.checkCounter, "N0"));
     }
 }
 
@@ -92,7 +93,8 @@ void EndRunMissionsVisuals::SkipMission() {
 }
 
 void RunMissionsVisuals::Describe(engine::TypeBuilder<RunMissionsVisuals>& type) {
-    type.Field("MissionDescription", &RunMissionsVisuals::MissionDescription).Field("RewardText", &RunMissionsVisuals::RewardText);
+    type.Field("MissionDescription", &RunMissionsVisuals::MissionDescription)
+        .Field("RewardText", &RunMissionsVisuals::RewardText);
 }
 
 void RunMissionsVisuals::OnFirstFrame() {

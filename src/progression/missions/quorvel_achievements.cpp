@@ -16,10 +16,16 @@ struct Only {
 }  // namespace
 
 ENGINE_TYPE(QuorvelAchievements);
-ENGINE_ENUM(QuorvelAchievements::AchievementType, BUY_SPECIAL_VEHICLE, MAX_OUT_SPECIAL_VEHICLE, BUY_CAR, MAX_OUT_CAR, ALL_SCENARIO_CARS, NEW_SCENARIO_UNLOCKED, SPIN_DIAMOND, MISSION_MEDIUM, MISSION_HARD, LEVEL_VETERAN, FB_LOGIN, COME_BACK_MEDIUM, COME_BACK_HARD, CHECKPOINT_EASY, CHECKPOINT_HARD, DESTROY_VEHICLE_EASY, DESTROY_VEHICLE_MEDIUM, USE_BOOST_EASY, USE_BOOST_HARD, METERS_MEDIUM, METERS_HARD, COINS_MEDIUM, COINS_HARD, COUNT);
+ENGINE_ENUM(QuorvelAchievements::AchievementType, BUY_SPECIAL_VEHICLE, MAX_OUT_SPECIAL_VEHICLE, BUY_CAR, MAX_OUT_CAR,
+            ALL_SCENARIO_CARS, NEW_SCENARIO_UNLOCKED, SPIN_DIAMOND, MISSION_MEDIUM, MISSION_HARD, LEVEL_VETERAN,
+            FB_LOGIN, COME_BACK_MEDIUM, COME_BACK_HARD, CHECKPOINT_EASY, CHECKPOINT_HARD, DESTROY_VEHICLE_EASY,
+            DESTROY_VEHICLE_MEDIUM, USE_BOOST_EASY, USE_BOOST_HARD, METERS_MEDIUM, METERS_HARD, COINS_MEDIUM,
+            COINS_HARD, COUNT);
 
 QuorvelAchievements::Achievement::Achievement(int num, std::string id, AchievementType type, float levelToReach)
-    : id(id.empty() ? fmt::format("{}_{}", engine::EnumName(type), num) : std::move(id)), type(type), levelToReach(levelToReach) {}
+    : id(id.empty() ? fmt::format("{}_{}", engine::EnumName(type), num) : std::move(id)),
+      type(type),
+      levelToReach(levelToReach) {}
 
 void QuorvelAchievements::Achievement::SetDone(bool value) {
     Prefs::SetInt(id + "_d", done = value);

@@ -28,7 +28,8 @@ PlayerPersistentData& Profile() {
 
 /// Whether something that this level unlocks is unlocked already.
 bool WasUnlockedEarly(int level) {
-    return Profile().IsParkingLotLockedByLevel(level) == 0 || UnlockingManager::Instance()->IsCarLocked(level) == 0 || Profile().IsCarLocked(level) == 0;
+    return Profile().IsParkingLotLockedByLevel(level) == 0 || UnlockingManager::Instance()->IsCarLocked(level) == 0 ||
+           Profile().IsCarLocked(level) == 0;
 }
 
 void UnlockCarOfLevel(int level) {
@@ -43,20 +44,13 @@ void UnlockCarOfLevel(int level) {
 void Grant(const ConsumableBonus& bonus) {
     const auto amount = static_cast<float>(bonus.quantity);
     switch (bonus.type) {
-        case GemsPack:
-            return Profile().IncrementCurrency(config::CurrencyType::SecondCurrency, amount);
-        case CoinsPack:
-            return Profile().IncrementCurrency(config::CurrencyType::FirstCurrency, amount);
-        case FuelPack:
-            return QuorvelFuelManager::Get()->SetFuel(QuorvelFuelManager::Get()->Fuel() + bonus.quantity);
-        case FreeSpinsPack:
-            return Profile().SetExtraSpin(Profile().ExtraSpin() + bonus.quantity);
-        case FuelFreeze:
-            return QuorvelFuelManager::Get()->StartFuelFreeze();
-        case Other:
-            return UnlockCarOfLevel(bonus.level);
-        default:
-            return;  // The rank-up popup pays the diamonds itself.
+        case GemsPack: return Profile().IncrementCurrency(config::CurrencyType::SecondCurrency, amount);
+        case CoinsPack: return Profile().IncrementCurrency(config::CurrencyType::FirstCurrency, amount);
+        case FuelPack: return QuorvelFuelManager::Get()->SetFuel(QuorvelFuelManager::Get()->Fuel() + bonus.quantity);
+        case FreeSpinsPack: return Profile().SetExtraSpin(Profile().ExtraSpin() + bonus.quantity);
+        case FuelFreeze: return QuorvelFuelManager::Get()->StartFuelFreeze();
+        case Other: return UnlockCarOfLevel(bonus.level);
+        default: return;  // The rank-up popup pays the diamonds itself.
     }
 }
 
@@ -123,55 +117,56 @@ void QuorvelConsumableBonusManager::TakeConsumableBonusReward() {
 }
 
 int QuorvelConsumableBonusManager::GetDiamondsForLevelUp(int currLevel) const {
-    if (!engine::Assert(diamondsForLevelUpThreshold > 0, "config.xml: increase_every_levels must be above 0")) return diamondsForLevelUpStart;
+    if (!engine::Assert(diamondsForLevelUpThreshold > 0, "config.xml: increase_every_levels must be above 0"))
+        return diamondsForLevelUpStart;
     return diamondsForLevelUpStart + diamondsForLevelUpIncrease * (currLevel / diamondsForLevelUpThreshold);
 }
 
 engine::Ref<engine::Sprite> QuorvelConsumableBonusManager::GetConsumableSprite(ConsumableType type) const {
     switch (type) {
-        case GemsPack:
-            return gemsSpriteRef;
-        case CoinsPack:
-            return coinsSpriteRef;
-        case FuelPack:
-            return fuelSpriteRef;
+        case GemsPack: return gemsSpriteRef;
+        case CoinsPack: return coinsSpriteRef;
+        case FuelPack: return fuelSpriteRef;
         case FreeSpinsPack:
-        case Car:
-            return freeSpinsSpriteRef;
-        case FuelFreeze:
-            return fuelFreezeSpriteRef;
+        case Car: return freeSpinsSpriteRef;
+        case FuelFreeze: return fuelFreezeSpriteRef;
         case Other:
             for (const auto& item : QuorvelRankManager::Get()->UnlockableItems()) {
                 if (item.rankLevel == Profile().Level()) return item.sprite;
             }
             return nullptr;
-        default:
-            return nullptr;
+        default: return nullptr;
     }
 }
 
 void QuorvelConsumableBonusManager::OnSpecialVehicleBought(int unlock_level) {
     const auto bonus = std::ranges::find(listOfConsumablesBonus, unlock_level, &ConsumableBonus::level);
-    if (bonus != listOfConsumablesBonus.end()) *bonus = QuorvelDataLoader::Instance()->GetLevelBonusAlternative(unlock_level);
+    if (bonus != listOfConsumablesBonus.end())
+        *bonus = QuorvelDataLoader::Instance()->GetLevelBonusAlternative(unlock_level);
 }
 
 const ConsumableBonus& QuorvelConsumableBonusManager::GetNextConsumableBonusQuantityAndLevel(int index) {
     return QuorvelDataLoader::Instance()->GetLevelBonus(index);
 }
 
-std::array<int, 2> QuorvelConsumableBonusManager::GetNextConsumableBonusQuantityAndLevel(const ConsumableBonus& bonus) const {
-    for (const auto& [type, growth] : {std::pair(GemsPack, gems), {CoinsPack, coins}, {FuelPack, fuel}, {FreeSpinsPack, spins}}) {
+std::array<int, 2> QuorvelConsumableBonusManager::GetNextConsumableBonusQuantityAndLevel(
+    const ConsumableBonus& bonus) const {
+    for (const auto& [type, growth] :
+         {std::pair(GemsPack, gems), {CoinsPack, coins}, {FuelPack, fuel}, {FreeSpinsPack, spins}}) {
         if (type != bonus.type) continue;
-        return {growth.init + engine::TruncateToInt(static_cast<float>(globalCounter) * growth.multiplier), levelInit + globalCounter * levelInterval};
+        return {growth.init + engine::TruncateToInt(static_cast<float>(globalCounter) * growth.multiplier),
+                levelInit + globalCounter * levelInterval};
     }
     return {0, 0};
 }
 
 void QuorvelConsumableBonusManager::LoadConsumables(int count) {
-    for (int i = 0; i < count; ++i) listOfConsumablesBonus.push_back({static_cast<ConsumableType>(Preferences().GetInt(ConsumableKey(i), -1))});
+    for (int i = 0; i < count; ++i)
+        listOfConsumablesBonus.push_back({static_cast<ConsumableType>(Preferences().GetInt(ConsumableKey(i), -1))});
 }
 
 void QuorvelConsumableBonusManager::SaveConsumables() const {
     Preferences().SetInt(kConsumableCountKey, static_cast<int>(listOfConsumablesBonus.size()));
-    for (int i = 0; const ConsumableBonus& bonus : listOfConsumablesBonus) Preferences().SetInt(ConsumableKey(i++), static_cast<int>(bonus.type));
+    for (int i = 0; const ConsumableBonus& bonus : listOfConsumablesBonus)
+        Preferences().SetInt(ConsumableKey(i++), static_cast<int>(bonus.type));
 }

@@ -52,7 +52,9 @@ void QuorvelDailyBonusManager::Initialize() {
 
 void QuorvelDailyBonusManager::ChooseNextBooster() {
     const std::optional<BoosterType> stored = engine::ParseEnum<BoosterType>(Prefs::GetString(kNextBoosterKey));
-    nextBoosterToWin = stored && *stored < kFirstPack ? *stored : static_cast<BoosterType>(engine::Random().Int(0, static_cast<int>(kFirstPack)));
+    nextBoosterToWin = stored && *stored < kFirstPack
+                           ? *stored
+                           : static_cast<BoosterType>(engine::Random().Int(0, static_cast<int>(kFirstPack)));
     Prefs::SetString(kNextBoosterKey, engine::EnumName(nextBoosterToWin));
 }
 
@@ -83,7 +85,8 @@ const config::DailyBonusData* QuorvelDailyBonusManager::GetDailyBonusReward(int 
 }
 
 void QuorvelDailyBonusManager::AssignDailyBonusReward(int daysInaRow, const DailyBonusData* misteryReward) {
-    const DailyBonusData* day = GetDailyBonusReward(daysInaRow < 0 ? static_cast<int>(bonusList.size()) : daysInaRow + 1);
+    const DailyBonusData* day =
+        GetDailyBonusReward(daysInaRow < 0 ? static_cast<int>(bonusList.size()) : daysInaRow + 1);
     if (!day) return;
     rewardItem = misteryReward ? *misteryReward : *day;
     if (rewardItem->bonusType == DailyBonus::SpecialCar && nextCarToWin == CarId::None) rewardItem = bonusList.back();
@@ -93,12 +96,9 @@ void QuorvelDailyBonusManager::AssignDailyBonusReward(int daysInaRow, const Dail
 void QuorvelDailyBonusManager::Grant(const DailyBonusData& reward) {
     PlayerPersistentData& profile = *PlayerPersistentData::Instance();
     switch (reward.bonusType) {
-        case DailyBonus::Coin:
-            return profile.SetCoins(profile.Coins() + static_cast<float>(reward.quantity));
-        case DailyBonus::Diamond:
-            return profile.SetDiamonds(profile.Diamonds() + reward.quantity);
-        case DailyBonus::ExtraSpin:
-            return profile.SetExtraSpin(profile.ExtraSpin() + reward.quantity);
+        case DailyBonus::Coin: return profile.SetCoins(profile.Coins() + static_cast<float>(reward.quantity));
+        case DailyBonus::Diamond: return profile.SetDiamonds(profile.Diamonds() + reward.quantity);
+        case DailyBonus::ExtraSpin: return profile.SetExtraSpin(profile.ExtraSpin() + reward.quantity);
         case DailyBonus::Fuel:
             return QuorvelFuelManager::Get()->SetFuel(QuorvelFuelManager::Get()->Fuel() + reward.quantity);
         case DailyBonus::Boost:
@@ -112,14 +112,19 @@ void QuorvelDailyBonusManager::Grant(const DailyBonusData& reward) {
             onCarAwarded.Invoke(nextCarToWin);
             profile.GetPlayerData(nextCarToWin).UnlockCar();
             return Prefs::SetString(kNextCarKey, "");
-        case DailyBonus::Mistery:
-            return;  // The popup draws the prize and passes it in.
+        case DailyBonus::Mistery: return;  // The popup draws the prize and passes it in.
     }
 }
 
-int QuorvelDailyBonusManager::DaysRemaining() const { return MaxDailyBonusDays - Prefs::GetInt(kPreviousDayCounterKey, dailyBonusDaysCounter); }
-int QuorvelDailyBonusManager::DaysInARow() const { return Prefs::GetInt(kDaysInARowKey); }
-void QuorvelDailyBonusManager::RestoreDailyBonusStreak() { SetDaysCounter(Prefs::GetInt(kPreviousDayCounterKey, 1)); }
+int QuorvelDailyBonusManager::DaysRemaining() const {
+    return MaxDailyBonusDays - Prefs::GetInt(kPreviousDayCounterKey, dailyBonusDaysCounter);
+}
+int QuorvelDailyBonusManager::DaysInARow() const {
+    return Prefs::GetInt(kDaysInARowKey);
+}
+void QuorvelDailyBonusManager::RestoreDailyBonusStreak() {
+    SetDaysCounter(Prefs::GetInt(kPreviousDayCounterKey, 1));
+}
 
 void QuorvelDailyBonusManager::TestDailyBonus(int daysCounter) {
     newsBadgdesActive = forceActiveMissionsUpdate = true;
@@ -132,10 +137,24 @@ void QuorvelDailyBonusManager::SetDaysCounter(int days) {
     Prefs::SetInt(kDaysInARowKey, days);
 }
 
-int QuorvelDailyBonusManager::GetDailyBonusNotificationTime() { return static_cast<int>(engine::TimeSpan::FromDays(1).TotalSeconds()); }
-bool QuorvelDailyBonusManager::DailyPopupHasToShow() const { return Prefs::GetInt(kShowBonusKey) == 1; }
-void QuorvelDailyBonusManager::SetDailyPopupHasToShow(bool value) { Prefs::SetInt(kShowBonusKey, value); }
-bool QuorvelDailyBonusManager::DailyBonusSequencePopupHasToShow() const { return Prefs::GetInt(kShowSequenceKey) == 1; }
-void QuorvelDailyBonusManager::SetDailyBonusSequencePopupHasToShow(bool value) { Prefs::SetInt(kShowSequenceKey, value); }
-bool QuorvelDailyBonusManager::ShowFirstTimeMissionPopup() const { return Prefs::GetInt(kShowFirstMissionKey) == 1; }
-void QuorvelDailyBonusManager::SetShowFirstTimeMissionPopup(bool value) { Prefs::SetInt(kShowFirstMissionKey, value); }
+int QuorvelDailyBonusManager::GetDailyBonusNotificationTime() {
+    return static_cast<int>(engine::TimeSpan::FromDays(1).TotalSeconds());
+}
+bool QuorvelDailyBonusManager::DailyPopupHasToShow() const {
+    return Prefs::GetInt(kShowBonusKey) == 1;
+}
+void QuorvelDailyBonusManager::SetDailyPopupHasToShow(bool value) {
+    Prefs::SetInt(kShowBonusKey, value);
+}
+bool QuorvelDailyBonusManager::DailyBonusSequencePopupHasToShow() const {
+    return Prefs::GetInt(kShowSequenceKey) == 1;
+}
+void QuorvelDailyBonusManager::SetDailyBonusSequencePopupHasToShow(bool value) {
+    Prefs::SetInt(kShowSequenceKey, value);
+}
+bool QuorvelDailyBonusManager::ShowFirstTimeMissionPopup() const {
+    return Prefs::GetInt(kShowFirstMissionKey) == 1;
+}
+void QuorvelDailyBonusManager::SetShowFirstTimeMissionPopup(bool value) {
+    Prefs::SetInt(kShowFirstMissionKey, value);
+}

@@ -60,7 +60,8 @@ void QuorvelRankManager::UpdateUnlockableItems() {
 void QuorvelRankManager::CheckForLockedTiers() {
     const std::vector<float>& levels = QuorvelDataLoader::Instance()->GetTiersPlayerLevelThreshold();
     for (const int tier : PlayerPersistentData::Instance()->GetParkingLotLocked()) {
-        unlockablesList.push_back({UnlockableType::Tier, engine::TruncateToInt(levels.at(tier)), CarId::None, tier, SpriteAt(tierSprites, tier)});
+        unlockablesList.push_back({UnlockableType::Tier, engine::TruncateToInt(levels.at(tier)), CarId::None, tier,
+                                   SpriteAt(tierSprites, tier)});
     }
 }
 
@@ -69,7 +70,8 @@ void QuorvelRankManager::CheckForLockedCars() {
         const CarId id = PrizeCarOfTier(tier);
         if (id == CarId::None) continue;
         const PlayerPersistentData::PlayerData& car = PlayerPersistentData::Instance()->GetPlayerData(id);
-        if (!car.owned) unlockablesList.push_back({UnlockableType::Car, car.unlockAtLevel, id, 0, SpriteAt(carSprites, tier)});
+        if (!car.owned)
+            unlockablesList.push_back({UnlockableType::Car, car.unlockAtLevel, id, 0, SpriteAt(carSprites, tier)});
     }
 }
 
@@ -77,6 +79,7 @@ void QuorvelRankManager::CheckForLockedSpecialVehicles() {
     for (int cargo = 0; cargo < static_cast<int>(TruckCargo::Count); ++cargo) {
         const auto* vehicle = UnlockingManager::Instance()->GetSpecialCarData(static_cast<TruckCargo>(cargo));
         if (!vehicle || !vehicle->locked) continue;
-        unlockablesList.push_back({UnlockableType::SpecialVehicle, vehicle->unlockAtLevel, vehicle->type, 0, SpriteAt(specialVehiclesSprites, cargo)});
+        unlockablesList.push_back({UnlockableType::SpecialVehicle, vehicle->unlockAtLevel, vehicle->type, 0,
+                                   SpriteAt(specialVehiclesSprites, cargo)});
     }
 }

@@ -42,7 +42,8 @@ int StoredLength(const std::string& key) {
 template <class Enum>
 void LoadQueue(const std::string& key, std::vector<Enum>& queue) {
     queue.clear();
-    for (int i = 0; i < StoredLength(key); ++i) queue.push_back(static_cast<Enum>(Preferences().GetInt(Indexed(key, i))));
+    for (int i = 0; i < StoredLength(key); ++i)
+        queue.push_back(static_cast<Enum>(Preferences().GetInt(Indexed(key, i))));
 }
 
 template <class Enum>
@@ -54,10 +55,12 @@ void SaveQueue(const std::string& key, const std::vector<Enum>& queue) {
 
 /// The first candidate that suits the head of the queue, which goes whether or not one does.
 template <class Wish>
-DriverMission* TakeFor(std::vector<Wish>& queue, const std::vector<DriverMission*>& candidates, bool (DriverMission::*suits)(Wish) const) {
+DriverMission* TakeFor(std::vector<Wish>& queue, const std::vector<DriverMission*>& candidates,
+                       bool (DriverMission::*suits)(Wish) const) {
     const Wish wish = queue.front();
     queue.erase(queue.begin());
-    const auto found = std::ranges::find_if(candidates, [&](const DriverMission* mission) { return (mission->*suits)(wish); });
+    const auto found =
+        std::ranges::find_if(candidates, [&](const DriverMission* mission) { return (mission->*suits)(wish); });
     return found == candidates.end() ? nullptr : *found;
 }
 
@@ -101,7 +104,8 @@ void QuorvelSingleRunMissions::Init(bool) {
     missionUpdatedRunTime = nullptr;
     records.clear();
     if (Prefs::GetInt(kFirstTimeKey, 1) == 1) {
-        for (auto& definition : missions::FirstTimeCatalogue()) firstTimeMissions.push_back(&records.emplace_back(std::move(definition)));
+        for (auto& definition : missions::FirstTimeCatalogue())
+            firstTimeMissions.push_back(&records.emplace_back(std::move(definition)));
     }
     for (auto& definition : missions::MainCatalogue()) {
         missions.push_back(&records.emplace_back(std::move(definition)));
@@ -131,8 +135,9 @@ void QuorvelSingleRunMissions::LogSlots(std::string_view gap) const {
     for (int slot = 0; const DriverMission* mission : activeMissions) {
         const std::string state =
             !mission ? "VOID"
-                     : fmt::format("{} descriptionPrefix[0]: {} description: {} active: {} done: {} rewardTaken: {}", mission->id,
-                                   mission->descriptionPrefix[0], mission->description, mission->Active(), mission->Done(), mission->RewardTaken());
+                     : fmt::format("{} descriptionPrefix[0]: {} description: {} active: {} done: {} rewardTaken: {}",
+                                   mission->id, mission->descriptionPrefix[0], mission->description, mission->Active(),
+                                   mission->Done(), mission->RewardTaken());
         engine::Log("#QuorvelSingleRunMission#{}ActiveSingleRunMission[{}]: {}", gap, slot++, state);
     }
 }
@@ -161,13 +166,15 @@ std::vector<DriverMission*> QuorvelSingleRunMissions::CandidatesFor(int slot, bo
     std::vector<DriverMission*> candidates;
     std::ranges::copy_if(missions, std::back_inserter(candidates), [&](const DriverMission* mission) {
         return !mission->Done() && mission->Active() < 0 && !mission->IsLocked(env) && mission->MatchPlayerLevel() &&
-               mission->MatchSpecificTier(env) && mission->MatchReachComboSequence() && !CheckForMissionClassDuplicates(*mission);
+               mission->MatchSpecificTier(env) && mission->MatchReachComboSequence() &&
+               !CheckForMissionClassDuplicates(*mission);
     });
     return candidates;
 }
 
 DriverMission* QuorvelSingleRunMissions::TakePreferred(const std::vector<DriverMission*>& candidates) {
-    if (!forceSpecificTierFlags.empty()) return TakeFor(forceSpecificTierFlags, candidates, &DriverMission::MatchSpecificTier);
+    if (!forceSpecificTierFlags.empty())
+        return TakeFor(forceSpecificTierFlags, candidates, &DriverMission::MatchSpecificTier);
     if (forceSpecificSpecialVehicleFlags.empty()) return nullptr;
     return TakeFor(forceSpecificSpecialVehicleFlags, candidates, &DriverMission::MatchSpecificVehicle);
 }
@@ -203,7 +210,8 @@ DriverMission* QuorvelSingleRunMissions::CurrentTierMission() const {
 }
 
 int QuorvelSingleRunMissions::ActiveMissionsRemaining() const {
-    return static_cast<int>(std::ranges::count_if(activeMissions, [](const DriverMission* mission) { return mission && !mission->IsFinished(); }));
+    return static_cast<int>(std::ranges::count_if(
+        activeMissions, [](const DriverMission* mission) { return mission && !mission->IsFinished(); }));
 }
 
 bool QuorvelSingleRunMissions::MissonLockedByTier(int tierIndex) {

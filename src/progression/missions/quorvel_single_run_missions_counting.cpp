@@ -10,7 +10,7 @@
 #include "vehicles/track/neverending_player.h"
 
 using missions::DriverMission;
-using Type = missions::MissionType;
+using missions::MissionType;
 
 namespace {
 
@@ -20,15 +20,15 @@ constexpr float kLongestStepMeters = 50;
 
 struct WreckTypes {
     config::CarId vehicle;
-    Type anywhere, oncoming;
+    MissionType anywhere, oncoming;
 };
 
 constexpr WreckTypes kWreckTypes[] = {
-    {config::CarId::Bigfoot, Type::DestroyCarsWithBigfoot, Type::DestroyCarsInWrongLaneWithBigfoot},
-    {config::CarId::Tank, Type::DestroyCarsWithTank, Type::DestroyCarsInWrongLaneWithTank},
-    {config::CarId::Firetruck, Type::DestroyCarsWithFiretruck, Type::DestroyCarsInWrongLaneWithFiretruck},
-    {config::CarId::Ufo, Type::DestroyCarsWithUfo, Type::DestroyCarsInWrongLaneWithUfo},
-    {config::CarId::Plane, Type::DestroyCarsWithPlane, Type::DestroyCarsInWrongLaneWithPlane},
+    {config::CarId::Bigfoot, MissionType::DestroyCarsWithBigfoot, MissionType::DestroyCarsInWrongLaneWithBigfoot},
+    {config::CarId::Tank, MissionType::DestroyCarsWithTank, MissionType::DestroyCarsInWrongLaneWithTank},
+    {config::CarId::Firetruck, MissionType::DestroyCarsWithFiretruck, MissionType::DestroyCarsInWrongLaneWithFiretruck},
+    {config::CarId::Ufo, MissionType::DestroyCarsWithUfo, MissionType::DestroyCarsInWrongLaneWithUfo},
+    {config::CarId::Plane, MissionType::DestroyCarsWithPlane, MissionType::DestroyCarsInWrongLaneWithPlane},
 };
 
 bool InTutorial() {
@@ -46,14 +46,18 @@ void QuorvelSingleRunMissions::DoMissionEvent(MissionType type, int increment) {
 }
 
 void QuorvelSingleRunMissions::OnReachCombo(int comboReached) {
-    if (comboReached >= 2 && comboReached <= missions::kHighestCombo) DoMissionEvent(missions::ComboType(comboReached), 1);
+    if (comboReached >= 2 && comboReached <= missions::kHighestCombo)
+        DoMissionEvent(missions::ComboType(comboReached), 1);
 }
 
 void QuorvelSingleRunMissions::OnDestroyspecificCar(int carId) {
     using enum OpponentKinematics::OpponentId;
-    static constexpr std::pair<OpponentKinematics::OpponentId, Type> kWanted[] = {
-        {TrafficPolice, Type::DestroyPolice}, {TrafficEu2, Type::DestroyCar1}, {TrafficNy2, Type::DestroyCar2},
-        {TrafficAsia6, Type::DestroyCar3}, {TrafficUs1, Type::DestroyCar4}};
+    static constexpr std::pair<OpponentKinematics::OpponentId, MissionType> kWanted[] = {
+        {TrafficPolice, MissionType::DestroyPolice},
+        {TrafficEu2, MissionType::DestroyCar1},
+        {TrafficNy2, MissionType::DestroyCar2},
+        {TrafficAsia6, MissionType::DestroyCar3},
+        {TrafficUs1, MissionType::DestroyCar4}};
     for (const auto& [id, type] : kWanted) {
         if (static_cast<int>(id) == carId) DoMissionEvent(type, 1);
     }
@@ -82,7 +86,7 @@ void QuorvelSingleRunMissions::OnDestroyCarsSpecialWrongLane(CarId vehicle, int 
 
 void QuorvelSingleRunMissions::HitBarrier() {
     DriverMission* mission = CurrentTierMission();
-    if (mission && mission->type == Type::AvoidBarriers) mission->SetCounter(0);
+    if (mission && mission->type == MissionType::AvoidBarriers) mission->SetCounter(0);
 }
 
 void QuorvelSingleRunMissions::OnInitGameplayTime() {
@@ -129,27 +133,21 @@ float QuorvelSingleRunMissions::ProgressThisFrame(const DriverMission& mission, 
     const int lane = playerKinematics->CurrentLane();
     const auto metersIf = [meters](bool counts) { return counts ? meters : 0; };
     switch (mission.type) {
-        case Type::DriveForMetersMedium:
-        case Type::AvoidBarriers:
-            return meters;
-        case Type::CentralLaneMeters:
-            return metersIf(lane == kCentralLane);
-        case Type::LeftLaneMeters:
-            return metersIf(lane < kCentralLane);
-        case Type::RightLaneMeters:
-            return metersIf(lane > kCentralLane);
-        case Type::CentralLaneUSAFor:
+        case MissionType::DriveForMetersMedium:
+        case MissionType::AvoidBarriers: return meters;
+        case MissionType::CentralLaneMeters: return metersIf(lane == kCentralLane);
+        case MissionType::LeftLaneMeters: return metersIf(lane < kCentralLane);
+        case MissionType::RightLaneMeters: return metersIf(lane > kCentralLane);
+        case MissionType::CentralLaneUSAFor:
             return metersIf(lane == kCentralLane && playerKinematics->GetComponent<PlayerDraft>()->DraftUSAActive());
-        case Type::UseBigfootFor:
-        case Type::UseTankFor:
-        case Type::UseUFoFor:
-        case Type::UseFiretruckFor:
-        case Type::UsePlaneFor:
+        case MissionType::UseBigfootFor:
+        case MissionType::UseTankFor:
+        case MissionType::UseUFoFor:
+        case MissionType::UseFiretruckFor:
+        case MissionType::UsePlaneFor:
             return metersIf(mission.MatchSpecificVehicle(gameplayManager->CurrentSpecialCar()));
-        case Type::OnAirFor:
-            return playerKinematics->IsOnAir() ? TimeManager::Master().DeltaTime() : 0;
-        default:
-            return 0;
+        case MissionType::OnAirFor: return playerKinematics->IsOnAir() ? TimeManager::Master().DeltaTime() : 0;
+        default: return 0;
     }
 }
 
@@ -175,6 +173,7 @@ void QuorvelSingleRunMissions::CheatPassMission() {
     if (!mission || mission->IsFinished()) return;
     if (missionsPanel) missionsPanel->Send("ShowMissionsPanel", mission->type);
     mission->SetCounter(static_cast<float>(mission->checkCounter));
-    engine::Log("CheatPassMission: {} {} {}", engine::EnumName(mission->type), mission->Counter(), mission->checkCounter);
+    engine::Log("CheatPassMission: {} {} {}", engine::EnumName(mission->type), mission->Counter(),
+                mission->checkCounter);
     Complete(*mission);
 }
