@@ -26,6 +26,8 @@ using engine::Ref;
 using engine::SceneObject;
 using engine::Vec3;
 
+using missions::MissionType;
+
 namespace {
 
 /// A contact whose normal has at least this x is a side hit.
@@ -60,7 +62,8 @@ void Report(MissionType event) {
 }
 
 void PlayExplosion(Vec3 position) {
-    if (const auto sounds = QuorvelEffectsSounds::Instance()) sounds->PlayFxSoundInPosition(position, ObjectType::Explosion);
+    if (const auto sounds = QuorvelEffectsSounds::Instance())
+        sounds->PlayFxSoundInPosition(position, ObjectType::Explosion);
 }
 
 }  // namespace
@@ -115,7 +118,8 @@ bool OpponentKinematics::SettleOutright(const engine::Contact& contact, bool sid
 void OpponentKinematics::CountPlayerHit(bool sideHit) const {
     if (sideHit) return Report(MissionType::MoveAwayTraffic);
     Report(MissionType::BumpOnTraffic);
-    if (gameplayManager->IsInWrongDirection(currentLane) && !playerRef->PlayerIsDead()) Report(MissionType::DestroyTraffic);
+    if (gameplayManager->IsInWrongDirection(currentLane) && !playerRef->PlayerIsDead())
+        Report(MissionType::DestroyTraffic);
 }
 
 void OpponentKinematics::TakeSideHit(int side, bool byPlayer) {
@@ -156,7 +160,8 @@ void OpponentKinematics::ShowHit(const engine::Contact& contact, bool sideHit) {
     if (!sideHit && contact.Point().z >= Position().z) return;
 
     lastFxCollisionTime = Now();
-    const Vec3 offset = sideHit ? (contact.Normal().x < 0 ? kRight : -kRight) * (box->size.x / 2) : -kForward * (kTailShare * box->size.z);
+    const Vec3 offset = sideHit ? (contact.Normal().x < 0 ? kRight : -kRight) * (box->size.x / 2)
+                                : -kForward * (kTailShare * box->size.z);
     ShowDamage(contact.Point(), offset, !IsBadGuy());
 }
 
@@ -211,7 +216,8 @@ void OpponentKinematics::RunDown(const PlayerKinematics& player) {
     const Vec3 playerPosition = player.Owner().Position();
     const float sideSpeed = engine::Random().Float(kLeastSideSpeed, kMostSideSpeed);
     lastCollisionTime = Now();
-    rb->SetVelocity({std::copysign(sideSpeed, Position().x - playerPosition.x), 0, player.PlayerRigidbody()->Velocity().z * kShareOfPlayerSpeed});
+    rb->SetVelocity({std::copysign(sideSpeed, Position().x - playerPosition.x), 0,
+                     player.PlayerRigidbody()->Velocity().z * kShareOfPlayerSpeed});
     ReportDestroyed();
     CarExplode(kBlastStrength, (Position() + playerPosition) / 2.0f);
 }
@@ -257,7 +263,9 @@ void OpponentKinematics::OnFiretruckHit() {
     constexpr float kSpinImpulse = 20, kDriftSpeed = 20;
     if (wandering) return;
     wandering = true;
-    const Vec3 side = currentLane == road::kMiddleLane ? EitherSide() : road::IsOnSide(currentLane, true) ? kRight : -kRight;
+    const Vec3 side = currentLane == road::kMiddleLane    ? EitherSide()
+                      : road::IsOnSide(currentLane, true) ? kRight
+                                                          : -kRight;
     rb->SetFrozen(engine::Freeze::PositionY | engine::Freeze::RotationX | engine::Freeze::RotationZ);
     rb->SetVelocity({});
     rb->AddForceAtPosition(side * kSpinImpulse, {}, ForceMode::Impulse);  // From so far off, it only spins the car.
@@ -300,7 +308,8 @@ void OpponentKinematics::MarkWrecked() {
 
 void OpponentKinematics::CrackAsphalt() {
     constexpr Vec3 kJustAboveTheRoad{0, 0.1f, 0};
-    if (const auto pool = QuorvelObjectsPool::Instance()) pool->RequestEffect(Owner(), kJustAboveTheRoad, ObjectType::AsphaltCrack, false);
+    if (const auto pool = QuorvelObjectsPool::Instance())
+        pool->RequestEffect(Owner(), kJustAboveTheRoad, ObjectType::AsphaltCrack, false);
 }
 
 int OpponentKinematics::CrashCoins() const {

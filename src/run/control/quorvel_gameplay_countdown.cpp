@@ -126,7 +126,7 @@ void QuorvelGameplay::FavourCurrentMission() {
     const auto missions = QuorvelSingleRunMissions::Instance();
     if (!missions) return;
     const auto mission = missions->CurrentTierMission();
-    if (!mission || mission->done) return;
+    if (!mission || mission->Done()) return;
 
     spawnManager->MoreSpecialVehiclesActivated(mission->SpecialVehicleNeeded());
     using Category = QuorvelSingleRunMissions::MissionCategory;
