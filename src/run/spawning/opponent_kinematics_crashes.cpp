@@ -25,6 +25,7 @@ using engine::kUp;
 using engine::Ref;
 using engine::SceneObject;
 using engine::Vec3;
+using missions::MissionType;
 
 using missions::MissionType;
 
