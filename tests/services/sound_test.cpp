@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "core/time/time_manager.h"
+#include "engine/physics/body.h"
 #include "engine/platform/preferences.h"
-#include "services/sound/our_sound_manager.h"
+#include "framework/events/game_event.h"
+#include "run/control/horrible_helper.h"
+#include "run/control/quorvel_tutorial_manager.h"
 #include "services/sound/player_sounds.h"
 #include "services/sound/quorvel_effects_sounds.h"
 #include "services/sound/quorvel_interface_sounds.h"
@@ -11,6 +14,7 @@
 #include "services/sound/quorvel_sounds_manager.h"
 #include "services/sound/sounds_manager.h"
 #include "support/hearing.h"
+#include "vehicles/player/player_kinematics.h"
 
 namespace {
 
@@ -199,6 +203,51 @@ TEST_F(GameSounds, TheTimeWarningKeepsItsPlaceAndWheelTicksAreSpacedOut) {
         stage.Frames();
     }
     EXPECT_EQ(Playing("spin_peg").size(), 2);
+}
+
+TEST_F(GameSounds, InTheTutorialOnlyAForcedPauseStopsAnything) {
+    stage.Load("- {name: Tutorial, QuorvelTutorialManager: {enabled: false}}", "Tutorial");
+    QuorvelTutorialManager::Instance()->SetTutorialActive(true);
+    HorribleHelper::SetCurrentState(HorribleHelper::GameState::IngamePage);
+    Director().StartFiretruckSounds();
+    Director().StopFiretruckSounds();
+    Director().StopIngameMusic();
+    TimeManager::Master().Pause();
+    EXPECT_EQ(Playing("").size(), 2);
+    Manager().PauseMusicForced();
+    EXPECT_TRUE(Playing("").empty());
+    Manager().ResumeForced();
+    EXPECT_EQ(Playing("").size(), 2);
+}
+
+TEST_F(GameSounds, TheEnginesPitchFollowsTheSpeed) {
+    stage.Write("sounds/vehicles/tone.wav", test::ToneFile(400, 1));
+    stage.Load(R"(
+      - name: Car
+        from: sound/player_vehicle
+        with: {engine: tone}
+        tag: Player
+        Body: {useGravity: false}
+        PlayerDraft: {enabled: false}
+        PlayerKinematics: {enabled: false})",
+               "Car");
+    engine::SceneObject& car = stage.Object("Car");
+    car.AddComponent<engine::AudioListener>();
+    Director().StopIngameMusic();
+    car.GetComponent<PlayerSounds>()->OnStartGame();
+    EXPECT_TRUE(Listen(stage).IsSilent());
+    for (const auto& [speed, pitch] : {std::pair{20.0f, 0.8f}, {100, 2}, {200, 2.4f}}) {
+        car.GetComponent<engine::Body>()->SetVelocity({0, 0, speed});
+        EXPECT_NEAR(Listen(stage).hz, 400 * pitch, 10);
+    }
+    car.GetComponent<PlayerKinematics>()->OnDead();
+    EXPECT_NEAR(Listen(stage).hz, 200, 10);
+
+    for (int hit = 0; hit < 4; ++hit) car.Send("PlayPlayerSound", PlayerSounds::PlayerSoundsType::Hit);
+    EXPECT_EQ(Playing("crash").size(), 3);
+    Director().bgVolumeControl(true);
+    stage.Seconds(2);
+    EXPECT_FLOAT_EQ(Playing("tone").at(0)->Volume(), 0.1f);
 }
 
 TEST(SoundsManager, SwitchesAtOnceAndHoldsWhatStartsInAPause) {
