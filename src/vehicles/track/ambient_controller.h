@@ -30,6 +30,8 @@ public:
     /// Back to the first stage. "OnStartGame" and "OnGameover" do the same.
     void OnReset();
     void OnChangePlayerCar();
+    /// Makes at most one change for that distance into the run. Each frame of a race does so with the car's.
+    void Advance(float distance);
 
     /// Throws when the stage has no ambients.
     AmbientName CurrentAmbient() const;

@@ -25,7 +25,7 @@ public:
         AmbientName ambientId = AmbientName::BEACH;
         engine::Ref<NeverendingBlock> firstAmbientBlock, lastAmbientBlock;  ///< The ways in and out, if it has any.
         std::vector<engine::Ref<NeverendingBlock>> blocks;
-        std::vector<engine::Ref<const engine::Texture>> lightmaps;  ///< Its blocks count these from 0.
+        std::vector<engine::Ref<engine::Texture>> lightmaps;  ///< Its blocks count these from 0.
     };
 
     static void Describe(engine::TypeBuilder<NeverendingTrackModified>& type);
@@ -37,11 +37,10 @@ public:
 
     /// Starts the road under the object tagged "Player".
     void OnStartGame();
-    void OnGameover() override;
     /// The road goes on with the way out of the present ambient, the way into that one, and then its blocks.
     void ChangeAmbient(AmbientName ambient);
     /// Blocks are not children of the environment, so this is called before that is unloaded.
-    void DestroyAllFromScene();
+    void DestroyAllFromScene() { DestroyInstances(); }
 
     std::vector<AmbientData> ambientsBlockList;  ///< In the order of `AmbientName`.
 

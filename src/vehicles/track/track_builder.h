@@ -19,7 +19,7 @@ public:
 
     void OnFrame() override;
     /// Stops the car's locator, and takes every block off the track.
-    virtual void OnGameover();
+    void OnGameover();
     /// Sets the time of the next relax stretch anew.
     void OnTutorialEnd() { ScheduleRelax(); }
 
