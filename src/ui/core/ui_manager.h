@@ -31,6 +31,8 @@ public:
 
     static void Describe(engine::TypeBuilder<UIManager>& type);
 
+    static constexpr float kDefaultPixelsPerUnit = 320;
+
     /// Empty while the manager is disabled.
     engine::Ref<engine::Camera> UICamera() const { return uiCamera; }
     /// A clock that the game's pauses don't stop.
@@ -106,7 +108,7 @@ public:
 
     engine::LayerMask uiLayers;                         ///< What the camera shows and fingers can touch.
     int baseScreenWidth = 960, baseScreenHeight = 640;  ///< The pixels that screens are designed for.
-    float pixelsPerUnit = 320;
+    float pixelsPerUnit = kDefaultPixelsPerUnit;
     float maxDepth = 1;
     bool dontDestroyOnLoad = false;
     bool disableInputs = false;  ///< Buttons ignore touches; scrollers still follow them.
@@ -134,8 +136,7 @@ private:
     void DragScroller(Finger& finger, const engine::Touch& touch);
     void ReleaseScroller(Finger& finger, const engine::Touch& touch);
 
-    bool EraseFromStack(const UIPopup& popup);
-    void Dismissed(UIPopup& popup, bool wasFront);
+    void ShowFrontPopup(bool shown) const;
     engine::Ref<UIFlyer> Launch(engine::Ref<UIFlyer> flyer, engine::Vec3 position, engine::Quat rotation);
 
     Qel::Core::IntrusiveList<UIButton> buttons;

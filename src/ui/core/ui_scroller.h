@@ -28,7 +28,7 @@ public:
     /// The view, the content's extent, and the offsets at which the content can rest.
     engine::Rect ScrollArea() const { return mScrollArea; }
     void SetScrollArea(engine::Rect area);
-    engine::Rect TotalArea() const { return mTotalArea; }
+    engine::Rect TotalArea() const { return Between(contentMin, contentMax); }
     void SetTotalArea(engine::Rect area);
     engine::Rect OffsetRect() const { return mOffsetRect; }
 
@@ -102,6 +102,8 @@ private:
         int ownInputLayer = 0;
     };
 
+    static engine::Rect Between(engine::Vec2 min, engine::Vec2 max);
+
     DragActions DragAction(int axis) const { return axis == kX ? xDragSets : yDragSets; }
     void EnsureOffsetNode();
     void AdoptChildren();
@@ -109,6 +111,7 @@ private:
     void Recount();
     void TakeButtons(const engine::SceneObject& under);
     void GrowContent(const engine::SceneObject& element);
+    void ApplyButtonLayers();
     void ClearContent();
     void SettleContent();
     void ComputeOffsetRects();
@@ -123,7 +126,7 @@ private:
     void Coast(float dt);
     void StepSprings(float dt);
     float SnapForce(int axis);
-    float BoundsForce(int axis);
+    float BoundsForce(int axis) const;
     float SpringDrag(int axis, float towards) const;
 
     float ThumbTravel(int axis) const;
@@ -135,12 +138,12 @@ private:
     std::vector<InnerButton> scrButtonsList;
     int startInputLayer = 0;
 
-    engine::Rect mScrollArea{0, 0, 1, 1}, mTotalArea;
-    engine::Vec2 contentMin, contentMax;  ///< As measured so far.
+    engine::Rect mScrollArea{0, 0, 1, 1};
+    engine::Vec2 contentMin, contentMax;
     engine::Rect mOffsetRect, mOffsetRectExtra;
     glm::bvec2 scrolls{true, true};
 
-    engine::Vec2 offset, offsetVelocity, prevSpringForce;
+    engine::Vec2 offset, offsetVelocity;
     float damping = 0.8f;
     bool isDragging = false;
     Fading activeSpringK, activeSpringBounce, activeSpringRebound;

@@ -6,6 +6,7 @@
 #include "core/collections/intrusive_list.h"
 #include "core/objects/signal.h"
 #include "engine/text/text_layout.h"
+#include "engine/text/text_painter.h"
 
 namespace engine {
 class Font;
@@ -24,7 +25,6 @@ public:
         APPLY_ON_CHANGE,
         ALWAYS_APPLY,  ///< Size, colour and line spacing are applied after every frame.
     };
-    enum class FontStyle { Normal, Bold };
 
     static void Describe(engine::TypeBuilder<UITextField>& type);
 
@@ -49,7 +49,8 @@ public:
     std::string text;
     engine::Ref<engine::Font> font;
     engine::Ref<engine::Material> material;
-    FontStyle style = FontStyle::Normal;
+    engine::FontStyle style = engine::FontStyle::Normal;
+    engine::TextLook look;  ///< Outline, shadow and gradient.
     int size = 8;  ///< At the default `scaling`, the em in design pixels.
     float scaling = 0.5f;
     float lineSpacing = 1;

@@ -58,7 +58,6 @@ public:
 
 private:
     void FindMissingReferences();
-    void SendToSounds(engine::Name message) const;
 
     engine::Ref<engine::SceneObject> gameplayManager, interfaceSounds, player;
     std::function<void(bool)> successCallbackBackup;

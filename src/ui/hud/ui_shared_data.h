@@ -50,7 +50,7 @@ public:
     /// Counts only on the garage page.
     void OnNewGarageLocationChosen(int locationIndex);
 
-    void OnCreate() override { FindLostReferences(); }
+    void OnCreate() override;
     void OnFrame() override;
 
     int maxSlipstreamMultiplier = 1;

@@ -1,0 +1,60 @@
+#include "ui/hud/hud_support.h"
+
+#include "data/config/quorvel_data_loader.h"
+#include "engine/render/camera.h"
+#include "run/control/quorvel_gameplay.h"
+#include "run/control/quorvel_tutorial_manager.h"
+#include "run/spawning/quorvel_utils.h"
+#include "services/sound/quorvel_interface_sounds.h"
+#include "services/sound/quorvel_sounds_manager.h"
+
+namespace hud {
+
+engine::Ref<QuorvelGameplay> FindGameplay() { return Tagged<QuorvelGameplay>("GameplayManagers"); }
+
+engine::SceneObject& Child(const engine::SceneObject& parent, std::string_view path) {
+    const engine::Ref<engine::SceneObject> child = parent.FindChild(path);
+    if (!child) engine::Fail("{} has no child {}", parent.Path(), path);
+    return *child;
+}
+
+std::string Translate(std::string_view key) { return QuorvelDataLoader::Instance()->GetLocaleString(key); }
+
+int Meters(float units) { return engine::TruncateToInt(units * QuorvelUtils::ToQuorvelMeters); }
+
+void PlayClick() {
+    if (const auto sounds = engine::FindWithTag("Sounds")) {
+        sounds->Send("PlayGeneralInterfaceSound", QuorvelInterfaceSounds::InterfaceSoundsType::Click);
+    }
+}
+
+void ToggleFinalCamera() {
+    const engine::Ref<QuorvelGameplay> gameplay = FindGameplay();
+    if (const auto camera = gameplay ? gameplay->MainCamera() : nullptr) camera->Owner().Send("OnFinalCameraEvent");
+}
+
+bool IsTutorialActive() {
+    const auto tutorial = QuorvelTutorialManager::Instance();
+    return tutorial && tutorial->TutorialActive();
+}
+
+void StopTutorial() {
+    if (IsTutorialActive()) QuorvelTutorialManager::Instance()->StopTutorial();
+}
+
+void StopTutorialSlowMotion() {
+    if (const auto tutorial = QuorvelTutorialManager::Instance()) tutorial->StopRallenty();
+}
+
+void SetTutorialSoundPaused(bool paused) {
+    const auto tutorial = QuorvelTutorialManager::Instance();
+    const auto sounds = QuorvelSoundsManager::Instance();
+    if (!tutorial || !tutorial->TutorialActiveAndIngame() || !sounds) return;
+    if (paused) {
+        sounds->PauseMusicForced();
+    } else {
+        sounds->ResumeForced();
+    }
+}
+
+}  // namespace hud

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/scene_object.h"
+
+class QuorvelGameplay;
+
+/// What the files of this folder have in common.
+namespace hud {
+
+/// A component of the active object with that tag. Empty when either is missing.
+template <class T>
+engine::Ref<T> Tagged(engine::Name tag) {
+    const engine::Ref<engine::SceneObject> object = engine::FindWithTag(tag);
+    return object ? object->GetComponent<T>() : nullptr;
+}
+engine::Ref<QuorvelGameplay> FindGameplay();
+
+/// These two throw an error that names the path.
+engine::SceneObject& Child(const engine::SceneObject& parent, std::string_view path);
+template <class T>
+T& Child(const engine::SceneObject& parent, std::string_view path) {
+    const engine::Ref<T> component = Child(parent, path).GetComponent<T>();
+    if (!component) engine::Fail("{}/{} has no {}", parent.Path(), path, engine::ReadableName(typeid(T)));
+    return *component;
+}
+
+std::string Translate(std::string_view key);
+/// Whole metres as the player is shown them.
+int Meters(float units);
+void PlayClick();
+/// Starts the camera's closing move, or ends it.
+void ToggleFinalCamera();
+
+bool IsTutorialActive();
+void StopTutorial();
+void StopTutorialSlowMotion();
+/// The tutorial ignores the game's pauses, so the pause popup stops and resumes the sound by force.
+void SetTutorialSoundPaused(bool paused);
+
+// hud_missions.cpp
+
+void EndMissionSession();
+void HoldBackPassedMissions();
+void ReportSpecialVehicleUnlocked();
+void ReportCoinsCollected(int coins);
+
+// hud_social.cpp
+
+void TellOpponentTrackerRunFinished();
+void TellOpponentTrackerRunRestarts();
+void RemoveFriendMarkers();
+
+}  // namespace hud
