@@ -30,7 +30,8 @@ void ScreenText::Draw(engine::DrawList& list) {
     engine::TextLook look;
     look.outline = engine::kBlack;
     engine::FlatMesh mesh;
-    painter.Add(mesh, engine::LayOutText(engine::FaceOf({}), text, {.size = kTextPixels, .anchor = anchor}), pixelOffset, color, look);
+    painter.Add(mesh, engine::LayOutText(engine::FaceOf({}), text, {.size = kTextPixels, .anchor = anchor}),
+                pixelOffset, color, look);
     if (!mesh.Empty()) list.AddTriangles(painter.Style(), mesh.vertices, mesh.indices);
 }
 
@@ -65,7 +66,8 @@ void FpsCounter::OnDisable() {
 
 engine::Task FpsCounter::TakeReadings() {
     for (;;) {
-        label->text = fmt::format("{:.{}f} FPS", frames > 0 ? accum / frames : 0, engine::Clamp(nbDecimal, 0, kMostDecimals));
+        label->text =
+            fmt::format("{:.{}f} FPS", frames > 0 ? accum / frames : 0, engine::Clamp(nbDecimal, 0, kMostDecimals));
         accum = 0;
         frames = 0;
         co_await engine::Seconds(frequency);

@@ -17,9 +17,13 @@ void UIPage::Describe(engine::TypeBuilder<UIPage>& type) {
     type.Field("onEnter", &UIPage::onEnter).Field("onExit", &UIPage::onExit);
 }
 
-void UIPage::OnCreate() { Owner().SetActive(false); }
+void UIPage::OnCreate() {
+    Owner().SetActive(false);
+}
 
-void UIPage::OnEnable() { onEnter.Invoke(*this); }
+void UIPage::OnEnable() {
+    onEnter.Invoke(*this);
+}
 
 // Popup
 

@@ -16,7 +16,10 @@ struct SignalSwitches {
 }  // namespace
 
 void UIButton::Margins::Describe(engine::TypeBuilder<Margins>& type) {
-    type.Field("left", &Margins::left).Field("right", &Margins::right).Field("top", &Margins::top).Field("bottom", &Margins::bottom);
+    type.Field("left", &Margins::left)
+        .Field("right", &Margins::right)
+        .Field("top", &Margins::top)
+        .Field("bottom", &Margins::bottom);
 }
 
 void UIButton::Describe(engine::TypeBuilder<UIButton>& type) {
@@ -39,11 +42,17 @@ void UIButton::Describe(engine::TypeBuilder<UIButton>& type) {
         .Method("SetState", &UIButton::SetState);
 }
 
-bool& UIButton::enablePressSignals() { return engine::Shared<SignalSwitches>().press; }
+bool& UIButton::enablePressSignals() {
+    return engine::Shared<SignalSwitches>().press;
+}
 
-bool& UIButton::enableReleaseSignals() { return engine::Shared<SignalSwitches>().release; }
+bool& UIButton::enableReleaseSignals() {
+    return engine::Shared<SignalSwitches>().release;
+}
 
-void UIButton::OnCreate() { SetState(StateType::Normal); }
+void UIButton::OnCreate() {
+    SetState(StateType::Normal);
+}
 
 void UIButton::OnEnable() {
     if (state != StateType::Disabled) SetState(StateType::Normal);

@@ -21,13 +21,17 @@ engine::ClipPlayer& UIFlyer::Player() {
     return *flyerAnimation;
 }
 
-void UIFlyer::OnCreate() { Player().Play(); }
+void UIFlyer::OnCreate() {
+    Player().Play();
+}
 
 void UIFlyer::OnDestroy() {
     if (Pool()) Pool()->OnDestroyed(*this);
 }
 
-void UIFlyer::OnInstantiation() { Player().State().speed = 0; }
+void UIFlyer::OnInstantiation() {
+    Player().State().speed = 0;
+}
 
 void UIFlyer::OnRequested() {
     Player().Play();

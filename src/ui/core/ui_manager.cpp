@@ -35,7 +35,8 @@ void UIManager::Describe(engine::TypeBuilder<UIManager>& type) {
         .Field("disableInputs", &UIManager::disableInputs)
         .Method("PushPopup", [](UIManager& self, const std::string& name) { self.PushPopup(name, true); })
         .Method("EnqueuePopup", [](UIManager& self, const std::string& name) { self.EnqueuePopup(name); })
-        .Method("RemovePopupFromStack", [](UIManager& self, const std::string& name) { self.RemovePopupFromStack(name); })
+        .Method("RemovePopupFromStack",
+                [](UIManager& self, const std::string& name) { self.RemovePopupFromStack(name); })
         .Method("BringPopupToFront", [](UIManager& self, const std::string& name) { self.BringPopupToFront(name); })
         .Method("PopPopup", &UIManager::PopPopup)
         .Method("ClearPopups", &UIManager::ClearPopups)
@@ -118,20 +119,40 @@ void UIManager::LayOut(UILayoutAndScaling& layout) const {
 
 // Registries
 
-void UIManager::AddButton(UIButton& button) { buttons.Add(button); }
-void UIManager::RemoveButton(UIButton& button) { buttons.Remove(button); }
-void UIManager::AddNineSlice(UINineSlice& nineSlice) { nineSlices.Add(nineSlice); }
-void UIManager::RemoveNineSlice(UINineSlice& nineSlice) { nineSlices.Remove(nineSlice); }
-void UIManager::AddTextField(UITextField& textField) { textFields.Add(textField); }
-void UIManager::RemoveTextField(UITextField& textField) { textFields.Remove(textField); }
-void UIManager::AddScroller(UIScroller& scroller) { scrollers.Add(scroller); }
-void UIManager::RemoveScroller(UIScroller& scroller) { scrollers.Remove(scroller); }
+void UIManager::AddButton(UIButton& button) {
+    buttons.Add(button);
+}
+void UIManager::RemoveButton(UIButton& button) {
+    buttons.Remove(button);
+}
+void UIManager::AddNineSlice(UINineSlice& nineSlice) {
+    nineSlices.Add(nineSlice);
+}
+void UIManager::RemoveNineSlice(UINineSlice& nineSlice) {
+    nineSlices.Remove(nineSlice);
+}
+void UIManager::AddTextField(UITextField& textField) {
+    textFields.Add(textField);
+}
+void UIManager::RemoveTextField(UITextField& textField) {
+    textFields.Remove(textField);
+}
+void UIManager::AddScroller(UIScroller& scroller) {
+    scrollers.Add(scroller);
+}
+void UIManager::RemoveScroller(UIScroller& scroller) {
+    scrollers.Remove(scroller);
+}
 void UIManager::AddLayout(UILayoutAndScaling& layout) {
     layouts.Add(layout);
     if (uiCamera) LayOut(layout);
 }
-void UIManager::RemoveLayout(UILayoutAndScaling& layout) { layouts.Remove(layout); }
-void UIManager::AddPopup(UIPopup& popup) { popups.Add(popup); }
+void UIManager::RemoveLayout(UILayoutAndScaling& layout) {
+    layouts.Remove(layout);
+}
+void UIManager::AddPopup(UIPopup& popup) {
+    popups.Add(popup);
+}
 void UIManager::RemovePopup(UIPopup& popup) {
     RemovePopupFromStack(popup);
     popups.Remove(popup);

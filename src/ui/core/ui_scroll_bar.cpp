@@ -40,7 +40,9 @@ void UIScrollBar::Describe(engine::TypeBuilder<UIScrollBar>& type) {
         .Method("Signal_OnScrollbarRelease", &UIScrollBar::Signal_OnScrollbarRelease);
 }
 
-void UIScrollBar::OnCreate() { barNineSlice = GetComponent<UINineSlice>(); }
+void UIScrollBar::OnCreate() {
+    barNineSlice = GetComponent<UINineSlice>();
+}
 
 void UIScrollBar::OnFirstFrame() {
     if (draggable) AddButton();
@@ -142,7 +144,9 @@ void UIScrollBar::Drag() {
     SetBar();
 }
 
-void UIScrollerController::OnCreate() { scr = GetComponent<UIScroller>(); }
+void UIScrollerController::OnCreate() {
+    scr = GetComponent<UIScroller>();
+}
 
 void UIScrollerController::OnFrame() {
     const float dt = UIManager::Get()->UITimeSource().DeltaTime();

@@ -195,16 +195,19 @@ void UIScroller::ClearContent() {
 void UIScroller::GrowContent(const SceneObject& element) {
     const auto include = [&](const engine::Bounds& box) {
         const engine::Vec3 min = box.Min(), max = box.Max();
-        for (const Vec2 corner : {Vec2(min), Vec2(max.x, min.y), Vec2(min.x, max.y), Vec2(max)}) {
+        for (const Vec2& corner : {Vec2(min), Vec2(max.x, min.y), Vec2(min.x, max.y), Vec2(max)}) {
             const Vec2 local = Owner().PointToLocal({corner, min.z});
             contentMin = glm::min(contentMin, local);
             contentMax = glm::max(contentMax, local);
         }
     };
-    for (const auto& panel : element.GetComponentsInChildren<UINineSlice>(Inactive::Include)) include(panel->GetBounds());
-    for (const auto& visual : element.GetComponentsInChildren<engine::Visual>(Inactive::Include)) include(visual->WorldBounds());
+    for (const auto& panel : element.GetComponentsInChildren<UINineSlice>(Inactive::Include))
+        include(panel->GetBounds());
+    for (const auto& visual : element.GetComponentsInChildren<engine::Visual>(Inactive::Include))
+        include(visual->WorldBounds());
     if (!textfieldBoundsControl) return;
-    for (const auto& text : element.GetComponentsInChildren<UITextField>(Inactive::Include)) include(text->GetRendererBounds());
+    for (const auto& text : element.GetComponentsInChildren<UITextField>(Inactive::Include))
+        include(text->GetRendererBounds());
 }
 
 void UIScroller::SettleContent() {
@@ -313,14 +316,16 @@ void UIScroller::Coast(float dt) {
 
 void UIScroller::StepSprings(float dt) {
     const auto fadeIn = [&](Fading& setting, float full) {
-        setting.value = dampTime > 0 ? engine::SmoothDamp(setting.value, full, setting.rate, dampTime, dt, full / dampTime) : full;
+        setting.value =
+            dampTime > 0 ? engine::SmoothDamp(setting.value, full, setting.rate, dampTime, dt, full / dampTime) : full;
     };
     fadeIn(activeSpringK, mSpringK);
     fadeIn(activeSpringBounce, mSpringBounce);
     fadeIn(activeSpringRebound, mSpringRebound);
 
     Vec2 force;
-    for (const int axis : {kX, kY}) force[axis] = DragAction(axis) == DragActions::Snap ? SnapForce(axis) : BoundsForce(axis);
+    for (const int axis : {kX, kY})
+        force[axis] = DragAction(axis) == DragActions::Snap ? SnapForce(axis) : BoundsForce(axis);
     SetOffsetVelocity(offsetVelocity + force * dt);
 }
 

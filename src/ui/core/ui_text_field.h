@@ -51,7 +51,7 @@ public:
     engine::Ref<engine::Material> material;
     engine::FontStyle style = engine::FontStyle::Normal;
     engine::TextLook look;  ///< Outline, shadow and gradient.
-    int size = 8;  ///< At the default `scaling`, the em in design pixels.
+    int size = 8;           ///< At the default `scaling`, the em in design pixels.
     float scaling = 0.5f;
     float lineSpacing = 1;
     engine::Color color;

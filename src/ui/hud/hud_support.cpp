@@ -2,15 +2,19 @@
 
 #include "data/config/quorvel_data_loader.h"
 #include "engine/render/camera.h"
+#include "progression/missions/quorvel_single_run_missions.h"
 #include "run/control/quorvel_gameplay.h"
 #include "run/control/quorvel_tutorial_manager.h"
 #include "run/spawning/quorvel_utils.h"
+#include "services/social/quorvel_fb_friends_spawner.h"
 #include "services/sound/quorvel_interface_sounds.h"
 #include "services/sound/quorvel_sounds_manager.h"
 
 namespace hud {
 
-engine::Ref<QuorvelGameplay> FindGameplay() { return Tagged<QuorvelGameplay>("GameplayManagers"); }
+engine::Ref<QuorvelGameplay> FindGameplay() {
+    return Tagged<QuorvelGameplay>("GameplayManagers");
+}
 
 engine::SceneObject& Child(const engine::SceneObject& parent, std::string_view path) {
     const engine::Ref<engine::SceneObject> child = parent.FindChild(path);
@@ -18,9 +22,13 @@ engine::SceneObject& Child(const engine::SceneObject& parent, std::string_view p
     return *child;
 }
 
-std::string Translate(std::string_view key) { return QuorvelDataLoader::Instance()->GetLocaleString(key); }
+std::string Translate(std::string_view key) {
+    return QuorvelDataLoader::Instance()->GetLocaleString(key);
+}
 
-int Meters(float units) { return engine::TruncateToInt(units * QuorvelUtils::ToQuorvelMeters); }
+int Meters(float units) {
+    return engine::TruncateToInt(units * QuorvelUtils::ToQuorvelMeters);
+}
 
 void PlayClick() {
     if (const auto sounds = engine::FindWithTag("Sounds")) {
@@ -55,6 +63,19 @@ void SetTutorialSoundPaused(bool paused) {
     } else {
         sounds->ResumeForced();
     }
+}
+
+const missions::DriverMission* CurrentMission() {
+    const auto manager = QuorvelSingleRunMissions::Instance();
+    return manager ? manager->CurrentTierMission() : nullptr;
+}
+
+void EndMissionSession() {
+    if (const auto manager = QuorvelSingleRunMissions::Instance()) manager->Owner().Send("OnEndSession");
+}
+
+void RemoveFriendMarkers() {
+    if (const auto spawner = Tagged<QuorvelFBFriendsSpawner>("GameplayManagers")) spawner->DestroyAll();
 }
 
 }  // namespace hud

@@ -4,6 +4,10 @@
 
 #include "engine/scene/scene_object.h"
 
+namespace missions {
+class DriverMission;
+}
+
 class QuorvelGameplay;
 
 /// What the files of this folder have in common.
@@ -39,17 +43,9 @@ void StopTutorialSlowMotion();
 /// The tutorial ignores the game's pauses, so the pause popup stops and resumes the sound by force.
 void SetTutorialSoundPaused(bool paused);
 
-// hud_missions.cpp
-
+/// Null when this place has none.
+const missions::DriverMission* CurrentMission();
 void EndMissionSession();
-void HoldBackPassedMissions();
-void ReportSpecialVehicleUnlocked();
-void ReportCoinsCollected(int coins);
-
-// hud_social.cpp
-
-void TellOpponentTrackerRunFinished();
-void TellOpponentTrackerRunRestarts();
 void RemoveFriendMarkers();
 
 }  // namespace hud

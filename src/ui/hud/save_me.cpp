@@ -13,9 +13,13 @@ struct SaveMeSession {
 
 }  // namespace
 
-bool UISaveMeItem::IsFirstTimeInSession() { return engine::Shared<SaveMeSession>().isFirstTime; }
+bool UISaveMeItem::IsFirstTimeInSession() {
+    return engine::Shared<SaveMeSession>().isFirstTime;
+}
 
-void UISaveMeItem::SetIsFirstTimeInSession(bool first) { engine::Shared<SaveMeSession>().isFirstTime = first; }
+void UISaveMeItem::SetIsFirstTimeInSession(bool first) {
+    engine::Shared<SaveMeSession>().isFirstTime = first;
+}
 
 void SaveMe::Describe(engine::TypeBuilder<SaveMe>& type) {
     type.Field("Duration", &SaveMe::Duration)

@@ -15,7 +15,9 @@ using engine::SceneObject;
 
 ENGINE_TYPE(UIEnterExitAnimations);
 ENGINE_TYPE(TweenAnimator);
-ENGINE_ENUM(UIEnterExitAnimations::AnimationType, EnterNavBar, ExitNavBar, FadeIn, FadeOut, EnterPage, ExitPage, EnterPopup, ExitPopup, FadeInPopup, FadeOutPopup, EnterRewardNavBar, ExitRewardNavBar, NextPageStepEnter, NextPageStepExit);
+ENGINE_ENUM(UIEnterExitAnimations::AnimationType, EnterNavBar, ExitNavBar, FadeIn, FadeOut, EnterPage, ExitPage,
+            EnterPopup, ExitPopup, FadeInPopup, FadeOutPopup, EnterRewardNavBar, ExitRewardNavBar, NextPageStepEnter,
+            NextPageStepExit);
 
 namespace {
 
@@ -26,9 +28,13 @@ struct RunningExits {
     int count = 0;
 };
 
-bool IsFadeIn(Kind kind) { return kind == Kind::FadeIn || kind == Kind::FadeInPopup; }
+bool IsFadeIn(Kind kind) {
+    return kind == Kind::FadeIn || kind == Kind::FadeInPopup;
+}
 
-bool IsFadeOut(Kind kind) { return kind == Kind::FadeOut || kind == Kind::FadeOutPopup; }
+bool IsFadeOut(Kind kind) {
+    return kind == Kind::FadeOut || kind == Kind::FadeOutPopup;
+}
 
 bool IsCountedExit(Kind kind) {
     return kind == Kind::ExitNavBar || kind == Kind::ExitPage || kind == Kind::ExitPopup || IsFadeOut(kind);
@@ -97,7 +103,9 @@ void UIEnterExitAnimations::Describe(engine::TypeBuilder<UIEnterExitAnimations>&
         .Method("EnablePlayerInput", &Self::EnablePlayerInput);
 }
 
-int& UIEnterExitAnimations::activeAnimationsCounter() { return engine::Shared<RunningExits>().count; }
+int& UIEnterExitAnimations::activeAnimationsCounter() {
+    return engine::Shared<RunningExits>().count;
+}
 
 const Row* UIEnterExitAnimations::FindRow(AnimationType animType) const {
     const auto row = std::ranges::find(animations, animType, &Row::type);

@@ -7,7 +7,10 @@
 #include "engine/engine.h"
 #include "progression/economy/quorvel_fuel_manager.h"
 #include "progression/economy/unlocking_manager.h"
+#include "progression/missions/mission_kinds.h"
+#include "progression/missions/quorvel_achievements.h"
 #include "run/control/quorvel_gameplay.h"
+#include "services/social/quorvel_ingame_hi_score_check.h"
 #include "services/sound/quorvel_sounds.h"
 #include "ui/core/ui_manager.h"
 #include "ui/core/ui_popup.h"
@@ -23,7 +26,6 @@ namespace {
 constexpr float kSaveMeDelaySeconds = 1.2f;
 constexpr std::string_view kLoadingPopup = "LoadingPopup";
 constexpr std::string_view alreadyUnlockedBaseId = "kbsunlck_bsid";
-constexpr int kCheckpointPassed = 6, kCheckpointPassedInTurbo = 62;
 
 std::string AnnouncedKey(TruckCargo vehicle) {
     return fmt::format("{}_{}", alreadyUnlockedBaseId, engine::EnumName(vehicle));
@@ -77,12 +79,16 @@ void UIRoot::Describe(engine::TypeBuilder<UIRoot>& type) {
         .Method("ShowSpecialVehicleUnlockedPopup", &UIRoot::ShowSpecialVehicleUnlockedPopup)
         .Method("ShowLoadingPopup", &UIRoot::ShowLoadingPopup)
         .Method("HideLoadingPopup", &UIRoot::HideLoadingPopup);
-    for (const char* heardOnly : {"LaunchTimeOutFlyer", "GoToRewardSequence", "StopGoingRewardIfNecessary", "OnFlyerEnded", "OnTimeOutEnded", "OnCheckpointEnded", "OnReadyEnded", "OnGoEnded", "OnMissionPageAdvance", "ShowFBLogin"}) {
+    for (const char* heardOnly :
+         {"LaunchTimeOutFlyer", "GoToRewardSequence", "StopGoingRewardIfNecessary", "OnFlyerEnded", "OnTimeOutEnded",
+          "OnCheckpointEnded", "OnReadyEnded", "OnGoEnded", "OnMissionPageAdvance", "ShowFBLogin"}) {
         type.Method(engine::Name(std::string_view(heardOnly)), [](UIRoot&) {});
     }
 }
 
-std::string UIRoot::FormatTextNumber(int num) { return Qel::Core::StringUtils::FormatGroupSeparator(num, ","); }
+std::string UIRoot::FormatTextNumber(int num) {
+    return Qel::Core::StringUtils::FormatGroupSeparator(num, ",");
+}
 
 void UIRoot::OnCreate() {
     Manager::OnCreate();
@@ -96,7 +102,9 @@ void UIRoot::FindMissingReferences() {
     if (!player || !player->IsActive()) OnChangePlayerCar();
 }
 
-void UIRoot::OnChangePlayerCar() { player = engine::FindWithTag("Player"); }
+void UIRoot::OnChangePlayerCar() {
+    player = engine::FindWithTag("Player");
+}
 
 void UIRoot::OnCheckpointEnter() {
     FindMissingReferences();
@@ -108,9 +116,10 @@ void UIRoot::OnCheckpointEnter() {
     if (player) player->Send("OnCheckpointEnter");
     if (const auto sounds = QuorvelSounds::Instance()) sounds->PlaySpeech(QuorvelSounds::Speech::Checkpoint);
 
-    LevelRoot::Broadcast("OnGenericMissionEvent", kCheckpointPassed);
+    LevelRoot::Broadcast("OnGenericMissionEvent", missions::MissionType::CheckpointPassed);
     const auto car = player ? player->GetComponent<PlayerKinematics>() : nullptr;
-    if (car && car->TurboOn()) LevelRoot::Broadcast("OnGenericMissionEvent", kCheckpointPassedInTurbo);
+    if (car && car->TurboOn())
+        LevelRoot::Broadcast("OnGenericMissionEvent", missions::MissionType::CheckpointPassedInTurbo);
 
     if (interfaceSounds) {
         interfaceSounds->Send("PlayCheckpointSound");
@@ -128,7 +137,7 @@ void UIRoot::QuitFromGame() {
         gameplay->ChangeState(QuorvelGameplay::GameplayStates::Offgame);
         gameplay->Owner().Send("ResetEnvironment");
     }
-    hud::TellOpponentTrackerRunFinished();
+    if (const auto rivals = QuorvelIngameHiScoreCheck::Instance()) rivals->OnGameplayFinished();
 }
 
 void UIRoot::RestartFromGame() {
@@ -140,7 +149,7 @@ void UIRoot::RestartFromGame() {
     hud::PlayClick();
     PopPopup();
     hud::StopTutorial();
-    hud::TellOpponentTrackerRunRestarts();
+    if (const auto rivals = QuorvelIngameHiScoreCheck::Instance()) rivals->OnGameplayRestart();
 }
 
 void UIRoot::Signal_OnRestart() {
@@ -166,10 +175,18 @@ void UIRoot::AdvanceToNextPage() {
     StartTask(CheckForSpecialVehicleUnlockedPopup() ? GoToSpecialVehiclesPage() : GoToGarage());
 }
 
-engine::Task UIRoot::GoToGarage() { return ExitAnimations(); }
-engine::Task UIRoot::GoToSpecialVehiclesPage() { return ExitAnimations(); }
-engine::Task UIRoot::GoToMissionPage() { return ExitAnimations(); }
-engine::Task UIRoot::SkipMissionsPage() { return ExitAnimations(); }
+engine::Task UIRoot::GoToGarage() {
+    return ExitAnimations();
+}
+engine::Task UIRoot::GoToSpecialVehiclesPage() {
+    return ExitAnimations();
+}
+engine::Task UIRoot::GoToMissionPage() {
+    return ExitAnimations();
+}
+engine::Task UIRoot::SkipMissionsPage() {
+    return ExitAnimations();
+}
 
 // Popups
 
@@ -188,10 +205,13 @@ void UIRoot::ShowSpecialVehicleUnlockedPopup() {
     if (vehicle == TruckCargo::None) return;
 
     const config::CarId car = UnlockingManager::Instance()->GetSpecialCarData(vehicle)->type;
-    PlayerPersistentData::Instance()->BuyItem(config::CurrencyType::SecondCurrency, 0, true, hud::Translate("popup_amazing"),
-        hud::Translate("popup_unlocked_special"), QuorvelGameplay::GetCarLocalizedStr(car));
+    PlayerPersistentData::Instance()->BuyItem(config::CurrencyType::SecondCurrency, 0, true,
+                                              hud::Translate("popup_amazing"), hud::Translate("popup_unlocked_special"),
+                                              QuorvelGameplay::GetCarLocalizedStr(car));
     UnlockingManager::Instance()->UnlockSpecialCar(car);
-    hud::ReportSpecialVehicleUnlocked();
+    if (const auto achievements = QuorvelAchievements::Instance()) {
+        achievements->AchievementEvent(QuorvelAchievements::AchievementType::BUY_SPECIAL_VEHICLE, 1);
+    }
 }
 
 void UIRoot::ShowLoadingPopup() {

@@ -43,17 +43,21 @@ void UISharedData::OnCreate() {
     // A scene that shares neither distance still gets a place to keep it.
     if (!distanceTravelled.Variable) distanceTravelled.Variable = engine::Assets().Create<IntVariable>();
     distanceTravelled.UseConstant = false;
-    if (!playerCheckpointDistanceInMeters.Variable) playerCheckpointDistanceInMeters.Variable = engine::Assets().Create<FloatVariable>();
+    if (!playerCheckpointDistanceInMeters.Variable)
+        playerCheckpointDistanceInMeters.Variable = engine::Assets().Create<FloatVariable>();
     playerCheckpointDistanceInMeters.UseConstant = false;
     FindLostReferences();
 }
 
 void UISharedData::FindLostReferences() {
-    if (!playerKinematics || !playerKinematics->Owner().IsActive()) playerKinematics = hud::Tagged<PlayerKinematics>("Player");
+    if (!playerKinematics || !playerKinematics->Owner().IsActive())
+        playerKinematics = hud::Tagged<PlayerKinematics>("Player");
     if (!gameplayManager) gameplayManager = hud::FindGameplay();
 }
 
-int UISharedData::InterfaceDistance() const { return distanceTravelled.Value(); }
+int UISharedData::InterfaceDistance() const {
+    return distanceTravelled.Value();
+}
 
 void UISharedData::OnRestartRace() {
     FindLostReferences();
@@ -101,7 +105,8 @@ void UISharedData::IncreaseScoreMultiplier() {
     if (OnSlipstreamMultiplierIncreased) OnSlipstreamMultiplierIncreased->RaiseEvent(combo);
     gameplay.UpdateRunParameter(QuorvelGameplay::RunParameters::MaxCombo, combo);
     LevelRoot::Broadcast("OnReachCombo", combo);
-    PayCoins(engine::RoundToInt(std::pow(gameplay.coinsBase + (combo - 1) * gameplay.coinsStep, gameplay.coinsExponent)));
+    PayCoins(
+        engine::RoundToInt(std::pow(gameplay.coinsBase + (combo - 1) * gameplay.coinsStep, gameplay.coinsExponent)));
 }
 
 void UISharedData::PayCoins(int coins) {
@@ -118,5 +123,6 @@ void UISharedData::ResetScoreMultiplier() {
 }
 
 void UISharedData::OnNewGarageLocationChosen(int locationIndex) {
-    if (HorribleHelper::CurrentState() == HorribleHelper::GameState::GaragePage) lastGarageLocationIndex = locationIndex;
+    if (HorribleHelper::CurrentState() == HorribleHelper::GameState::GaragePage)
+        lastGarageLocationIndex = locationIndex;
 }
