@@ -2,13 +2,13 @@
 
 #include "framework/events/game_event.h"
 #include "framework/events/payloads.h"
+#include "run/player_car_link.h"
 
 namespace engine {
 class Material;
 class Visual;
 }  // namespace engine
 
-class PlayerKinematics;
 class Wallet;
 
 /// The helicopter's searchlight, and the target that it throws on the road beside the car. The target keeps moving to
@@ -45,7 +45,7 @@ private:
     void MoveTarget(float dt);
     void PayCoins(float dt);
 
-    engine::Ref<PlayerKinematics> playerKinematics;
+    PlayerCarLink car;
     engine::Ref<engine::SceneObject> target;
     engine::Ref<engine::Visual> targetVisual;
     bool aiming = false, isInsideArea = false;

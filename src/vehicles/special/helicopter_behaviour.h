@@ -1,9 +1,9 @@
 #pragma once
 
 #include "framework/events/game_event.h"
+#include "run/player_car_link.h"
 
 class HelicopterAreaBehaviour;
-class PlayerKinematics;
 class QuorvelEnemiesManager;
 class QuorvelGameplay;
 
@@ -33,7 +33,7 @@ public:
     engine::Ref<GameEvent> destroyLiveNewaFlyerRequest;     ///< Raised when the filming ends.
 
 private:
-    bool MustLeave() const;
+    bool MustLeave();
     void Enter(float dt);
     void Follow(float dt);
     engine::Task FilmUntilTimeIsUp();
@@ -45,7 +45,7 @@ private:
     engine::Ref<HelicopterAreaBehaviour> area;
     engine::Ref<QuorvelEnemiesManager> enemiesManager;
     engine::Ref<QuorvelGameplay> gameplayManager;
-    engine::Ref<PlayerKinematics> playerKinematics;
+    PlayerCarLink car;
     State currentState = State::Inactive;
     engine::TaskHandle filming;
     engine::Vec3 desiredPos;

@@ -4,6 +4,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/layers.h"
+#include "vehicles/special/muzzle_flash.h"
 
 /// Fires the plane's guns in bursts at whatever is on the road ahead, and bobs its child "PlayerCar".
 class PlaneBehaviour : public engine::Component {
@@ -27,13 +28,13 @@ public:
     float yMaxHeightFactor = 1.2f, yMaxHeightSpeed = 2;  ///< The top speed of the bobbing, and its rate.
 
 private:
-    void Pause(float dt);
+    void StartBurst();
     void Burst(float dt);
 
     engine::Ref<engine::SceneObject> body;
     bool onlyVerticalMovement = false;
     float fireRateTimer = -1, rafficTimer = -1, pauseTimer = -1;
-    float tankMuzzleTimer = -1, tankMuzzleScale = -1;
+    MuzzleFlash flash;
     float startFlyingTime = 0;
 };
 

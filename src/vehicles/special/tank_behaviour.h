@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "vehicles/special/muzzle_flash.h"
 
 namespace engine {
 class ParticleSystem;
@@ -36,7 +37,7 @@ private:
     void TakeRequest();
     void SwingTurret(float dt);
     void Fire();
-    void ShowImpact(bool rightSide);
+    void LandShell(bool rightSide);
 
     engine::Ref<PlayerKinematics> kinematics;
     engine::Ref<engine::SceneObject> turret;
@@ -44,7 +45,7 @@ private:
     bool readyToMove = true;
     float goalYRotation = 0;
     float startTurretTime = 0;  ///< Seconds since the last swing out began.
-    float tankMuzzleTimer = -1, tankMuzzleScale = -1;
+    MuzzleFlash flash;
 };
 
 /// The trigger within which the tank's shots hit every car of a side. Traffic hears "OnTankShotAreaEnter" and
@@ -58,6 +59,8 @@ public:
     bool SomeoneInside(bool rightSide) const { return !(rightSide ? trafficListRight : trafficListLeft).empty(); }
 
 private:
+    void Forget(engine::Ref<engine::SceneObject> car);
+
     std::vector<engine::Ref<engine::SceneObject>> trafficListRight, trafficListLeft;
 };
 

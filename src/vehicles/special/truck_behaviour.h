@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/scene/component.h"
 #include "engine/scene/layers.h"
+#include "run/player_car_link.h"
 #include "vehicles/truck_types.h"
 
 namespace engine {
@@ -11,7 +13,6 @@ class Material;
 }
 
 class OpponentKinematics;
-class PlayerKinematics;
 
 /// Makes a ramp of a truck: a car that comes up behind it in its lane is sent over it. A transform truck also carries
 /// the model of the special vehicle that the car will become, on the road or on show in the garage.
@@ -59,6 +60,11 @@ public:
     engine::LayerMask ignoreLayers;                           ///< When it looks for a car on its tail.
 
 private:
+    struct Shadow {
+        engine::Ref<engine::Material> material;
+        engine::Vec3 position, scale;
+    };
+
     bool IsLinedUp(const PlayerKinematics& player) const;
     void Launch(PlayerKinematics& player);
     TrasformType ChooseCargo() const;
@@ -68,12 +74,12 @@ private:
     void ShowLocked();
     void ShowUnlocked();
     void Dress(bool locked);
-    void ReplaceShadow(engine::Ref<engine::Material> material);
+    void RestoreShadow();
 
     engine::Ref<OpponentKinematics> truckKin;
-    engine::Ref<PlayerKinematics> playerRef;
+    PlayerCarLink playerRef;
     engine::Ref<engine::SceneObject> fakeCarInstance;
     TrasformType fakeCarType = TrasformType::Bigfoot;
-    bool jumpStarted = false;  ///< From the ramp until the car is past.
-    engine::Ref<engine::Material> BackupShadowMat;
+    bool jumpStarted = false;         ///< From the ramp until the car is past.
+    std::optional<Shadow> ownShadow;  ///< As it was before a locked vehicle borrowed it.
 };
