@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/object.h"
+#include "engine/scene/scene_object.h"
 
 class PlayerKinematics;
 
@@ -8,6 +8,8 @@ class PlayerKinematics;
 /// by its tag whenever the one that it knows is gone or has lost the tag.
 class PlayerCarLink {
 public:
+    static bool HasPlayerTag(const engine::SceneObject& object) { return object.Tag() == kTag; }
+
     /// Empty while no car is active, as in the garage.
     engine::Ref<PlayerKinematics> Find();
     /// These throw when there is no car.
@@ -16,5 +18,7 @@ public:
     void Forget() { car = nullptr; }
 
 private:
+    static constexpr engine::Name kTag = "Player";
+
     engine::Ref<PlayerKinematics> car;
 };

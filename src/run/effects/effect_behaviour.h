@@ -42,6 +42,7 @@ public:
     ObjectType effectType = ObjectType::None;  ///< The pool that it goes back to.
 
 private:
+    void AttachTo(engine::Ref<engine::SceneObject> parent);
     void Play();
     engine::Task Release();
 

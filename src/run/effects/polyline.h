@@ -52,16 +52,14 @@ public:
 
 private:
     int QuadCount() const { return static_cast<int>(points.size()) - 1; }
-    std::size_t Slot(int index) const;
-    int QuadBefore(int index) const;
-    void Join(int index);
+    int Slot(int index) const;
 
     std::string name;
     engine::Ref<Core::TimeSource> timeSource;
     std::vector<Point> points;
     engine::Geometry buffers;
     engine::Mesh mesh;
-    int pushes = 0;  ///< Since the reset.
+    int backIndex = 0;  ///< The newest point's slot. Quad q joins the slots q and q + 1.
     int count = 0;
     float lastPointTimeStamp = 0;
     Math::QelVector3 lastPointPosition;

@@ -44,15 +44,18 @@ public:
     engine::Ref<engine::SceneObject> shooterMuzzle;
 
 protected:
-    PoliceGun(float flashScale, float flashGrowthPerSecond)
-        : flashScale(flashScale), flashGrowthPerSecond(flashGrowthPerSecond) {}
+    struct Flash {
+        float startScale = 1, growthPerSecond = 0;
+    };
+
+    explicit PoliceGun(Flash flash) : flash(flash) {}
     void Fire();
     void UpdateMuzzle();
 
     float nextShotTime = -1;
 
 private:
-    float flashScale, flashGrowthPerSecond;
+    Flash flash;
     float shooterMuzzleTimer = -1, shooterMuzzleScale = -1;
 };
 
@@ -60,7 +63,6 @@ private:
 class ShooterBehaviour : public PoliceGun {
 public:
     ShooterBehaviour();
-    static void Describe(engine::TypeBuilder<ShooterBehaviour>& type);
     void OnPhysicsStep() override;
 
 private:
@@ -73,7 +75,6 @@ private:
 class ShooterModifiedBehaviour : public PoliceGun {
 public:
     ShooterModifiedBehaviour();
-    static void Describe(engine::TypeBuilder<ShooterModifiedBehaviour>& type);
     void OnPhysicsStep() override;
 
 private:

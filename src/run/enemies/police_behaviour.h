@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <optional>
 
 #include "engine/scene/component.h"
@@ -30,6 +29,11 @@ public:
     enum class EnemyState { Approaching, KeepDistance, GoAway, CanBeDestroyed, WaitingMyTurn };
     /// A group overtakes from behind; a single car is met ahead.
     enum class EnterStyle { FromBehind, FromFront };
+
+    struct Pace {
+        float acceleration = 0;
+        float topSpeedKmh = 0;
+    };
 
     static void Describe(engine::TypeBuilder<PoliceBehaviour>& type);
 
@@ -75,11 +79,6 @@ public:
     engine::LayerMask ignoreLayers;
 
 private:
-    struct Pace {
-        float acceleration = 0;
-        float topSpeedKmh = 0;
-    };
-
     bool ComesFromBehind() const { return enterStyle == EnterStyle::FromBehind; }
     /// Negative while it is behind the player.
     float Lead();

@@ -70,7 +70,6 @@ public:
     float helicopterMultiplier = 1, policeMultiplier = 1;
 
 private:
-    void ReadConfiguration();
     void InitializeEnemiesList();
     bool IsPlayerOutOfReach();
     void ScheduleHelicopter(float distance);

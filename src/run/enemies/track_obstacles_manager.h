@@ -51,7 +51,7 @@ private:
     void PlaceRoadWorksPiece(float z);
     void UpdateMud(float z);
     void StartMud(float z);
-    void Place(ObjectType piece, float zOffset = 0);
+    void Lay(ObjectType piece, float zOffset = 0);
     void EndStretch();
 
     engine::Ref<QuorvelSpawnManager> spawnManager;

@@ -1,0 +1,44 @@
+// Pass 0 writes how far each pixel has moved; passes 1 to 3 smear the picture along that, with ever more samples.
+#pragma pass depth=off cull=off
+#pragma pass depth=off cull=off
+#pragma pass depth=off cull=off
+#pragma pass depth=off cull=off
+
+#pragma fragment
+uniform sampler2D _CameraDepthTexture, _VelocityBuffer;
+uniform mat4 _PrevViewProj;
+uniform float _VelocityMult, _BlurStrength;
+
+const float kLongestMove = 0.25;  // Of the screen.
+const float kShutter = 1.0 / 24.0;
+
+// A byte holds the square root, which keeps slow motion fine-grained. 128 is at rest.
+vec2 Encode(vec2 move) {
+    vec2 share = clamp(move / kLongestMove, -1.0, 1.0);
+    return (sign(share) * sqrt(abs(share)) * 127.0 + 128.0) / 255.0;
+}
+vec2 Decode(vec2 stored) {
+    vec2 root = (stored * 255.0 - 128.0) / 127.0;
+    return root * abs(root) * kLongestMove;
+}
+
+void main() {
+#if PASS == 0
+    vec3 place = vShape.xyz / vShape.z * EyeDepth(texture(_CameraDepthTexture, vUv).r);
+    vec4 before = _PrevViewProj * vec4(place, 1.0);
+    vec2 move = vUv - (before.xy / max(before.w, 1e-3) * 0.5 + 0.5);
+    oColor = vec4(Encode(move * _VelocityMult), 0.0, 1.0);
+#else
+    const int kSamples = 1 + 4 * PASS;
+    vec2 smear = Decode(texture(_VelocityBuffer, vUv).xy) * _BlurStrength * kShutter;
+    // Each pixel starts at its own point of the way, which turns ghost images into fine grain.
+    float jitter = fract(dot(gl_FragCoord.xy, vec2(0.754878, 0.569840)));
+    vec4 sum = vec4(texture(_MainTex, vUv).rgb, 1.0) * 1e-3;
+    for (int i = 0; i < kSamples; ++i) {
+        vec2 uv = clamp(vUv + smear * ((float(i) + jitter) / float(kSamples) - 0.5), 0.0, 1.0);
+        // Blue marks what stays sharp, and that must not bleed into its surroundings.
+        sum += vec4(texture(_MainTex, uv).rgb, 1.0) * (1.0 - texture(_VelocityBuffer, uv).b);
+    }
+    oColor = vec4(sum.rgb / sum.a, 1.0);
+#endif
+}
