@@ -49,6 +49,11 @@ BlockNode& Append(BlocksBranch& branch, NeverendingBlock& block) {
     return *branch.nodes.emplace_back(std::move(node));
 }
 
+bool LeadsTo(const BlocksBranch& branch, Ref<BlocksBranch> goal) {
+    while (goal && goal.Get() != &branch) goal = goal->prev;
+    return bool(goal);
+}
+
 /// -1 when none does.
 int ExitLeadingInto(const NeverendingBlock& block, const TrackBranch& tokens) {
     for (int exit = 0; exit < block.ExitCount(); ++exit) {
@@ -288,8 +293,7 @@ void TrackBuilder::ClearUnlinkedBranches() {
     if (!driven) return;
     for (auto index = std::ssize(branches) - 1; index >= 0; --index) {
         BlocksBranch& branch = *branches[index];
-        if (branch.prev || &branch == driven.Get()) continue;
-        if (branch.Tail() && branch.Tail() == controller->ActiveBlock()) continue;
+        if (branch.prev || LeadsTo(branch, driven)) continue;
         Log("Clearing branch #{}", index);
         RemoveBranch(branch);
     }
