@@ -1,0 +1,62 @@
+#include "app/glue/run_glue.h"
+
+#include "core/time/time_manager.h"
+#include "data/profile/player_persistent_data.h"
+#include "engine/engine.h"
+#include "progression/economy/special_vehicle_stats.h"
+#include "progression/economy/unlocking_manager.h"
+#include "run/control/quorvel_tutorial_manager.h"
+
+ENGINE_TYPE(RunPause);
+ENGINE_TYPE(FirstRunTutorial);
+ENGINE_TYPE(SpecialVehicleLocks);
+
+void RunPause::Describe(engine::TypeBuilder<RunPause>& type) {
+    type.Method("Pause", &RunPause::Pause).Method("Resume", &RunPause::Resume);
+}
+
+void RunPause::Pause() {
+    if (!std::exchange(holdsPause, true)) TimeManager::Master().Pause();
+}
+
+void RunPause::Resume() {
+    if (std::exchange(holdsPause, false)) TimeManager::Master().Resume();
+}
+
+void FirstRunTutorial::Describe(engine::TypeBuilder<FirstRunTutorial>& type) {
+    type.Method("Offer", &FirstRunTutorial::Offer).Method("Withdraw", &FirstRunTutorial::Withdraw);
+}
+
+void FirstRunTutorial::Offer() {
+    offered = PlayerPersistentData::Instance()->FirstTimePlaying();
+    QuorvelTutorialManager::Get()->SetTutorialActive(offered);
+}
+
+void FirstRunTutorial::OnFrame() {
+    if (!offered || QuorvelTutorialManager::Get()->TutorialActive()) return;
+    offered = false;
+    PlayerPersistentData::Instance()->SaveFirstTimePlayed();
+    PlayerPersistentData::Instance()->Save();
+}
+
+void FirstRunTutorial::Withdraw() {
+    QuorvelTutorialManager& tutorial = *QuorvelTutorialManager::Get();
+    tutorial.CheckTutorialEnded();
+    if (!std::exchange(offered, false)) return;
+    if (tutorial.IsTutorialOnScreen()) tutorial.GoNextStep();
+    tutorial.StopTutorial();
+    tutorial.SetDeactivatePlayerInputs(false);
+    tutorial.SetTutorialActive(false);
+}
+
+void SpecialVehicleLocks::Describe(engine::TypeBuilder<SpecialVehicleLocks>& type) {
+    type.Field("vehicles", &SpecialVehicleLocks::vehicles).Method("Mirror", &SpecialVehicleLocks::Mirror);
+}
+
+void SpecialVehicleLocks::Mirror() {
+    UnlockingManager& classic = *UnlockingManager::Instance();
+    for (const engine::Ref<SpecialVehicleStats>& vehicle : vehicles) {
+        const config::CarId id = UnlockingManager::FromTrasformTypeToCarId(static_cast<TruckCargo>(vehicle->Type));
+        if (vehicle->Unlocked() && classic.IsCarLocked(id)) classic.BuySpecialCar(id);
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/component.h"
+
+class SpecialVehicleStats;
+
+/// Holds at most one of the master clock's counted pauses, for a pause screen.
+class RunPause : public engine::Component {
+public:
+    static void Describe(engine::TypeBuilder<RunPause>& type);
+
+    void Pause();
+    void Resume();
+
+private:
+    bool holdsPause = false;
+};
+
+/// Makes a new player's runs begin with the tutorial, until one of them has seen it through.
+class FirstRunTutorial : public engine::Component {
+public:
+    static void Describe(engine::TypeBuilder<FirstRunTutorial>& type);
+
+    void OnFrame() override;
+    /// Before the run starts.
+    void Offer();
+    /// The run is over or abandoned: an unfinished tutorial lets go of the clock and will start again.
+    void Withdraw();
+
+private:
+    bool offered = false;
+};
+
+/// Missions ask the classic profile which special vehicles the player has. This tells it of those that were bought
+/// in the garage.
+class SpecialVehicleLocks : public engine::Component {
+public:
+    static void Describe(engine::TypeBuilder<SpecialVehicleLocks>& type);
+
+    void Mirror();
+
+    std::vector<engine::Ref<SpecialVehicleStats>> vehicles;
+};

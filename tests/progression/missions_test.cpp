@@ -1,0 +1,237 @@
+#include <gmock/gmock.h>
+
+#include "data/profile/encrypted_player_prefs.h"
+#include "data/profile/player_persistent_data.h"
+#include "progression/economy/quorvel_fuel_manager.h"
+#include "progression/economy/unlocking_manager.h"
+#include "progression/economy/wallet.h"
+#include "progression/missions/mission_visuals.h"
+#include "progression/missions/quorvel_achievements.h"
+#include "progression/missions/quorvel_consumable_bonus_manager.h"
+#include "progression/missions/quorvel_daily_bonus_manager.h"
+#include "progression/missions/quorvel_rank_manager.h"
+#include "progression/missions/quorvel_single_run_missions.h"
+#include "run/control/quorvel_gameplay.h"
+#include "run/spawning/opponent_kinematics.h"
+#include "support/shipped_game.h"
+#include "vehicles/player/player_kinematics.h"
+
+namespace {
+
+namespace Prefs = EncryptedPlayerPrefs;
+using config::CarId;
+using missions::DriverMission;
+using missions::MissionType;
+using Place = QuorvelEnvironment::Environments;
+
+class Missions : public test::ShippedGame {
+protected:
+    static QuorvelSingleRunMissions& Manager() { return *QuorvelSingleRunMissions::Instance(); }
+
+    /// Puts a mission into a place's slot the way a saved game does.
+    static DriverMission& Hold(const std::string& id, Place place) {
+        const auto& places = QuorvelSingleRunMissions::kSlotEnvironments;
+        const int slot = static_cast<int>(std::ranges::find(places, place) - places.begin());
+        for (DriverMission* held : Manager().ActiveMissions()) held->SetActive(-1);
+        Prefs::SetString(fmt::format("actm_id_{}", slot), id);
+        Prefs::SetInt(id + "_a", slot);
+        Manager().Init(false);
+        Manager().GetComponent<QuorvelEnvironment>()->currentEnvironment = place;
+        Manager().OnInitGameplayTime();
+        return *Manager().CurrentTierMission();
+    }
+
+    static void Settle(DriverMission& mission) {
+        Manager().SetRewardTaken(mission);
+        Manager().EvaluateMissionPassed(mission);
+    }
+
+    /// One step toward a mission that counts events, as the run reports it. False for one that counts time or distance.
+    static bool Report(const DriverMission& mission) {
+        using Category = missions::MissionCategory;
+        constexpr int kOncomingInUsa = 0;
+        const CarId vehicle = mission.lockedBy ? mission.lockedBy->lockByVehicle : CarId::None;
+        if (mission.unit != missions::MissionUnit::Times) return false;
+        if (mission.category == Category::ReachCombo) {
+            Manager().Owner().Send("OnReachCombo", missions::ComboOf(mission.type));
+        } else if (mission.category == Category::DestroyPolice) {
+            Manager().Owner().Send("OnDestroyspecificCar", OpponentKinematics::OpponentId::TrafficPolice);
+        } else if (mission.category == Category::DestroyCarsInTurboWrongLane) {
+            Manager().OnDestroyCarsTurboWrongLane(mission.type, 4);
+            Manager().OnDestroyCarsTurboWrongLane(mission.type, kOncomingInUsa);
+        } else if (mission.category == Category::DestroyCarsWithSpecialInWrongLane) {
+            Manager().OnDestroyCarsSpecialWrongLane(vehicle, 2);
+            Manager().OnDestroyCarsSpecialWrongLane(vehicle, kOncomingInUsa);
+        } else if (vehicle != CarId::None) {
+            Manager().OnDestroyCarsSpecialVehicle(vehicle);
+        } else {
+            Manager().Owner().Send("OnGenericMissionEvent", mission.type);
+        }
+        return true;
+    }
+};
+
+TEST_F(Missions, EachEventMissionCompletesAtItsGoalAndReadsAsASentence) {
+    for (const missions::MissionDefinition& definition : missions::MainCatalogue()) {
+        DriverMission& mission = Hold(definition.id, Place::USA);
+        ASSERT_EQ(mission.id, definition.id);
+        EXPECT_THAT(mission.description + mission.MissionPrefix() + mission.MissionPostfix(), testing::Not(testing::HasSubstr("_")));
+        int steps = 0;
+        while (!mission.Done() && steps < 100 && Report(mission)) ++steps;
+        if (steps > 0) {
+            EXPECT_EQ(steps, mission.checkCounter) << mission.id;
+            EXPECT_TRUE(mission.JustPassed()) << mission.id;
+        }
+    }
+}
+
+TEST_F(Missions, DistanceAndTimeCountOnlyWhereTheMissionSays) {
+    StartRun("usa");
+    struct Case {
+        const char* id;
+        int lane;
+        bool counts;
+    };
+    for (const Case& entry : {Case{"dm_runfor", 3, true}, {"dm_avoid_barriers", 3, true}, {"dm_runrightfor", 3, true},
+                              {"dm_runleftfor", 3, false}, {"dm_runleftfor", 1, true}, {"dm_runcentralfor", 1, false},
+                              {"dm_run_fast_lane_for", 1, false}, {"dm_runcentralfor", 2, true}, {"dm_run_with_tank", 2, false},
+                              {"dm_onair", 2, false}}) {
+        Car().SetCurrentLane(entry.lane);
+        DriverMission& mission = Hold(entry.id, Place::USA);
+        stage.Frames();
+        mission.SetCounter(static_cast<float>(mission.checkCounter) - 0.1f);
+        stage.Frames(5);
+        EXPECT_EQ(mission.Done(), entry.counts) << entry.id << " in lane " << entry.lane;
+    }
+    Car().SetIsOnAir(true);
+    stage.Frames(10);
+    EXPECT_TRUE(Manager().CurrentTierMission()->Done());
+}
+
+TEST_F(Missions, EveryOneComesUpOnceItsLocksAreOpen) {
+    for (const CarId id : {CarId::Tank, CarId::Firetruck, CarId::Ufo, CarId::Plane}) UnlockingManager::Instance()->BuySpecialCar(id);
+    std::set<std::string> offered;
+    for (int round = 0; round < 1500 && offered.size() < missions::MainCatalogue().size(); ++round) {
+        const Place place = QuorvelSingleRunMissions::kSlotEnvironments[round % 4];
+        Manager().GetComponent<QuorvelEnvironment>()->currentEnvironment = place;
+        DriverMission& mission = *Manager().CurrentTierMission();
+        ASSERT_TRUE(mission.MatchSpecificTier(place) && mission.MatchReachComboSequence()) << mission.id;
+        if (!mission.id.ends_with("_first")) offered.insert(mission.id);
+        Manager().BuyCurrentTierMission();
+        EXPECT_TRUE(mission.JustPassed());
+        Settle(mission);
+    }
+    EXPECT_EQ(offered.size(), 42u);
+}
+
+TEST_F(Missions, AGoalStopsAtItsCapAndSlotsSurviveARestart) {
+    Prefs::SetInt("dm_destraff_ci", 73);
+    DriverMission& mission = Hold("dm_destraff", Place::Europe);
+    EXPECT_EQ(mission.checkCounter, 249);
+    for (int i = 0; i < 2; ++i) mission.updateMission(true);
+    EXPECT_EQ(std::pair(mission.checkCounter, mission.CurrentLevel()), std::pair(250, 74));
+
+    std::vector<std::string> held;
+    for (const DriverMission* entry : Manager().ActiveMissions()) held.push_back(entry->id);
+    Prefs::SetInt(held[1] + "_a", 77);
+    Relaunch();
+    for (const int slot : {0, 2, 3}) EXPECT_EQ(Manager().ActiveMissions()[slot]->id, held[slot]);
+    EXPECT_TRUE(Manager().ActiveMissions()[1]);
+}
+
+TEST_F(Missions, TheResultsPayOnceAndASkipCostsItsPrice) {
+    stage.Write("assets/result.yaml", R"(
+      total: IntVariable
+      experience: IntVariable
+      level: {PlayerLevelManager: {Level: {Variable: {IntVariable: {}}, UseConstant: false}, MaxLevel: 9, CurrentXP: $result/experience,
+                                   XPThreshold: {Variable: {IntVariable: {}}, UseConstant: false}}}
+    )");
+    const auto showResults = [&] {
+        const auto scene = stage.Load(R"(
+          - EndRunMissionsVisuals: {ExpRewarded: $run/experience_paid, DistanceTravelled: 2345, TotalXPEarned: $result/total,
+                                    PlayerLevelManager: $result/level,
+                                    SkipCost: {PurchasableWalletItemCost: {Data: {Price: 7, Wallet: $wallets/diamonds}}}}
+        )");
+        stage.Frames();
+        return scene->Roots()[0]->GetComponent<EndRunMissionsVisuals>();
+    };
+    DriverMission& mission = Hold("dm_jump", Place::Europe);
+    const int reward = mission.Reward().GetRewardPassed();
+    Manager().CheatPassMission();
+    showResults();
+    const auto results = showResults();
+    EXPECT_EQ(stage.Asset<IntVariable>("result/experience").Value, 234 + reward);
+    EXPECT_EQ(std::pair(Manager().MissionPassedCounter(), mission.checkCounter), std::pair(1, 5));
+
+    stage.Asset<Wallet>("wallets/diamonds").Set(10);
+    results->SkipMission();
+    results->SkipMission();
+    EXPECT_EQ(std::pair(Manager().MissionPassedCounter(), stage.Asset<Wallet>("wallets/diamonds").Get()), std::pair(2, 3));
+}
+
+using Rewards = test::ShippedGame;
+
+TEST_F(Rewards, AchievementsReportOnlyACompletionDuringARun) {
+    constexpr auto kType = QuorvelAchievements::AchievementType::BUY_CAR;
+    QuorvelAchievements& achievements = *QuorvelAchievements::Instance();
+    achievements.achievements.insert_or_assign(kType, QuorvelAchievements::Achievement(1, "", kType, 10));
+    std::string reports;
+    achievements.onProgress.AddListener([&](const std::string& id, float percent) { reports += fmt::format("{}={} ", id, percent); });
+
+    achievements.OnRunStarted();
+    achievements.AchievementEvent(kType, 5);
+    EXPECT_EQ(reports, "");
+    achievements.OnRunFinished();
+    achievements.OnRunStarted();
+    achievements.AchievementEvent(kType, 5);
+    achievements.OnAchievementProgressSent(kType);
+    achievements.LoadAchievements();
+    achievements.AchievementEvent(kType, 5);
+    achievements.OnRunFinished();
+    EXPECT_EQ(reports, "BUY_CAR_1=50 BUY_CAR_1=100 ");
+}
+
+TEST_F(Rewards, RanksListWhatIsLockedAndALevelBoughtEarlyGivesDiamonds) {
+    PlayerPersistentData& profile = *PlayerPersistentData::Instance();
+    QuorvelRankManager& ranks = stage.Add<QuorvelRankManager>();
+    profile.SetLevel(3);
+    profile.SetNextLevelExperienceThreshold();
+    profile.SetExperience(5000);
+    EXPECT_FLOAT_EQ(ranks.CurrentRank(), 3.42f);
+    EXPECT_EQ(ranks.UnlockableItems().size(), 8u);
+    EXPECT_TRUE(std::ranges::is_sorted(ranks.UnlockableItems(), {}, &QuorvelRankManager::Unlockable::rankLevel));
+
+    QuorvelConsumableBonusManager& bonuses = *QuorvelConsumableBonusManager::Instance();
+    const float coins = profile.Coins();
+    profile.SetLevel(2);
+    const auto pack = static_cast<float>(bonuses.IsConsumableBounsAvailable()->quantity);
+    bonuses.TakeConsumableBonusReward();
+    EXPECT_EQ(profile.Coins(), coins + pack);
+    bonuses.OnSpecialVehicleBought(10);
+    EXPECT_EQ(bonuses.GetCurrentConsumableBonus(10)->type, config::ConsumableType::OnlyDiamonds);
+    EXPECT_EQ(bonuses.GetCurrentConsumableBonus(10)->quantity, bonuses.GetDiamondsForLevelUp(10));
+}
+
+TEST_F(Rewards, TheDailyCalendarGivesEachCarOnceAndSurvivesADamagedEntry) {
+    PlayerPersistentData& profile = *PlayerPersistentData::Instance();
+    QuorvelDailyBonusManager& daily = *QuorvelDailyBonusManager::Get();
+    daily.AssignDailyBonusReward(0);
+    EXPECT_TRUE(stage.log.TakeError("has no day 1"));
+
+    Prefs::SetString("nextCarToWin", "Wheelbarrow");
+    const config::DailyBonusData car{config::DailyBonus::SpecialCar, 1};
+    for (const CarId expected : {CarId::Car_3_europe, CarId::Car_3_oriental, CarId::Car_3_muscle, CarId::Car_3_american}) {
+        daily.Initialize();
+        daily.AssignDailyBonusReward(-1, &car);
+        EXPECT_TRUE(profile.GetPlayerData(expected).canBeBought);
+    }
+    daily.Initialize();
+    daily.AssignDailyBonusReward(-1, &car);
+    EXPECT_EQ(daily.RewardGained()->bonusType, config::DailyBonus::Mistery);
+
+    const int fuel = QuorvelFuelManager::Get()->Fuel();
+    daily.AssignDailyBonusReward(1);
+    EXPECT_EQ(QuorvelFuelManager::Get()->Fuel(), fuel + daily.GetDailyBonusReward(2)->quantity);
+}
+
+}  // namespace
