@@ -75,7 +75,8 @@ TEST_F(Missions, EachEventMissionCompletesAtItsGoalAndReadsAsASentence) {
     for (const missions::MissionDefinition& definition : missions::MainCatalogue()) {
         DriverMission& mission = Hold(definition.id, Place::USA);
         ASSERT_EQ(mission.id, definition.id);
-        EXPECT_THAT(mission.description + mission.MissionPrefix() + mission.MissionPostfix(), testing::Not(testing::HasSubstr("_")));
+        EXPECT_THAT(mission.description + mission.MissionPrefix() + mission.MissionPostfix(),
+                    testing::Not(testing::HasSubstr("_")));
         int steps = 0;
         while (!mission.Done() && steps < 100 && Report(mission)) ++steps;
         if (steps > 0) {
@@ -92,9 +93,15 @@ TEST_F(Missions, DistanceAndTimeCountOnlyWhereTheMissionSays) {
         int lane;
         bool counts;
     };
-    for (const Case& entry : {Case{"dm_runfor", 3, true}, {"dm_avoid_barriers", 3, true}, {"dm_runrightfor", 3, true},
-                              {"dm_runleftfor", 3, false}, {"dm_runleftfor", 1, true}, {"dm_runcentralfor", 1, false},
-                              {"dm_run_fast_lane_for", 1, false}, {"dm_runcentralfor", 2, true}, {"dm_run_with_tank", 2, false},
+    for (const Case& entry : {Case{"dm_runfor", 3, true},
+                              {"dm_avoid_barriers", 3, true},
+                              {"dm_runrightfor", 3, true},
+                              {"dm_runleftfor", 3, false},
+                              {"dm_runleftfor", 1, true},
+                              {"dm_runcentralfor", 1, false},
+                              {"dm_run_fast_lane_for", 1, false},
+                              {"dm_runcentralfor", 2, true},
+                              {"dm_run_with_tank", 2, false},
                               {"dm_onair", 2, false}}) {
         Car().SetCurrentLane(entry.lane);
         DriverMission& mission = Hold(entry.id, Place::USA);
@@ -109,7 +116,8 @@ TEST_F(Missions, DistanceAndTimeCountOnlyWhereTheMissionSays) {
 }
 
 TEST_F(Missions, EveryOneComesUpOnceItsLocksAreOpen) {
-    for (const CarId id : {CarId::Tank, CarId::Firetruck, CarId::Ufo, CarId::Plane}) UnlockingManager::Instance()->BuySpecialCar(id);
+    for (const CarId id : {CarId::Tank, CarId::Firetruck, CarId::Ufo, CarId::Plane})
+        UnlockingManager::Instance()->BuySpecialCar(id);
     std::set<std::string> offered;
     for (int round = 0; round < 1500 && offered.size() < missions::MainCatalogue().size(); ++round) {
         const Place place = QuorvelSingleRunMissions::kSlotEnvironments[round % 4];
@@ -166,7 +174,8 @@ TEST_F(Missions, TheResultsPayOnceAndASkipCostsItsPrice) {
     stage.Asset<Wallet>("wallets/diamonds").Set(10);
     results->SkipMission();
     results->SkipMission();
-    EXPECT_EQ(std::pair(Manager().MissionPassedCounter(), stage.Asset<Wallet>("wallets/diamonds").Get()), std::pair(2, 3));
+    EXPECT_EQ(std::pair(Manager().MissionPassedCounter(), stage.Asset<Wallet>("wallets/diamonds").Get()),
+              std::pair(2, 3));
 }
 
 using Rewards = test::ShippedGame;
@@ -176,7 +185,8 @@ TEST_F(Rewards, AchievementsReportOnlyACompletionDuringARun) {
     QuorvelAchievements& achievements = *QuorvelAchievements::Instance();
     achievements.achievements.insert_or_assign(kType, QuorvelAchievements::Achievement(1, "", kType, 10));
     std::string reports;
-    achievements.onProgress.AddListener([&](const std::string& id, float percent) { reports += fmt::format("{}={} ", id, percent); });
+    achievements.onProgress.AddListener(
+        [&](const std::string& id, float percent) { reports += fmt::format("{}={} ", id, percent); });
 
     achievements.OnRunStarted();
     achievements.AchievementEvent(kType, 5);
@@ -220,7 +230,8 @@ TEST_F(Rewards, TheDailyCalendarGivesEachCarOnceAndSurvivesADamagedEntry) {
 
     Prefs::SetString("nextCarToWin", "Wheelbarrow");
     const config::DailyBonusData car{config::DailyBonus::SpecialCar, 1};
-    for (const CarId expected : {CarId::Car_3_europe, CarId::Car_3_oriental, CarId::Car_3_muscle, CarId::Car_3_american}) {
+    for (const CarId expected :
+         {CarId::Car_3_europe, CarId::Car_3_oriental, CarId::Car_3_muscle, CarId::Car_3_american}) {
         daily.Initialize();
         daily.AssignDailyBonusReward(-1, &car);
         EXPECT_TRUE(profile.GetPlayerData(expected).canBeBought);

@@ -30,32 +30,27 @@ constexpr float kLaneChangeSeconds = 0.3f;
 constexpr float kCarLength = 5;
 
 int LaneAt(float x) {
-    return engine::Clamp(engine::RoundToInt(x / road::LaneX(road::kMiddleLane + 1)) + road::kMiddleLane, 0, road::kLastLane);
+    return engine::Clamp(engine::RoundToInt(x / road::LaneX(road::kMiddleLane + 1)) + road::kMiddleLane, 0,
+                         road::kLastLane);
 }
 
 /// Positive for what is worth driving into.
 float Worth(ObjectType type, bool smashing) {
     switch (type) {
-        case ObjectType::BonusMoney:
-            return 1;
+        case ObjectType::BonusMoney: return 1;
         case ObjectType::BonusMoneyBig:
         case ObjectType::BonusMagnet:
         case ObjectType::BonusShield:
-        case ObjectType::TruckNormal:
-            return 3;
+        case ObjectType::TruckNormal: return 3;
         case ObjectType::BonusTurbo:
         case ObjectType::TruckTurbo:
-        case ObjectType::TruckTransform:
-            return 6;
+        case ObjectType::TruckTransform: return 6;
         case ObjectType::TrafficVehicle:
-        case ObjectType::Police:
-            return smashing ? 2 : -20;
+        case ObjectType::Police: return smashing ? 2 : -20;
         case ObjectType::RoadBlock:
         case ObjectType::RoadWork:
-        case ObjectType::CentralGuardRail:
-            return smashing ? 0 : -12;
-        default:
-            return 0;
+        case ObjectType::CentralGuardRail: return smashing ? 0 : -12;
+        default: return 0;
     }
 }
 
@@ -135,7 +130,8 @@ private:
 void SetAutopilot(Driver& driver, const Arguments& arguments) {
     driver.Launch();
     driver.beforeFrame.erase("autopilot");
-    if (arguments[0] != "off") driver.beforeFrame["autopilot"] = Autopilot(engine::Clamp01(static_cast<float>(arguments.Number(0))));
+    if (arguments[0] != "off")
+        driver.beforeFrame["autopilot"] = Autopilot(engine::Clamp01(static_cast<float>(arguments.Number(0))));
 }
 
 QuorvelGameplay& Run() {
@@ -144,7 +140,8 @@ QuorvelGameplay& Run() {
 
 }  // namespace
 
-DRIVE_VERB("autopilot SKILL", "Drives while the script waits, with a skill from 0 to 1; or stops, with off.", SetAutopilot);
+DRIVE_VERB("autopilot SKILL", "Drives while the script waits, with a skill from 0 to 1; or stops, with off.",
+           SetAutopilot);
 
 DRIVE_READING("run-state", [] { return engine::Value(engine::EnumName(Run().GameState())); });
 DRIVE_READING("speed", [] { return engine::Value(Run().PlayerKinematics()->Speed()); });
