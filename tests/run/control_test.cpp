@@ -89,6 +89,7 @@ constexpr const char* kGame = R"(
       components:
         - RunDiary
         - QuorvelEnvironment
+        - QuorvelEconomy
         - QuorvelObjectsPool:
             poolList:
               - {objType: Smoke, quantity: 1, obj_Prefab: [$templates/control/smoke]}
@@ -135,7 +136,8 @@ protected:
                         fmt::format("{{from: control/car, with: {{id: {}}}}}", id));
         }
         for (const char* postfix : {"eu", "as"}) {
-            stage.Write(fmt::format("scenes/scene_{}.yaml", postfix), fmt::format(fmt::runtime(kPlace), postfix));
+            stage.Write(fmt::format("scenes/places/scene_{}.yaml", postfix),
+                        fmt::format(fmt::runtime(kPlace), postfix));
         }
         stage.Asset<SelectedCarStats>("control/selection").SetSelected(stage.Asset<CarStats>("control/stats"));
         stage.Load(kGame);
