@@ -180,9 +180,9 @@ void Canvas::FitToScreen() {
     if (rect.SizeDelta() != size) rect.SetSizeDelta(size);
 
     SceneObject& object = Owner();
-    const Vec3 position = camera ? camera->Owner().Position() + camera->Owner().Forward() * planeDistance
+    const Vec3 position = camera ? camera->Owner().Position() + camera->ViewRotation() * kForward * planeDistance
                                  : Vec3(ScreenArea().Center(), 0);
-    const Quat rotation = camera ? camera->Owner().Rotation() : Quat();
+    const Quat rotation = camera ? camera->ViewRotation() : Quat();
     const Vec3 scale(camera ? WorldUnitsPerUnit() : ScaleFactor());
     if (object.Position() != position || object.Rotation() != rotation) object.SetPose(position, rotation);
     if (object.LocalScale() != scale) object.SetLocalScale(scale);

@@ -29,6 +29,7 @@ void Camera::Describe(TypeBuilder<Camera>& type) {
         .Field("orthographic", &Camera::orthographic)
         .Field("fieldOfView", &Camera::fieldOfView)
         .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("tilt", &Camera::tilt)
         .Field("nearClip", &Camera::nearClip)
         .Field("farClip", &Camera::farClip)
         .Field("depth", &Camera::depth)
@@ -78,6 +79,7 @@ void Camera::CopySettings(const Camera& other) {
     orthographic = other.orthographic;
     fieldOfView = other.fieldOfView;
     orthographicSize = other.orthographicSize;
+    tilt = other.tilt;
     nearClip = other.nearClip;
     farClip = other.farClip;
     depth = other.depth;
@@ -101,12 +103,16 @@ float Camera::Aspect() const {
     return pixels.width > 0 && pixels.height > 0 ? pixels.width / pixels.height : 1;
 }
 
+Quat Camera::ViewRotation() const {
+    return Owner().Rotation() * AngleAxis(-tilt, kRight);
+}
+
 Mat4 Camera::CameraToWorld() const {
-    return Compose(Owner().Position(), Owner().Rotation(), Vec3(1));
+    return Compose(Owner().Position(), ViewRotation(), Vec3(1));
 }
 
 Mat4 Camera::WorldToCamera() const {
-    return glm::translate(glm::mat4_cast(glm::conjugate(Owner().Rotation())), -Owner().Position());
+    return glm::translate(glm::mat4_cast(glm::conjugate(ViewRotation())), -Owner().Position());
 }
 
 Mat4 Camera::Projection() const {
@@ -116,7 +122,7 @@ Mat4 Camera::Projection() const {
 }
 
 Mat4 Camera::EyeToClip() const {
-    return Projection() * glm::mat4_cast(glm::conjugate(Owner().Rotation()));
+    return Projection() * glm::mat4_cast(glm::conjugate(ViewRotation()));
 }
 
 Vec2 Camera::HalfViewAt(float distance) const {

@@ -37,6 +37,8 @@ public:
     /// The part of the screen, or of `target`, that it draws.
     Rect PixelRect() const;
     float Aspect() const;
+    /// The way that it looks: its object's, raised by `tilt`.
+    Quat ViewRotation() const;
     /// Scale is ignored. In a camera's space +z is ahead.
     Mat4 CameraToWorld() const;
     Mat4 WorldToCamera() const;
@@ -58,6 +60,7 @@ public:
     bool orthographic = false;
     float fieldOfView = 60;      ///< Degrees from bottom to top.
     float orthographicSize = 5;  ///< Half the height.
+    float tilt = 0;              ///< Degrees by which it looks higher than its object points.
     float nearClip = 0.3f;
     float farClip = 1000;
     float depth = 0;

@@ -132,9 +132,9 @@ void Pipeline::Record(const DrawView& view) {
 
 void Pipeline::DrawCamera(const Camera& camera, const Rect& viewport, const Shader* replacement) {
     const SceneObject& eye = camera.Owner();
-    const DrawView view{ExactPosition(eye) + glm::dvec3(eye.DrawOffset()), eye.Rotation(), camera.EyeToClip(),
+    const DrawView view{ExactPosition(eye) + glm::dvec3(eye.DrawOffset()), camera.ViewRotation(), camera.EyeToClip(),
                         viewport};
-    const Vec3 origin = view.origin, forward = eye.Forward();
+    const Vec3 origin = view.origin, forward = camera.ViewRotation() * kForward;
     const Frustum frustum(view.viewProjection, origin);
     for (const Placed& entry : placed) {
         const auto& [overlay, onlyCamera, layer, sortingLayer, sortingOrder, bounds] = entry.placement;
