@@ -9,6 +9,7 @@
 #include "services/social/quorvel_fb_friends_spawner.h"
 #include "services/sound/quorvel_interface_sounds.h"
 #include "services/sound/quorvel_sounds_manager.h"
+#include "ui/core/ui_manager.h"
 
 namespace hud {
 
@@ -39,6 +40,13 @@ void PlayClick() {
 void ToggleFinalCamera() {
     const engine::Ref<QuorvelGameplay> gameplay = FindGameplay();
     if (const auto camera = gameplay ? gameplay->MainCamera() : nullptr) camera->Owner().Send("OnFinalCameraEvent");
+}
+
+void ResumeRun() {
+    PlayClick();
+    UIManager::Get()->PopPopup();
+    FindGameplay()->ChangeState(QuorvelGameplay::GameplayStates::Racing);
+    SetTutorialSoundPaused(false);
 }
 
 bool IsTutorialActive() {

@@ -36,6 +36,8 @@ int Meters(float units);
 void PlayClick();
 /// Starts the camera's closing move, or ends it.
 void ToggleFinalCamera();
+/// Closes the pause popup and races on.
+void ResumeRun();
 
 bool IsTutorialActive();
 void StopTutorial();

@@ -32,13 +32,12 @@ public:
 
     /// Opens the currency popup when the player is short.
     void Signal_OnBuySaveMe();
-    /// Holds the game while the video runs, and continues the run if it was watched to its end.
+    /// Continues the run only if a video is watched to its end.
     void Signal_OnWatchVideoForSaveMe();
     void OnResizeDone();
 
     void OnCreate() override;
     void OnEnable() override;
-    void OnDestroy() override { ReleaseVideoPause(); }
 
     engine::Ref<engine::SceneObject> parent;  ///< The popup, which sets it.
     engine::Ref<engine::SceneObject> opponentPopup;
@@ -50,8 +49,8 @@ public:
     engine::Ref<engine::SceneObject> turbo, crono, hand;  ///< The pictures of the three offers.
 
 private:
-    void OnVideoEnded(bool watched);
-    void ReleaseVideoPause();
+    static bool IsFreeVideoAvailable();
+    void OfferVideo(bool offered);
     void DoSaveMe(bool avoidPaying);
     void ContinueRun();
     void OpenCurrencyPopup() const;
@@ -60,5 +59,4 @@ private:
     config::SaveMeButtonType buttonType = config::SaveMeButtonType::HelpingHand;
     int price = 0;
     int seconds = 0;
-    bool pausedForVideo = false;
 };
