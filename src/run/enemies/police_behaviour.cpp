@@ -94,6 +94,8 @@ void PoliceBehaviour::Describe(engine::TypeBuilder<PoliceBehaviour>& type) {
 void PoliceBehaviour::OnCreate() {
     rb = GetComponent<engine::Body>();
     opponentK = GetComponent<OpponentKinematics>();
+    // A road block is made from the police car's template, and must not drive off.
+    if (opponentK && behaviour == ObjectType::RoadBlock) opponentK->SetEnabled(false);
     ignoreLayers = ignoreLayers | engine::LayerMask::Named({"Ignore Raycast", "Blocks", "Bonus", "Player"});
 
     const engine::SceneObject& managers = *engine::FindWithTag("GameplayManagers");
