@@ -1,0 +1,194 @@
+// The shipped scene, templates and tuning together: what no fixture can vouch for.
+
+#include <gmock/gmock.h>
+
+#include "engine/input/input.h"
+#include "engine/physics/body.h"
+#include "progression/economy/special_vehicle_stats.h"
+#include "progression/economy/wallet.h"
+#include "run/enemies/quorvel_enemies_manager.h"
+#include "run/spawning/opponent_kinematics.h"
+#include "run/spawning/quorvel_spawn_manager.h"
+#include "run/spawning/road.h"
+#include "support/shipped_game.h"
+#include "vehicles/special/helicopter_area_behaviour.h"
+#include "vehicles/track/neverending_block.h"
+
+namespace {
+
+using config::CarId;
+using engine::Key;
+using engine::Ref;
+using engine::SceneObject;
+
+class ShippedRun : public test::ShippedGame {
+protected:
+    static QuorvelSpawnManager& Spawner() { return *Controller().GetComponent<QuorvelSpawnManager>(); }
+    static float Speed() { return Car().GetComponent<engine::Body>()->Velocity().z; }
+    int Coins() { return stage.Asset<Wallet>("wallets/run_coins").Get(); }
+
+    /// At top speed in the middle lane, with time to spare and nothing on the road but what the test puts there.
+    void CruiseAlone() {
+        Spawner().objectsToSpawn.clear();
+        StartRun();
+        QuorvelEnemiesManager& enemies = *Controller().GetComponent<QuorvelEnemiesManager>();
+        enemies.nextPoliceDistance = enemies.nextHelicopterDistance = -1;
+        Controller().SetGameplayTime(1000);
+        stage.Seconds(8);
+    }
+
+    static SceneObject& Put(ObjectType type, int lane, float ahead) {
+        Spawner().SpawnObject(SpawnableObjectClass(type), 1, 0, lane, {0, 0, ahead - road::kSpawnHorizon});
+        return *Spawner().ActiveOpponents().back();
+    }
+
+    void Tap(Key key, double heldSeconds = 0) {
+        engine::Input().QueueKeyDown(key);
+        stage.Seconds(heldSeconds);
+        engine::Input().QueueKeyUp(key);
+        stage.Frames(2);
+    }
+
+    void SteerTo(int lane) {
+        if (lane != Car().CurrentLane()) Tap(lane < Car().CurrentLane() ? Key::Left : Key::Right);
+    }
+};
+
+TEST_F(ShippedRun, ArrowsChangeLanesAndTheVergeStopsThem) {
+    CruiseAlone();
+    for (const int lane : {1, 0, 0}) {
+        Tap(Key::Left);
+        stage.Seconds(0.6);
+        EXPECT_NEAR(Car().Owner().Position().x, road::LaneX(lane), 0.3f);
+    }
+}
+
+TEST_F(ShippedRun, AFrontHitCostsSpeedAndASideHitDoesNot) {
+    CruiseAlone();
+    const float top = Speed();
+    const Ref<SceneObject> neighbour = Put(ObjectType::TrafficVehicle, 3, 20);
+    ASSERT_TRUE(stage.Until([&] { return neighbour->Position().z - Car().Owner().Position().z < 3.5f; }));
+    Tap(Key::Right);
+    stage.Seconds(0.5);
+    EXPECT_EQ(neighbour->GetComponent<OpponentKinematics>()->CurrentLane(), 4);
+    EXPECT_GT(Speed(), top * 0.9f);
+
+    stage.Seconds(3);
+    Put(ObjectType::TrafficVehicle, Car().CurrentLane(), 12);
+    EXPECT_TRUE(stage.Until([&] { return Speed() < top * 0.8f; }, 2));
+}
+
+TEST_F(ShippedRun, AShieldTakesTheHitAndASlipstreamSpeedsTheCarUp) {
+    CruiseAlone();
+    const float top = Speed();
+    Put(ObjectType::BonusShield, 2, 15);
+    stage.Seconds(1);
+    const auto car = Put(ObjectType::TrafficVehicle, 2, 40).GetComponent<OpponentKinematics>();
+    ASSERT_TRUE(stage.Until([&] { return car->IsExploded(); }, 3));
+    EXPECT_EQ(Controller().SlipstreamRunCount(), 1);
+    EXPECT_GT(Speed(), top);
+    EXPECT_FALSE(stage.Until([&] { return Speed() < top * 0.9f; }, 1));
+}
+
+TEST_F(ShippedRun, PickupsPayThreeBoltsStartATurboAndAGateExtendsTheClock) {
+    CruiseAlone();
+    const float top = Speed();
+    for (const float ahead : {10, 20, 30}) Put(ObjectType::BonusTurbo, 2, ahead);
+    Put(ObjectType::BonusMoney, 2, 5);
+    ASSERT_TRUE(stage.Until([] { return Controller().IsTurboActive(); }, 2));
+    EXPECT_GT(Coins(), 0);
+    EXPECT_TRUE(stage.Until([&] { return Speed() > top * 1.2f; }, 3));
+
+    const float time = Controller().GameplayTime();
+    Put(ObjectType::Checkpoint, 2, 30);
+    stage.Seconds(1);
+    EXPECT_GT(Controller().GameplayTime(), time + 5);
+}
+
+class ShippedSpecial : public ShippedRun, public testing::WithParamInterface<std::pair<const char*, CarId>> {};
+
+TEST_P(ShippedSpecial, IsBoardedByARampWrecksTrafficAndGivesTheCarBack) {
+    const auto [name, id] = GetParam();
+    stage.Asset<SpecialVehicleStats>("specials/bigfoot").SetUnlocked(false);
+    stage.Asset<SpecialVehicleStats>(fmt::format("specials/{}", name)).SetUnlocked(true);
+    CruiseAlone();
+    Put(ObjectType::TruckTransform, 2, 40);
+    ASSERT_TRUE(stage.Until([&] { return Car().carId == id; }, 4));
+    stage.Seconds(2);
+
+    const int coins = Coins();
+    const bool aims = id == CarId::Tank || id == CarId::Firetruck;
+    Put(ObjectType::TrafficVehicle, aims ? 3 : 2, 45);
+    if (aims) Tap(Key::Right, 1);
+    EXPECT_TRUE(stage.Until([&] { return Coins() > coins; }, 3));
+
+    ASSERT_TRUE(stage.Until([] { return Car().carId == CarId::Car_1_europe; }, 15));
+    stage.Seconds(2);
+    EXPECT_NEAR(Car().Owner().Position().y, 0, 0.01f);
+    EXPECT_NEAR(Car().Owner().Position().x, road::LaneX(Car().CurrentLane()), 0.3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, ShippedSpecial,
+                         testing::Values(std::pair("bigfoot", CarId::Bigfoot), std::pair("tank", CarId::Tank), std::pair("firetruck", CarId::Firetruck),
+                                         std::pair("ufo", CarId::Ufo), std::pair("plane", CarId::Plane)),
+                         [](const auto& entry) { return entry.param.first; });
+
+TEST_F(ShippedRun, TheHelicoptersTargetPaysWhileTheCarIsInIt) {
+    CruiseAlone();
+    Controller().GetComponent<QuorvelEnemiesManager>()->SpawnEnemy(QuorvelEnemiesManager::EnemyType::Helicopter);
+    ASSERT_TRUE(stage.Until([] { return bool(engine::FindComponent<HelicopterTargetBehaviour>()); }, 15));
+    EXPECT_TRUE(stage.Until([&] {
+        const float gap = engine::FindComponent<HelicopterTargetBehaviour>()->Owner().Position().x - Car().Owner().Position().x;
+        if (std::abs(gap) > 2 && Car().IsOnLane()) SteerTo(Car().CurrentLane() + (gap < 0 ? -1 : 1));
+        return Coins() > 0;
+    }));
+}
+
+TEST_F(ShippedRun, TimeRunsOutASaveMeContinuesAndTheNextPlaceWorksAsTheFirstDid) {
+    int offers = 0, finishes = 0;
+    stage.Load("[{name: Ears, components: [{GameEventListener: {GameEvent: $run/offer_save_me}}, {GameEventListener: {GameEvent: $run/finished}}]}]");
+    const auto ears = stage.Object("Ears").GetComponents<GameEventListener>();
+    ears[0]->ZentraEvent.AddListener([&] { ++offers; });
+    ears[1]->ZentraEvent.AddListener([&] { ++finishes; });
+
+    for (const char* place : {"europe", "asia"}) {
+        offers = finishes = 0;
+        StartRun(place);
+        for (const int expected : {1, 2}) {
+            Controller().SetGameplayTime(1);
+            ASSERT_TRUE(stage.Until([&] { return offers == expected; }, 60)) << place;
+            EXPECT_LT(Speed(), 5);
+            Raise(expected == 1 ? "save_me" : "terminate");
+            if (expected == 1) { EXPECT_TRUE(stage.Until([] { return Speed() > 40; })); }
+        }
+        EXPECT_EQ(finishes, 1);
+        Raise("leave");
+        stage.Seconds(1);
+    }
+}
+
+class ShippedPlace : public ShippedRun, public testing::WithParamInterface<const char*> {};
+
+TEST_P(ShippedPlace, TheRoadNeverShowsAGapAndWarmPoolsMakeNothing) {
+    constexpr float kSeenAhead = 300, kSeenBehind = 8;
+    StartRun(GetParam());
+    for (int second = 0; second < 120; ++second) {
+        Controller().SetGameplayTime(100);
+        stage.Seconds(1);
+        std::vector<std::pair<float, float>> stretches;
+        for (const auto& block : engine::FindComponents<NeverendingBlock>()) {
+            stretches.emplace_back(block->Owner().Position().z, block->Owner().FindChild("Exit")->Position().z);
+        }
+        std::ranges::sort(stretches);
+        float covered = Car().Owner().Position().z - kSeenBehind;
+        for (const auto& [start, end] : stretches) {
+            if (start <= covered + 0.01f) covered = std::max(covered, end);
+        }
+        ASSERT_GT(covered, Car().Owner().Position().z + kSeenAhead) << "after " << second << " s";
+    }
+    EXPECT_EQ(stage.log.Count("POOL LIMIT REACHED"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, ShippedPlace, testing::Values("europe", "asia", "new_york", "usa"), [](const auto& entry) { return entry.param; });
+
+}  // namespace
