@@ -34,7 +34,9 @@ protected:
         QuorvelEnemiesManager& enemies = *Controller().GetComponent<QuorvelEnemiesManager>();
         enemies.nextPoliceDistance = enemies.nextHelicopterDistance = -1;
         Controller().SetGameplayTime(1000);
+        Spawner().Owner().Send("PlayerIsResurrected");  // Clears away the traffic that a run starts with.
         stage.Seconds(8);
+        ASSERT_EQ(Car().CurrentLane(), road::kMiddleLane);
     }
 
     static SceneObject& Put(ObjectType type, int lane, float ahead) {
@@ -129,8 +131,9 @@ TEST_P(ShippedSpecial, IsBoardedByARampWrecksTrafficAndGivesTheCarBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, ShippedSpecial,
-                         testing::Values(std::pair("bigfoot", CarId::Bigfoot), std::pair("tank", CarId::Tank), std::pair("firetruck", CarId::Firetruck),
-                                         std::pair("ufo", CarId::Ufo), std::pair("plane", CarId::Plane)),
+                         testing::Values(std::pair("bigfoot", CarId::Bigfoot), std::pair("tank", CarId::Tank),
+                                         std::pair("firetruck", CarId::Firetruck), std::pair("ufo", CarId::Ufo),
+                                         std::pair("plane", CarId::Plane)),
                          [](const auto& entry) { return entry.param.first; });
 
 TEST_F(ShippedRun, TheHelicoptersTargetPaysWhileTheCarIsInIt) {
@@ -138,7 +141,8 @@ TEST_F(ShippedRun, TheHelicoptersTargetPaysWhileTheCarIsInIt) {
     Controller().GetComponent<QuorvelEnemiesManager>()->SpawnEnemy(QuorvelEnemiesManager::EnemyType::Helicopter);
     ASSERT_TRUE(stage.Until([] { return bool(engine::FindComponent<HelicopterTargetBehaviour>()); }, 15));
     EXPECT_TRUE(stage.Until([&] {
-        const float gap = engine::FindComponent<HelicopterTargetBehaviour>()->Owner().Position().x - Car().Owner().Position().x;
+        const float gap =
+            engine::FindComponent<HelicopterTargetBehaviour>()->Owner().Position().x - Car().Owner().Position().x;
         if (std::abs(gap) > 2 && Car().IsOnLane()) SteerTo(Car().CurrentLane() + (gap < 0 ? -1 : 1));
         return Coins() > 0;
     }));
@@ -146,10 +150,12 @@ TEST_F(ShippedRun, TheHelicoptersTargetPaysWhileTheCarIsInIt) {
 
 TEST_F(ShippedRun, TimeRunsOutASaveMeContinuesAndTheNextPlaceWorksAsTheFirstDid) {
     int offers = 0, finishes = 0;
-    stage.Load("[{name: Ears, components: [{GameEventListener: {GameEvent: $run/offer_save_me}}, {GameEventListener: {GameEvent: $run/finished}}]}]");
+    stage.Load(
+        "[{name: Ears, components: [{GameEventListener: {GameEvent: $run/offer_save_me}}, {GameEventListener: "
+        "{GameEvent: $run/finished}}]}]");
     const auto ears = stage.Object("Ears").GetComponents<GameEventListener>();
-    ears[0]->ZentraEvent.AddListener([&] { ++offers; });
-    ears[1]->ZentraEvent.AddListener([&] { ++finishes; });
+    ears[0]->Response.AddListener([&] { ++offers; });
+    ears[1]->Response.AddListener([&] { ++finishes; });
 
     for (const char* place : {"europe", "asia"}) {
         offers = finishes = 0;
@@ -159,7 +165,9 @@ TEST_F(ShippedRun, TimeRunsOutASaveMeContinuesAndTheNextPlaceWorksAsTheFirstDid)
             ASSERT_TRUE(stage.Until([&] { return offers == expected; }, 60)) << place;
             EXPECT_LT(Speed(), 5);
             Raise(expected == 1 ? "save_me" : "terminate");
-            if (expected == 1) { EXPECT_TRUE(stage.Until([] { return Speed() > 40; })); }
+            if (expected == 1) {
+                EXPECT_TRUE(stage.Until([] { return Speed() > 40; }));
+            }
         }
         EXPECT_EQ(finishes, 1);
         Raise("leave");
@@ -189,6 +197,7 @@ TEST_P(ShippedPlace, TheRoadNeverShowsAGapAndWarmPoolsMakeNothing) {
     EXPECT_EQ(stage.log.Count("POOL LIMIT REACHED"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, ShippedPlace, testing::Values("europe", "asia", "new_york", "usa"), [](const auto& entry) { return entry.param; });
+INSTANTIATE_TEST_SUITE_P(Each, ShippedPlace, testing::Values("europe", "asia", "new_york", "usa"),
+                         [](const auto& entry) { return entry.param; });
 
 }  // namespace
