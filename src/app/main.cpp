@@ -39,9 +39,18 @@ void MeasureScreen(const engine::Window& window, engine::ScreenState& screen) {
     screen.height = pixels.y;
 }
 
+/// An installed game has its content beside it; one that runs where it was built reads the source tree.
+std::vector<std::filesystem::path> ContentFolders() {
+    std::error_code unknown;
+    const auto installed =
+        std::filesystem::read_symlink("/proc/self/exe", unknown).parent_path().parent_path() / "share/quorvel";
+    if (!unknown && std::filesystem::is_directory(installed, unknown)) return {installed};
+    return {build_info::kContentDir, build_info::kBakedDir};
+}
+
 engine::ApplicationSettings SettingsFor(const Options& options, const engine::Window& window) {
     engine::ApplicationSettings settings{
-        .contentDirs = {build_info::kContentDir, build_info::kBakedDir},
+        .contentDirs = ContentFolders(),
         .dataDir = options.dataDir.empty() ? engine::UserDataFolder("quorvel") : options.dataDir,
         .sceneSet = options.sceneSet,
         .seed = std::random_device()(),

@@ -15,6 +15,12 @@
 
 namespace drive {
 
+/// How long the commands that could go on for ever keep at it.
+struct Effort {
+    double minutes = 30;  ///< Of game time.
+    int taps = 2000;
+};
+
 /// The real game on a scripted clock, cut off from the network and the desktop, and the errors that it has logged.
 class Driver {
 public:
@@ -41,6 +47,7 @@ public:
     int ErrorCount() const;
 
     engine::ApplicationSettings settings;  ///< For the next launch.
+    Effort effort;
     double frameSeconds = 1.0 / 60;
     engine::ScriptedClock clock;
     const std::shared_ptr<test::ScriptedDevice> device = std::make_shared<test::ScriptedDevice>();

@@ -13,6 +13,7 @@ struct Options {
     engine::ApplicationSettings settings;
     std::string size = "1280x720";
     std::string extraContent;
+    drive::Effort effort;
     bool verbose = false;
     std::vector<std::string> command;
 };
@@ -27,6 +28,8 @@ void DeclareOptions(CLI::App& commandLine, Options& options) {
     commandLine.add_option("--scenes", settings.sceneSet, "The scene set to start with")->type_name("NAME");
     commandLine.add_option("--content", options.extraContent, "Searched before the game's own content")
         ->check(CLI::ExistingDirectory);
+    commandLine.add_option("--minutes", options.effort.minutes, "Of game time, for soak and bench")->type_name("N");
+    commandLine.add_option("--taps", options.effort.taps, "How many inputs the monkey gives")->type_name("N");
     commandLine.add_flag("--verbose", options.verbose, "Print the whole debug log");
     commandLine.add_option("command", options.command, "One of those below, with its arguments")->required();
     commandLine.footer("Commands:\n" + drive::Commands().Help() + "\nScript verbs (see docs/drive.md):\n" +
@@ -45,6 +48,7 @@ engine::ApplicationSettings SettingsFor(const Options& options) {
 
 void Drive(const Options& options) {
     drive::Driver driver(SettingsFor(options), options.verbose);
+    driver.effort = options.effort;
     drive::Commands().Run(driver, options.command);
     driver.Quit();
     if (const int errors = driver.ErrorCount()) engine::Fail("{} error(s) were logged", errors);
