@@ -120,7 +120,7 @@ void UITextField::CreateTextMesh() {
 }
 
 void UITextField::ShowIfEnabled() {
-    if (textMesh) textMesh->Owner().SetActive(IsEnabled() && Owner().IsActive());
+    if (textMesh) textMesh->Owner().SetActive(IsActiveAndEnabled());
 }
 
 void UITextField::ApplyStyle() {
