@@ -98,8 +98,12 @@ TEST_F(SpriteHud, SteersAndShowsTheRun) {
     EXPECT_EQ(Car().CurrentLane(), lane + 1);
     EXPECT_NEAR(std::stoi(Text("Status/MetersValue")), UISharedData::Find()->InterfaceDistance(), 8);
 
-    for (const auto& [seconds, shown, alarm] : {std::tuple{75.9f, "75''", false}, {64.5f, "64''", false}, {5.9f, "05''", false},
-                                                {4.9f, "04''", true}, {5.9f, "05''", true}, {30.9f, "30''", false}}) {
+    for (const auto& [seconds, shown, alarm] : {std::tuple{75.9f, "75''", false},
+                                                {64.5f, "64''", false},
+                                                {5.9f, "05''", false},
+                                                {4.9f, "04''", true},
+                                                {5.9f, "05''", true},
+                                                {30.9f, "30''", false}}) {
         Controller().SetGameplayTime(seconds);
         stage.Seconds(0.2);
         EXPECT_EQ(Text("Page/Time/TextField"), shown);

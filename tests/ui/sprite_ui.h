@@ -13,7 +13,8 @@ namespace test {
 
 /// Adds the templates, clips and HUD of tests/ui/content.
 inline void AddRig(Stage& stage) {
-    std::filesystem::copy(SourceDir() / "tests/ui/content", stage.content.Path(), std::filesystem::copy_options::recursive);
+    std::filesystem::copy(SourceDir() / "tests/ui/content", stage.content.Path(),
+                          std::filesystem::copy_options::recursive);
 }
 
 inline engine::Vec2 Pixels(engine::Vec2 place) {

@@ -209,8 +209,10 @@ TEST_F(SpriteUI, TextWrapsShrinksAndWaitsToBeApplied) {
     EXPECT_EQ(stage.Get<UITextField>("Outline").Mesh()->text, "other");
 
     field.wordWrap = true;
-    for (const auto& [text, wrapped] : {std::pair{"one two three", "one two\nthree"}, {"one\n\ntwo", "one\ntwo"},
-                                        {"a incomprehensible-é", "a\nincomprehensible-\né"}, {"", ""}}) {
+    for (const auto& [text, wrapped] : {std::pair{"one two three", "one two\nthree"},
+                                        {"one\n\ntwo", "one\ntwo"},
+                                        {"a incomprehensible-é", "a\nincomprehensible-\né"},
+                                        {"", ""}}) {
         field.SetText(text);
         EXPECT_EQ(mesh->text, wrapped);
     }
@@ -233,7 +235,9 @@ TEST_F(SpriteUI, ATextResizesItsButtonAndThePanelKeepsItsCorners) {
          children: [{name: Text, UITextField: {resizeButton: true}}]}
     )");
     EXPECT_EQ(stage.Get<engine::BoxCollider2D>("Button").size, engine::Vec2(3, 0.8f));
-    const auto piece = [&](int i) { return stage.Object("Panel_slices").Child(i).GetComponent<engine::Visual>()->WorldBounds(); };
+    const auto piece = [&](int i) {
+        return stage.Object("Panel_slices").Child(i).GetComponent<engine::Visual>()->WorldBounds();
+    };
     EXPECT_NEAR(piece(0).Min().x, -0.5f, 1e-4);
     EXPECT_NEAR(piece(8).Max().y, 1.4f, 1e-4);
     EXPECT_NEAR(piece(8).Size().x, 0.16f, 1e-4);
@@ -311,7 +315,8 @@ TEST_F(SpriteUI, ACarouselSettlesOnItsStepsEvenInAPause) {
     )");
     UIScroller& row = stage.Get<UIScroller>("Row");
     row.BeginAddElements();
-    for (int i = 0; i < 4; ++i) row.AddElement(*engine::Clone(stage.Asset<engine::SceneObject>("templates/rig/panel"), {2 * i, 0, 0}, {}));
+    for (int i = 0; i < 4; ++i)
+        row.AddElement(*engine::Clone(stage.Asset<engine::SceneObject>("templates/rig/panel"), {2 * i, 0, 0}, {}));
     row.EndAddElements();
     row.SetOffset({-3, 0});
     EXPECT_EQ(row.snapX(), -2);
