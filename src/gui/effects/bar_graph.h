@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/scene/component.h"
+
+namespace engine {
+class Image;
+}
+
+/// A whole number as a row of lit segments.
+class BarGraph : public engine::Component {
+public:
+    using ZentraEventInt = engine::Event<int>;
+
+    static void Describe(engine::TypeBuilder<BarGraph>& type);
+
+    /// Raises one of the three events.
+    void SetValue(int value);
+    /// Unlights the segments up to it and disables the rest. At first, all are available.
+    void SetMaxvalue(int maxValue);
+
+    engine::Color OnColor, OffColor, DisabledColor;
+    std::vector<engine::Ref<engine::Image>> Segments;
+    engine::Event<> LessThanFull, Full;
+    ZentraEventInt ExtraFull;  ///< With what did not fit.
+
+private:
+    std::optional<int> _maxValue;
+};
