@@ -102,7 +102,7 @@ protected:
         player = stage.Get<PlayerKinematics>("Player");
         carModel = stage.Asset<SceneObject>("templates/spawning/car");
         stage.Get<NeverendingPlayer>("Player").lastToken = stage.Get<Token>("Road");
-        pool->AddNewItems({{TrafficVehicle, {carModel, carModel}, 6}});
+        pool->AddNewItems({{TrafficVehicle, {carModel, carModel}, 8}});
     }
 
     /// The player cruises down the middle lane at 250 km/h, a ghost unless `solid`.
