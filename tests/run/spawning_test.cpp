@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "progression/economy/wallet.h"
@@ -93,7 +92,8 @@ protected:
         stage.Write("assets/spawning.yaml", kAssets);
         stage.Write("templates/spawning/car.yaml", kCar);
         stage.Write("templates/spawning/coin.yaml", kCoin);
-        stage.Write("templates/spawning/police.yaml", "{name: Police, from: spawning/car, tag: Police, PoliceBehaviour: {}}");
+        stage.Write("templates/spawning/police.yaml",
+                    "{name: Police, from: spawning/car, tag: Police, PoliceBehaviour: {}}");
         stage.Write("templates/spawning/gate.yaml", "{name: Gate, Body: {kinematic: true}}");
         stage.Write("templates/spawning/bare.yaml", "{name: Bare}");
         stage.Load(kGame);
@@ -118,10 +118,13 @@ protected:
         stage.Frames();
     }
 
-    void DriveTo(float distance) { ASSERT_TRUE(stage.Until([&] { return player->Distance() >= distance; }, 60)); }
+    void DriveTo(float distance) {
+        ASSERT_TRUE(stage.Until([&] { return player->Distance() >= distance; }, 60));
+    }
 
     OpponentKinematics& PutCar(int lane, float ahead) {
-        OpponentKinematics& car = *spawner->SpawnObject(SpawnableObjectClass(TrafficVehicle), 1, 0, lane, {0, 0, ahead - road::kSpawnHorizon});
+        OpponentKinematics& car = *spawner->SpawnObject(SpawnableObjectClass(TrafficVehicle), 1, 0, lane,
+                                                        {0, 0, ahead - road::kSpawnHorizon});
         stage.Frames();
         car.OnPauseChangeLaneUpdate();
         return car;
@@ -211,11 +214,13 @@ TEST_F(Spawning, CheckpointsTightenTheTrafficDownToItsLimit) {
 TEST_F(Spawning, WithEveryLaneClosedOnlyCheckpointsAndPoliceCome) {
     Race();
     for (int lane = 0; lane < road::kLaneCount; ++lane) spawner->SpawnSingleObstacle(RoadWork, lane, 0);
-    for (const ObjectType type : {TrafficVehicle, TruckNormal, Checkpoint}) spawner->SpawnObject(SpawnableObjectClass(type));
+    for (const ObjectType type : {TrafficVehicle, TruckNormal, Checkpoint})
+        spawner->SpawnObject(SpawnableObjectClass(type));
     EXPECT_TRUE(OnRoad(TrafficVehicle).empty() && OnRoad(TruckNormal).empty());
     EXPECT_EQ(OnRoad(Checkpoint).size(), 1u);
 
-    spawner->Owner().Send("ActivateBadGuy", QuorvelEnemiesManager::EnemyData{Police, PoliceBehaviour::EnterStyle::FromBehind, 2});
+    spawner->Owner().Send("ActivateBadGuy",
+                          QuorvelEnemiesManager::EnemyData{Police, PoliceBehaviour::EnterStyle::FromBehind, 2});
     const auto police = OnRoad(Police);
     EXPECT_NEAR(Ahead(police.at(0)), -10, 3);
     EXPECT_NEAR(Ahead(police.at(1)), -50, 3);
