@@ -76,7 +76,9 @@ TEST_F(OnGui, EachTweenReachesItsEndValue) {
 }
 
 TEST_F(OnGui, ATweenReplaysOnlyWhenForcedAndARecreatedOneRunsAlone) {
-    Show("    - {name: Box, LocalTranslateTween: {_target: ., _translation: [10, 0, 0], _tweenSettings: {_duration: 1, _ease: Linear, _relative: true}}}");
+    Show(
+        "    - {name: Box, LocalTranslateTween: {_target: ., _translation: [10, 0, 0], _tweenSettings: {_duration: 1, "
+        "_ease: Linear, _relative: true}}}");
     BaseTween& tween = stage.Get<BaseTween>("Box");
     int completions = 0;
     tween.OnComplete.AddListener([&] { ++completions; });
@@ -102,7 +104,9 @@ TEST_F(OnGui, PopupsAreReusedAndForgetOldTimersAndDeadCopies) {
     Time().SetScale(0);
     Show("    - {name: Empty}");
     int rejections = 0;
-    const auto take = [&] { return PopupManager::GetPopupInstance({}, "Note", "Title", {}, {}, [&] { ++rejections; }); };
+    const auto take = [&] {
+        return PopupManager::GetPopupInstance({}, "Note", "Title", {}, {}, [&] { ++rejections; });
+    };
     const Ref<PopupVisuals> first = take();
     first->Show(1);
     Tap({0, 0});
@@ -164,7 +168,9 @@ TEST_F(OnGui, FollowersTrackTheirLeaders) {
     - {name: Long, UiRect: {size: [100, 30]}, Label: {text: ACCELERATION}}
     - {name: Short, Label: {text: UP}, MatchFontSize: {_referenceText: ../Long}, LayoutListener: {}})");
     EXPECT_LT(stage.Get<Label>("Short").FontSize(), 30);
-    stage.Load("- {name: Car, children: [{name: Shade, position: [0, 1, 0], UnparentAndFollow: {_applyYAxisRotation: true}}]}", "World");
+    stage.Load(
+        "- {name: Car, children: [{name: Shade, position: [0, 1, 0], UnparentAndFollow: {_applyYAxisRotation: true}}]}",
+        "World");
     stage.Frames();
     stage.Object("Car").SetPose({5, 0, 0}, FromEuler({20, 40, 0}));
     stage.Frames();
@@ -240,7 +246,8 @@ TEST_F(OnGui, ABarGraphReportsHowFullItIs) {
     graph.SetMaxvalue(2);
     for (const int value : {5, 2, 1}) graph.SetValue(value);
     EXPECT_EQ(heard, "3=<");
-    for (const auto& [name, color] : {std::pair{"A", kWhite}, {"B", kClear}, {"C", kBlack}}) EXPECT_EQ(stage.Get<Image>(name).GetColor(), color);
+    for (const auto& [name, color] : {std::pair{"A", kWhite}, {"B", kClear}, {"C", kBlack}})
+        EXPECT_EQ(stage.Get<Image>(name).GetColor(), color);
 }
 
 class ShopTiles : public OnGui {

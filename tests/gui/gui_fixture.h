@@ -35,7 +35,9 @@ protected:
         Release();
     }
     engine::UiRect& RectOf(std::string_view name) { return stage.Get<engine::UiRect>(name); }
-    engine::Vec2 PlaceOf(std::string_view name) { return (engine::Vec2(stage.Object(name).Position()) - Pixels({})) / 2.0f; }
+    engine::Vec2 PlaceOf(std::string_view name) {
+        return (engine::Vec2(stage.Object(name).Position()) - Pixels({})) / 2.0f;
+    }
     std::string TextOf(std::string_view name) { return stage.Get<engine::TextGraphic>(name).Text(); }
     static engine::Vec2 Pixels(engine::Vec2 place) { return place * 2.0f + engine::Vec2(800, 600); }
 

@@ -12,14 +12,16 @@ using ScrollingMenu::ScrollingMenuLayout;
 /// Five items of 200 in a view of 500, at time scale 0.
 class Carousel : public OnGui {
 protected:
-    void Build(std::string_view form = "Horizontal", std::string_view menu = "_layoutDirection: Negative", std::string_view scroll = "") {
+    void Build(std::string_view form = "Horizontal", std::string_view menu = "_layoutDirection: Negative",
+               std::string_view scroll = "") {
         Time().SetScale(0);
         std::string items;
         for (int i = 0; i < 5; ++i) {
             items += fmt::format(R"(
                 - {{name: Item{}, UiRect: {{size: 200}}, UiGroup: {{}}, Button: {{}},
                    ScrollingMenuItem: {{_isSelectable: true, _canvasGroup: ., _effects: [.]}},
-                   ScrollingMenuScaleEffect: {{_backgroundScale: 0.5, _foregroundScale: 1}}}})", i);
+                   ScrollingMenuScaleEffect: {{_backgroundScale: 0.5, _foregroundScale: 1}}}})",
+                                 i);
         }
         Show(fmt::format(R"(
     - name: Scroll
@@ -34,7 +36,8 @@ protected:
             - {{name: Selection, UiRect: {{size: 100}}}}
             - name: Strip
               ScrollingMenuLayout{}: {{_scrollRect: ../.., _selectionArea: ../Selection, {}}}
-              children:{})", scroll, form, menu, items));
+              children:{})",
+                         scroll, form, menu, items));
     }
     ContentDrivenScrollRect& Scroll() { return stage.Get<ContentDrivenScrollRect>("Scroll"); }
 };
@@ -128,7 +131,8 @@ TEST_F(OnGui, AModelFollowsItsMenuItemAfterASecond) {
     Show("    - {name: Item, UiRect: {size: 100}, ScrollingMenuAnchorEffect: {_foregroundScale: 2}}");
     stage.Load(R"(
     - {name: Eye, Camera: {orthographic: true, orthographicSize: 3}}
-    - {name: Model, position: [9, 1, 10]})", "World");
+    - {name: Model, position: [9, 1, 10]})",
+               "World");
     auto& effect = *stage.Object("Item").AddComponent<ScrollingMenuAnchorEffect>();
     effect.Target = stage.Object("Model");
     effect.TargetCamera = stage.Object("Eye").GetComponent<Camera>();
@@ -161,7 +165,8 @@ TEST_F(OnGui, LayoutHelpersSizeTheirRectangles) {
       ExtendableVerticalOrHorizontalLayoutGroup: {_layoutAxis: Vertical, padding: [0, 0, 0, 20]}
       children: [{name: One, UiRect: {anchor: Top, size: 100}}, {name: Two, UiRect: {anchor: Top, size: 50}}])");
     const std::pair<const char*, Vec2> sizes[] = {{"Shelf", {450, 50}}, {"Bare", {800, 600}},   {"Rest", {560, 600}},
-        {"Fit", {800, 400}},  {"Cover", {1200, 600}}, {"Flat", {800, 600}}, {"Tall", {200, 100}}, {"Capped", {400, 200}}, {"Stack", {100, 170}}};
+                                                  {"Fit", {800, 400}},  {"Cover", {1200, 600}}, {"Flat", {800, 600}},
+                                                  {"Tall", {200, 100}}, {"Capped", {400, 200}}, {"Stack", {100, 170}}};
     for (const auto& [name, size] : sizes) EXPECT_LT(glm::distance(RectOf(name).Size(), size), 0.01f) << name;
     EXPECT_NEAR(PlaceOf("Two").y, -50, 0.01f);
 }

@@ -13,11 +13,15 @@ ENGINE_TYPE(ConstrainedAspectRatioFitter);
 ENGINE_TYPE(ExtendableVerticalOrHorizontalLayoutGroup);
 ENGINE_ENUM(Enums::LayoutAxis, Horizontal, Vertical);
 ENGINE_ENUM(Enums::LayoutDirection, Positive, Negative);
-ENGINE_ENUM(ConstrainedAspectRatioFitter::AspectMode, None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent);
+ENGINE_ENUM(ConstrainedAspectRatioFitter::AspectMode, None, WidthControlsHeight, HeightControlsWidth, FitInParent,
+            EnvelopeParent);
 ENGINE_ENUM(ConstrainedAspectRatioFitter::ConstraintAxis, None, Horizontal, Vertical);
 
 void AdjustScrollView::Describe(TypeBuilder<AdjustScrollView>& type) {
-    type.Field("_padding", &AdjustScrollView::_padding).Field("_spacing", &AdjustScrollView::_spacing).Field("_parent", &AdjustScrollView::_parent).Field("_contentContainer", &AdjustScrollView::_contentContainer);
+    type.Field("_padding", &AdjustScrollView::_padding)
+        .Field("_spacing", &AdjustScrollView::_spacing)
+        .Field("_parent", &AdjustScrollView::_parent)
+        .Field("_contentContainer", &AdjustScrollView::_contentContainer);
 }
 
 void AdjustScrollView::OnCreate() {
@@ -38,13 +42,20 @@ void SelfFitter::SetDirty() {
 }
 
 void AnchorToSiblings::Describe(TypeBuilder<AnchorToSiblings>& type) {
-    type.Field("_leftSibling", &AnchorToSiblings::_leftSibling).Field("_rightSibling", &AnchorToSiblings::_rightSibling).Field("_topSibling", &AnchorToSiblings::_topSibling).Field("_bottomSibling", &AnchorToSiblings::_bottomSibling);
+    type.Field("_leftSibling", &AnchorToSiblings::_leftSibling)
+        .Field("_rightSibling", &AnchorToSiblings::_rightSibling)
+        .Field("_topSibling", &AnchorToSiblings::_topSibling)
+        .Field("_bottomSibling", &AnchorToSiblings::_bottomSibling);
 }
 
 void AnchorToSiblings::Fit(UiRect& rect) {
     const Vec2 parent = rect.ParentSize();
-    const auto lowEdge = [&](const UiRect& sibling, int axis) { return sibling.AnchorMin()[axis] + sibling.OffsetMin()[axis] / parent[axis]; };
-    const auto highEdge = [&](const UiRect& sibling, int axis) { return sibling.AnchorMax()[axis] + sibling.OffsetMax()[axis] / parent[axis]; };
+    const auto lowEdge = [&](const UiRect& sibling, int axis) {
+        return sibling.AnchorMin()[axis] + sibling.OffsetMin()[axis] / parent[axis];
+    };
+    const auto highEdge = [&](const UiRect& sibling, int axis) {
+        return sibling.AnchorMax()[axis] + sibling.OffsetMax()[axis] / parent[axis];
+    };
     Vec2 min = rect.AnchorMin(), max = rect.AnchorMax();
     if (_leftSibling && parent.x != 0) min.x = highEdge(*_leftSibling, 0);
     if (_rightSibling && parent.x != 0) max.x = lowEdge(*_rightSibling, 0);
@@ -54,7 +65,14 @@ void AnchorToSiblings::Fit(UiRect& rect) {
 }
 
 void ConstrainedAspectRatioFitter::Describe(TypeBuilder<ConstrainedAspectRatioFitter>& type) {
-    type.Field("m_AspectMode", &ConstrainedAspectRatioFitter::m_AspectMode).Field("_constraintAxis", &ConstrainedAspectRatioFitter::_constraintAxis).Field("m_AspectRatio", &ConstrainedAspectRatioFitter::m_AspectRatio).Field("_constraintValue", &ConstrainedAspectRatioFitter::_constraintValue).Method("SetAspectMode", &ConstrainedAspectRatioFitter::SetAspectMode).Method("SetConstraintAxis", &ConstrainedAspectRatioFitter::SetConstraintAxis).Method("SetAspectRatio", &ConstrainedAspectRatioFitter::SetAspectRatio).Method("SetConstraintValue", &ConstrainedAspectRatioFitter::SetConstraintValue);
+    type.Field("m_AspectMode", &ConstrainedAspectRatioFitter::m_AspectMode)
+        .Field("_constraintAxis", &ConstrainedAspectRatioFitter::_constraintAxis)
+        .Field("m_AspectRatio", &ConstrainedAspectRatioFitter::m_AspectRatio)
+        .Field("_constraintValue", &ConstrainedAspectRatioFitter::_constraintValue)
+        .Method("SetAspectMode", &ConstrainedAspectRatioFitter::SetAspectMode)
+        .Method("SetConstraintAxis", &ConstrainedAspectRatioFitter::SetConstraintAxis)
+        .Method("SetAspectRatio", &ConstrainedAspectRatioFitter::SetAspectRatio)
+        .Method("SetConstraintValue", &ConstrainedAspectRatioFitter::SetConstraintValue);
 }
 
 void ConstrainedAspectRatioFitter::SetAspectMode(AspectMode value) {
@@ -100,11 +118,14 @@ void ConstrainedAspectRatioFitter::FitToParent(UiRect& rect) const {
     const bool takesParentHeight = parentIsWider == (m_AspectMode == AspectMode::FitInParent);
     rect.SetAnchors({0, 0}, {1, 1});
     rect.SetAnchoredPosition({0, 0});
-    rect.SetSizeDelta(takesParentHeight ? Vec2(parent.y * m_AspectRatio - parent.x, 0) : Vec2(0, parent.x / m_AspectRatio - parent.y));
+    rect.SetSizeDelta(takesParentHeight ? Vec2(parent.y * m_AspectRatio - parent.x, 0)
+                                        : Vec2(0, parent.x / m_AspectRatio - parent.y));
 }
 
 void ExtendableVerticalOrHorizontalLayoutGroup::Describe(TypeBuilder<ExtendableVerticalOrHorizontalLayoutGroup>& type) {
-    type.Base<LayoutGroup>().Field("_layoutAxis", &ExtendableVerticalOrHorizontalLayoutGroup::_layoutAxis).Field("_layoutDirection", &ExtendableVerticalOrHorizontalLayoutGroup::_layoutDirection);
+    type.Base<LayoutGroup>()
+        .Field("_layoutAxis", &ExtendableVerticalOrHorizontalLayoutGroup::_layoutAxis)
+        .Field("_layoutDirection", &ExtendableVerticalOrHorizontalLayoutGroup::_layoutDirection);
 }
 
 void ExtendableVerticalOrHorizontalLayoutGroup::Arrange(int axis) {
@@ -131,7 +152,8 @@ void ExtendableVerticalOrHorizontalLayoutGroup::Arrange(int axis) {
         anchor[axis] = 1 - ratio * (1 - anchor[axis]);
         return anchor;
     };
-    for (const Ref<UiRect>& child : children) child->SetAnchors(rescale(child->AnchorMin()), rescale(child->AnchorMax()));
+    for (const Ref<UiRect>& child : children)
+        child->SetAnchors(rescale(child->AnchorMin()), rescale(child->AnchorMax()));
 }
 
 }  // namespace Brindlewick::Gui::Runtime::Layouts

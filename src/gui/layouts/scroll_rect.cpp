@@ -204,7 +204,9 @@ Vec2 ContentDrivenScrollRect::normalizedPosition() {
     UpdateBounds();
     const Vec2 hidden = contentBounds.Size() - viewBounds.Size();
     const Vec2 passed = viewBounds.Min() - contentBounds.Min();
-    const auto along = [&](int axis) { return hidden[axis] > 0 ? passed[axis] / hidden[axis] : (passed[axis] > 0 ? 1.0f : 0.0f); };
+    const auto along = [&](int axis) {
+        return hidden[axis] > 0 ? passed[axis] / hidden[axis] : (passed[axis] > 0 ? 1.0f : 0.0f);
+    };
     return {along(0), along(1)};
 }
 
@@ -302,7 +304,8 @@ void ContentDrivenScrollRect::OnLayoutBegin() {
     const bool canExpand = m_Content && isChild(viewRect()) && fits(m_HorizontalScrollbar) && fits(m_VerticalScrollbar);
     for (const int axis : {0, 1}) {
         const Ref<Scrollbar> bar = GetScrollbar(axis);
-        bars[axis].expands = canExpand && bar && GetScrollbarVisibility(axis) == ScrollbarVisibility::AutoHideAndExpandViewport;
+        bars[axis].expands =
+            canExpand && bar && GetScrollbarVisibility(axis) == ScrollbarVisibility::AutoHideAndExpandViewport;
         bars[axis].room = bar ? bar->OwnRect().Size()[1 - axis] + GetScrollbarSpacing(axis) : 0;
     }
 }

@@ -25,7 +25,9 @@ public:
 
 /// A scroll view along its content's one axis, with inertia, elastic ends, a wheel and scrollbars. It runs in real
 /// time, and counts in the viewport's units.
-class ContentDrivenScrollRect : public engine::LayoutController, public engine::DragHandler, public engine::WheelHandler {
+class ContentDrivenScrollRect : public engine::LayoutController,
+                                public engine::DragHandler,
+                                public engine::WheelHandler {
 public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
     enum class ScrollbarVisibility {
@@ -68,11 +70,15 @@ public:
     engine::Ref<engine::UiRect> viewport() const { return m_Viewport; }
     void SetViewport(engine::Ref<engine::UiRect> value);
     /// Each takes the axis of the scrollbar: 0 is the horizontal one.
-    engine::Ref<engine::Scrollbar> GetScrollbar(int axis) const { return axis ? m_VerticalScrollbar : m_HorizontalScrollbar; }
+    engine::Ref<engine::Scrollbar> GetScrollbar(int axis) const {
+        return axis ? m_VerticalScrollbar : m_HorizontalScrollbar;
+    }
     ScrollbarVisibility GetScrollbarVisibility(int axis) const {
         return axis ? m_VerticalScrollbarVisibility : m_HorizontalScrollbarVisibility;
     }
-    float GetScrollbarSpacing(int axis) const { return axis ? m_VerticalScrollbarSpacing : m_HorizontalScrollbarSpacing; }
+    float GetScrollbarSpacing(int axis) const {
+        return axis ? m_VerticalScrollbarSpacing : m_HorizontalScrollbarSpacing;
+    }
     void SetScrollbar(int axis, engine::Ref<engine::Scrollbar> value);
     void SetScrollbarVisibility(int axis, ScrollbarVisibility value);
     void SetScrollbarSpacing(int axis, float value);

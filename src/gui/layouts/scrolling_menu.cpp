@@ -24,7 +24,8 @@ ENGINE_TYPE(ScrollingMenuLayoutHorizontal);
 ENGINE_TYPE(ScrollingMenuLayoutVertical);
 
 void ScrollingMenuScaleEffect::Describe(TypeBuilder<ScrollingMenuScaleEffect>& type) {
-    type.Field("_backgroundScale", &ScrollingMenuScaleEffect::_backgroundScale).Field("_foregroundScale", &ScrollingMenuScaleEffect::_foregroundScale);
+    type.Field("_backgroundScale", &ScrollingMenuScaleEffect::_backgroundScale)
+        .Field("_foregroundScale", &ScrollingMenuScaleEffect::_foregroundScale);
 }
 
 void ScrollingMenuScaleEffect::ApplyEffect(float selectionProgress) {
@@ -34,7 +35,11 @@ void ScrollingMenuScaleEffect::ApplyEffect(float selectionProgress) {
 }
 
 void ScrollingMenuItem::Describe(TypeBuilder<ScrollingMenuItem>& type) {
-    type.Field("_isSelectable", &ScrollingMenuItem::_isSelectable).Field("_rectTransform", &ScrollingMenuItem::_rectTransform).Field("_canvasGroup", &ScrollingMenuItem::_canvasGroup).Field("_onSelected", &ScrollingMenuItem::_onSelected).Field("_effects", &ScrollingMenuItem::_effects);
+    type.Field("_isSelectable", &ScrollingMenuItem::_isSelectable)
+        .Field("_rectTransform", &ScrollingMenuItem::_rectTransform)
+        .Field("_canvasGroup", &ScrollingMenuItem::_canvasGroup)
+        .Field("_onSelected", &ScrollingMenuItem::_onSelected)
+        .Field("_effects", &ScrollingMenuItem::_effects);
 }
 
 void ScrollingMenuItem::SetSelectionProgress(float progress) {
@@ -46,7 +51,18 @@ void ScrollingMenuItem::SetSelectionProgress(float progress) {
 }
 
 void ScrollingMenuLayout::Describe(TypeBuilder<ScrollingMenuLayout>& type) {
-    type.Field("_layoutDirection", &ScrollingMenuLayout::_layoutDirection).Field("_startItemIndex", &ScrollingMenuLayout::_startItemIndex).Field("_snappingSpeed", &ScrollingMenuLayout::_snappingSpeed).Field("_smoothTime", &ScrollingMenuLayout::_smoothTime).Field("_scrollingMenuEffectThreshold", &ScrollingMenuLayout::_scrollingMenuEffectThreshold).Field("_scrollRect", &ScrollingMenuLayout::_scrollRect).Field("_selectionArea", &ScrollingMenuLayout::_selectionArea).Field("_viewport", &ScrollingMenuLayout::_viewport).Field("_items", &ScrollingMenuLayout::_items).Method("SelectItem", Overload<int>(&ScrollingMenuLayout::SelectItem)).Method("SelectItemAnimated", &ScrollingMenuLayout::SelectItemAnimated).Method("ResetContentPosition", &ScrollingMenuLayout::ResetContentPosition);
+    type.Field("_layoutDirection", &ScrollingMenuLayout::_layoutDirection)
+        .Field("_startItemIndex", &ScrollingMenuLayout::_startItemIndex)
+        .Field("_snappingSpeed", &ScrollingMenuLayout::_snappingSpeed)
+        .Field("_smoothTime", &ScrollingMenuLayout::_smoothTime)
+        .Field("_scrollingMenuEffectThreshold", &ScrollingMenuLayout::_scrollingMenuEffectThreshold)
+        .Field("_scrollRect", &ScrollingMenuLayout::_scrollRect)
+        .Field("_selectionArea", &ScrollingMenuLayout::_selectionArea)
+        .Field("_viewport", &ScrollingMenuLayout::_viewport)
+        .Field("_items", &ScrollingMenuLayout::_items)
+        .Method("SelectItem", Overload<int>(&ScrollingMenuLayout::SelectItem))
+        .Method("SelectItemAnimated", &ScrollingMenuLayout::SelectItemAnimated)
+        .Method("ResetContentPosition", &ScrollingMenuLayout::ResetContentPosition);
 }
 
 void ScrollingMenuLayout::OnFirstFrame() {
@@ -231,7 +247,11 @@ constexpr float kAnchorSettleSeconds = 1;
 ENGINE_TYPE(ScrollingMenuAnchorEffect);
 
 void ScrollingMenuAnchorEffect::Describe(TypeBuilder<ScrollingMenuAnchorEffect>& type) {
-    type.Field("_backgroundScale", &ScrollingMenuAnchorEffect::_backgroundScale).Field("_foregroundScale", &ScrollingMenuAnchorEffect::_foregroundScale).Field("Target", &ScrollingMenuAnchorEffect::Target).Field("TargetCamera", &ScrollingMenuAnchorEffect::TargetCamera).Field("UICamera", &ScrollingMenuAnchorEffect::UICamera);
+    type.Field("_backgroundScale", &ScrollingMenuAnchorEffect::_backgroundScale)
+        .Field("_foregroundScale", &ScrollingMenuAnchorEffect::_foregroundScale)
+        .Field("Target", &ScrollingMenuAnchorEffect::Target)
+        .Field("TargetCamera", &ScrollingMenuAnchorEffect::TargetCamera)
+        .Field("UICamera", &ScrollingMenuAnchorEffect::UICamera);
 }
 
 void ScrollingMenuAnchorEffect::OnFirstFrame() {

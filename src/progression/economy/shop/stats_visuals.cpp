@@ -120,8 +120,8 @@ void CarStatsVisuals::IncreaseAcceleration() {
 }
 
 void CarStatsVisuals::IncreaseMaxSpeed() {
-    Increase({&CarStats::MaxSpeed, &CarStats::SetMaxSpeed, &CarStats::GetMaxSpeedUpgradePrice,
-              &CarStats::MaxSpeedMinMax});
+    Increase(
+        {&CarStats::MaxSpeed, &CarStats::SetMaxSpeed, &CarStats::GetMaxSpeedUpgradePrice, &CarStats::MaxSpeedMinMax});
 }
 
 void CarStatsVisuals::IncreaseResistance() {
