@@ -44,7 +44,8 @@ TEST_F(PanelsTest, ACarIsBoughtOnceAndThenUpgradedAsFarAsTheCoinsGo) {
     Press("PurchaseSelectedCar");
     EXPECT_TRUE(stage.Asset<BoolVariable>("e/owned").Value && IsActive("Price") && !IsActive("Lock"));
 
-    for (const engine::Name upgrade : std::initializer_list<engine::Name>{"IncreaseMaxSpeed", "IncreaseResistance", "IncreaseTurboSpeed", "IncreaseAcceleration"}) {
+    for (const engine::Name upgrade : std::initializer_list<engine::Name>{
+             "IncreaseMaxSpeed", "IncreaseResistance", "IncreaseTurboSpeed", "IncreaseAcceleration"}) {
         for (int press = 0; press < 3; ++press) Press(upgrade);
     }
     EXPECT_EQ((std::vector{car.Acceleration(), car.MaxSpeed(), car.Resistance(), car.TurboSpeed()}),
