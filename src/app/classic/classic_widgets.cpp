@@ -1,0 +1,36 @@
+#include "app/classic/classic_widgets.h"
+
+#include "data/profile/player_persistent_data.h"
+#include "engine/engine.h"
+#include "progression/economy/quorvel_fuel_manager.h"
+#include "ui/core/ui_text_field.h"
+#include "ui/hud/hud_support.h"
+#include "ui/hud/ui_root.h"
+
+ENGINE_TYPE(SignalRelay);
+ENGINE_TYPE(BalanceLabel);
+ENGINE_ENUM(BalanceLabel::Balance, Coins, Diamonds, Fuel);
+
+void SignalRelay::Describe(engine::TypeBuilder<SignalRelay>& type) {
+    type.Field("calls", &SignalRelay::calls).Field("clicks", &SignalRelay::clicks).Method("Relay", &SignalRelay::Relay);
+}
+
+void SignalRelay::Relay() {
+    if (clicks) hud::PlayClick();
+    calls.Invoke();
+}
+
+void BalanceLabel::Describe(engine::TypeBuilder<BalanceLabel>& type) {
+    type.Field("balance", &BalanceLabel::balance);
+}
+
+void BalanceLabel::OnAfterFrame() {
+    const int amount = Amount();
+    if (std::exchange(shown, amount) != amount) GetComponent<UITextField>()->SetText(UIRoot::FormatTextNumber(amount));
+}
+
+int BalanceLabel::Amount() const {
+    const PlayerPersistentData& profile = *PlayerPersistentData::Instance();
+    if (balance == Balance::Fuel) return QuorvelFuelManager::Get()->Fuel();
+    return balance == Balance::Coins ? engine::FloorToInt(profile.Coins()) : profile.Diamonds();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/scene/component.h"
+
+/// Turns a widget's signal, which can only send a message, into wired calls with arguments of their own.
+class SignalRelay : public engine::Component {
+public:
+    static void Describe(engine::TypeBuilder<SignalRelay>& type);
+
+    void Relay();
+
+    engine::Event<> calls;
+    bool clicks = true;
+};
+
+/// Keeps the text field on its object at one of the classic profile's balances.
+class BalanceLabel : public engine::Component {
+public:
+    enum class Balance { Coins, Diamonds, Fuel };
+
+    static void Describe(engine::TypeBuilder<BalanceLabel>& type);
+
+    void OnAfterFrame() override;
+
+    Balance balance = Balance::Coins;
+
+private:
+    int Amount() const;
+
+    std::optional<int> shown;
+};
