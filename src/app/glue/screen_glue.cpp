@@ -1,0 +1,53 @@
+#include "app/glue/screen_glue.h"
+
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/controls.h"
+#include "engine/engine.h"
+#include "engine/input/input.h"
+
+using engine::Ref;
+using engine::TypeBuilder;
+
+ENGINE_TYPE(AnyClickListener);
+ENGINE_TYPE(EscapeClicks);
+ENGINE_TYPE(ActiveWhile);
+
+namespace {
+
+bool CanBeTapped(const engine::Button& button) {
+    const std::optional<engine::Vec2> place = button.ScreenPlace();
+    const Ref<engine::SceneObject> hit = place ? engine::HitTestCanvases(*place) : nullptr;
+    return hit && hit->GetComponentInParent<engine::Button>().Get() == &button;
+}
+
+}  // namespace
+
+void AnyClickListener::Describe(TypeBuilder<AnyClickListener>& type) {
+    type.Field("onClick", &AnyClickListener::onClick);
+}
+
+void AnyClickListener::OnCreate() {
+    engine::Shared<engine::ControlEvents>().onAnyClick.AddListener(*this, [this] { onClick.Invoke(); });
+}
+
+void EscapeClicks::OnFrame() {
+    due = engine::Input().KeyPressed(engine::Key::Escape) && CanBeTapped(*Owner().GetComponent<engine::Button>());
+}
+
+void EscapeClicks::OnAfterFrame() {
+    if (std::exchange(due, false)) Owner().GetComponent<engine::Button>()->Click();
+}
+
+void ActiveWhile::Describe(TypeBuilder<ActiveWhile>& type) {
+    type.Field("flag", &ActiveWhile::flag)
+        .Field("number", &ActiveWhile::number)
+        .Field("atLeast", &ActiveWhile::atLeast)
+        .Field("met", &ActiveWhile::met)
+        .Field("unmet", &ActiveWhile::unmet);
+}
+
+void ActiveWhile::OnAfterFrame() {
+    const bool holds = (!flag || flag->Value) && (!number || number->Value >= atLeast.Value());
+    if (met) met->SetActive(holds);
+    if (unmet) unmet->SetActive(!holds);
+}

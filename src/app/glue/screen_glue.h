@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/scene/component.h"
+#include "engine/scene/event.h"
+#include "framework/variables/variables.h"
+
+/// Raises `onClick` for every canvas button and toggle that is not silent. One is enough for the whole game.
+class AnyClickListener : public engine::Component {
+public:
+    static void Describe(engine::TypeBuilder<AnyClickListener>& type);
+
+    void OnCreate() override;
+
+    engine::Event<> onClick;
+};
+
+/// Makes Escape click the button on this object, provided that a finger could: so only the topmost screen answers.
+class EscapeClicks : public engine::Component {
+public:
+    static void Describe(engine::TypeBuilder<EscapeClicks>&) {}
+
+    void OnFrame() override;
+    void OnAfterFrame() override;
+
+private:
+    bool due = false;  ///< The click waits until all have looked, as it may uncover another such button.
+};
+
+/// Keeps one of two objects active, by whether `flag` is set and `number` has reached `atLeast`. Whatever is not
+/// given counts as met.
+class ActiveWhile : public engine::Component {
+public:
+    static void Describe(engine::TypeBuilder<ActiveWhile>& type);
+
+    void OnFirstFrame() override { OnAfterFrame(); }
+    void OnAfterFrame() override;
+
+    engine::Ref<BoolVariable> flag;
+    engine::Ref<IntVariable> number;
+    IntReference atLeast;
+    engine::Ref<engine::SceneObject> met, unmet;
+};
