@@ -1,9 +1,11 @@
 #include "app/glue/screen_glue.h"
 
+#include "data/profile/player_persistent_data.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/controls.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 
 using engine::Ref;
 using engine::TypeBuilder;
@@ -11,6 +13,8 @@ using engine::TypeBuilder;
 ENGINE_TYPE(AnyClickListener);
 ENGINE_TYPE(EscapeClicks);
 ENGINE_TYPE(ActiveWhile);
+ENGINE_TYPE(BestDistance);
+ENGINE_TYPE(MainCameraMask);
 
 namespace {
 
@@ -50,4 +54,20 @@ void ActiveWhile::OnAfterFrame() {
     const bool holds = (!flag || flag->Value) && (!number || number->Value >= atLeast.Value());
     if (met) met->SetActive(holds);
     if (unmet) unmet->SetActive(!holds);
+}
+
+void BestDistance::Describe(TypeBuilder<BestDistance>& type) {
+    type.Field("environment", &BestDistance::environment).Field("onMeters", &BestDistance::onMeters);
+}
+
+void BestDistance::OnFirstFrame() {
+    onMeters.Invoke(PlayerPersistentData::Instance()->GetBestMeters(environment));
+}
+
+void MainCameraMask::Describe(TypeBuilder<MainCameraMask>& type) {
+    type.Field("cullingMask", &MainCameraMask::cullingMask);
+}
+
+void MainCameraMask::Exchange() {
+    if (const Ref<engine::Camera> camera = engine::Camera::Main()) std::swap(camera->cullingMask, cullingMask);
 }

@@ -2,7 +2,9 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/event.h"
+#include "engine/scene/layers.h"
 #include "framework/variables/variables.h"
+#include "run/control/quorvel_environment.h"
 
 /// Raises `onClick` for every canvas button and toggle that is not silent. One is enough for the whole game.
 class AnyClickListener : public engine::Component {
@@ -39,4 +41,29 @@ public:
     engine::Ref<IntVariable> number;
     IntReference atLeast;
     engine::Ref<engine::SceneObject> met, unmet;
+};
+
+/// Tells, as it starts, the profile's longest run in one place.
+class BestDistance : public engine::Component {
+public:
+    static void Describe(engine::TypeBuilder<BestDistance>& type);
+
+    void OnFirstFrame() override;
+
+    QuorvelEnvironment::Environments environment = QuorvelEnvironment::Environments::Europe;
+    engine::Event<int> onMeters;
+};
+
+/// Has the main camera see only these layers for as long as this is enabled.
+class MainCameraMask : public engine::Component {
+public:
+    static void Describe(engine::TypeBuilder<MainCameraMask>& type);
+
+    void OnEnable() override { Exchange(); }
+    void OnDisable() override { Exchange(); }
+
+private:
+    void Exchange();
+
+    engine::LayerMask cullingMask;  ///< While enabled, the camera's own.
 };
