@@ -14,6 +14,7 @@
 #include "engine/platform/settings.h"
 #include "engine/platform/zip.h"
 #include "support/game_data.h"
+#include "support/loopback_server.h"
 #include "support/scripted_platform.h"
 
 namespace {
@@ -29,43 +30,6 @@ QuorvelDataLoader& LoadConfiguration(test::Stage& stage, const std::string& sect
     stage.Write("config/config.xml", "<config version=\"2\">" + sections + "</config>");
     stage.Load("[{QuorvelDataLoader: {configuration: $config/config.xml, localization: $config/translations.xml}}]");
     return *QuorvelDataLoader::Instance();
-}
-
-/// Answers every GET on the loopback address with `reply`.
-struct Server {
-    Server() {
-        server.Get(".*", [this](const httplib::Request&, httplib::Response& response) {
-            const std::lock_guard lock(mutex);
-            response.status = status;
-            response.set_content(reply, "text/plain");
-        });
-        address = fmt::format("http://127.0.0.1:{}/", server.bind_to_any_port("127.0.0.1"));
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::yield();
-    }
-    ~Server() {
-        server.stop();
-        thread.join();
-    }
-    void Serve(std::string body, int code = 200) {
-        const std::lock_guard lock(mutex);
-        reply = std::move(body);
-        status = code;
-    }
-
-    httplib::Server server;
-    std::mutex mutex;
-    std::string address, reply;
-    int status = 200;
-    std::thread thread;
-};
-
-/// Frames in which no game time passes, for as long as the network takes.
-void RunUntil(test::Stage& stage, const std::function<bool()>& done) {
-    while (!done()) {
-        stage.Frames(1, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
 }
 
 TEST(Configuration, TheShippedOneLoadsWholeWithoutAWarning) {
@@ -147,26 +111,26 @@ TEST(Configuration, ANewerArchiveMadeByAnotherToolWinsTextByText) {
 }
 
 TEST(Configuration, OnlyASoundDownloadReplacesTheArchive) {
-    Server server;
+    test::LoopbackServer server;
     test::Stage stage;
-    engine::Shared<engine::Settings>().Set("web.configurationServer", server.address);
+    engine::Shared<engine::Settings>().Set("web.configurationServer", server.Address("/"));
     test::BootData(stage);
     QuorvelDataLoader& data = *QuorvelDataLoader::Instance();
     const auto download = [&](engine::Task task) {
         const engine::TaskHandle handle = data.StartTask(std::move(task));
-        RunUntil(stage, [&] { return !handle.IsRunning(); });
+        test::AwaitNetwork(stage, [&] { return !handle.IsRunning(); });
     };
 
     const std::string own = stage.data.Read("config_v4.zip");
     for (const int status : {200, 500}) {
-        server.Serve("junk", status);
+        for (const char* path : {"/config_v4.zip", "/versions.txt"}) server.Serve(path, "junk", status);
         download(data.DownloadZip());
         EXPECT_EQ(stage.data.Read("config_v4.zip"), own);
         download(data.DownloadVersionFile());
         EXPECT_EQ(data.VersionString(), status == 200 ? "junk" : "1");
     }
     const std::string newer = engine::WriteZip({{"config.xml", "<c/>"}}, engine::Setting("keys.archivePassword"));
-    server.Serve(newer);
+    server.Serve("/config_v4.zip", newer);
     download(data.DownloadZip());
     EXPECT_EQ(stage.data.Read("config_v4.zip"), newer);
 }
@@ -309,7 +273,7 @@ TEST(Sessions, APauseWhileTheDateIsAwaitedEndsNothingAndBeginsOnce) {
 }
 
 TEST(TrustedTime, OnlyASoundReplyIsBelievedAndThenOutranksTheDevice) {
-    Server server;
+    test::LoopbackServer server;
     const std::tuple<const char*, int, bool> cases[] = {
         {R"({"error": "ok", "data": 1800000000})", 200, true},
         {R"({"error": "ok", "data": 1800000000})", 500, false},
@@ -319,12 +283,12 @@ TEST(TrustedTime, OnlyASoundReplyIsBelievedAndThenOutranksTheDevice) {
         {"<html>", 200, false},
     };
     for (const auto& [reply, status, believed] : cases) {
-        server.Serve(reply, status);
+        server.Serve("/", reply, status);
         test::Stage stage;
         engine::Provide<engine::Device>(std::make_shared<test::ScriptedDevice>());
-        engine::Shared<engine::Settings>().Set("web.timeService", server.address);
+        engine::Shared<engine::Settings>().Set("web.timeService", server.Address("/"));
         test::BootData(stage);
-        RunUntil(stage, [&] { return stage.log.Count("*** SESSION BEGIN ***") == 1; });
+        test::AwaitNetwork(stage, [&] { return stage.log.Count("*** SESSION BEGIN ***") == 1; });
         EXPECT_EQ(QuorvelSessionsManager::Get()->IsCurrentSessionBeginValid(), believed) << reply;
 
         const engine::DateTime now = DateTimeManager::Get()->Now();
@@ -343,7 +307,7 @@ TEST(TrustedTime, AReplyThatNeverComesOnlyDelaysTheFirstSession) {
     engine::Shared<engine::Settings>().Set("web.timeService",
                                            fmt::format("http://127.0.0.1:{}/", deaf.bind_to_any_port("127.0.0.1")));
     test::BootData(stage);
-    RunUntil(stage, [&] { return stage.log.Count("*** SESSION BEGIN ***") == 1; });
+    test::AwaitNetwork(stage, [&] { return stage.log.Count("*** SESSION BEGIN ***") == 1; });
     EXPECT_FALSE(QuorvelSessionsManager::Get()->IsCurrentSessionBeginValid());
 }
 

@@ -98,7 +98,6 @@ public:
 /// A sign-in waits for `FinishSignIn`; everything else is answered inside the call.
 class ScriptedGameServices : public engine::GameServices {
 public:
-    bool IsAvailable() const override { return true; }
     void Activate(bool) override { activated = true; }
     bool IsSignedIn() const override { return signedIn; }
     std::string LocalUserId() const override { return localUserId; }

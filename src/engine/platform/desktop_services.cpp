@@ -2,7 +2,6 @@
 
 #include "engine/base/log.h"
 #include "engine/platform/adverts.h"
-#include "engine/platform/game_services.h"
 #include "engine/platform/in_app_store.h"
 
 namespace engine {
@@ -52,36 +51,6 @@ void InAppStore::Initialise(const std::vector<ProductDefinition>&, StoreEvents e
 
 void InAppStore::Purchase(const std::string& productId) {
     if (listener.purchaseFailed) listener.purchaseFailed(productId, PurchaseFailure::PurchasingUnavailable);
-}
-
-void GameServices::Activate(bool) {
-    Log("This device has no game services");
-}
-
-void GameServices::SignIn(Completion done) {
-    if (done) done(false);
-}
-
-void GameServices::ReportProgress(const std::string&, double) {}
-
-void GameServices::ReportScore(std::int64_t, const std::string&, Completion done) {
-    if (done) done(false);
-}
-
-void GameServices::ShowLeaderboard(const std::string&) {}
-
-void GameServices::LoadScores(const std::string&, int, LeaderboardCollection,
-                              std::function<void(const LeaderboardPage&)> done) {
-    if (done) done({});
-}
-
-void GameServices::LoadUsers(const std::vector<std::string>&,
-                             std::function<void(const std::vector<UserProfile>&)> done) {
-    if (done) done({});
-}
-
-void Analytics::RecordEvent(const std::string& name) {
-    Log("Analytics event: {}", name);
 }
 
 }  // namespace engine

@@ -26,25 +26,27 @@ struct UserProfile {
     std::string userName;
 };
 
-/// Sign-in, achievements and leaderboards: `Shared<GameServices>()`. A desktop has none, so with this class nobody
-/// ever signs in and every request fails. A port or a test provides its own.
+/// Sign-in, achievements and leaderboards: `Shared<GameServices>()`. This class signs in a local player and keeps the
+/// results on the device: a leaderboard is that player's ten best, each but the first under the name of its day. A port
+/// or a test provides its own.
 ///
-/// A completion runs once, on the main thread, perhaps inside the call; it may be empty.
+/// A completion runs once, on the main thread, in a later frame; it may be empty.
 class GameServices {
 public:
     using Completion = std::function<void(bool succeeded)>;
 
     virtual ~GameServices() = default;
 
-    virtual bool IsAvailable() const { return false; }
     /// Call before anything below.
-    virtual void Activate(bool debugLog);
+    virtual void Activate(bool /*debugLog*/) {}
 
-    virtual bool IsSignedIn() const { return false; }
-    virtual std::string LocalUserId() const { return {}; }
+    virtual bool IsSignedIn() const { return localPlayerSignedIn; }
+    virtual std::string LocalUserId() const;
     virtual void SignIn(Completion done);
-    virtual void SignOut() {}
+    virtual void SignOut() { localPlayerSignedIn = false; }
 
+    /// The highest percentage reported so far.
+    virtual double Progress(const std::string& achievementId) const;
     virtual void ReportProgress(const std::string& achievementId, double percent);
     virtual void ReportScore(std::int64_t score, const std::string& leaderboardId, Completion done);
     /// Opens the service's own screen; an empty id shows all the leaderboards.
@@ -54,6 +56,9 @@ public:
                             std::function<void(const LeaderboardPage&)> done);
     virtual void LoadUsers(const std::vector<std::string>& userIds,
                            std::function<void(const std::vector<UserProfile>&)> done);
+
+private:
+    bool localPlayerSignedIn = false;
 };
 
 /// Counts what players do: `Shared<Analytics>()`. This class sends nothing anywhere; it writes to the debug log.

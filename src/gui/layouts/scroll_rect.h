@@ -55,6 +55,7 @@ public:
 
     virtual bool IsActive() const { return IsActiveAndEnabled() && m_Content; }
     bool IsDragging() const { return dragging; }
+    engine::Ref<BaseScrollRectContent> content() const { return m_Content; }
     bool isHorizontal() const { return m_Content && m_Content->LayoutAxis() == 0; }
     bool isVertical() const { return m_Content && m_Content->LayoutAxis() == 1; }
     virtual void StopMovement() { velocity = {}; }

@@ -6,6 +6,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 #include "run/control/quorvel_gameplay.h"
+#include "services/adverts/quorvel_coins_service.h"
 #include "services/social/quorvel_ingame_hi_score_check.h"
 #include "ui/core/ui_button.h"
 #include "ui/core/ui_manager.h"
@@ -94,6 +95,21 @@ void UISaveMeItem::OnCreate() {
 void UISaveMeItem::OnEnable() {
     Write(tfKeepRunning, hud::Translate("keep_running"));
     OfferVideo(videoNode && IsFirstTimeInSession() && IsFreeVideoAvailable());
+}
+
+bool UISaveMeItem::IsFreeVideoAvailable() {
+    const auto service = QuorvelCoinsService::Get();
+    return service && service->IsFreeSaveMeVideoAvailable();
+}
+
+void UISaveMeItem::Signal_OnWatchVideoForSaveMe() {
+    // A video takes the screen and so pauses the application. If none comes, the offer stays, at its price.
+    SetIsFirstTimeInSession(false);
+    OfferVideo(false);
+    if (!IsFreeVideoAvailable()) return;
+    QuorvelCoinsService::Get()->WatchVideoForCallback([item = engine::Ref<UISaveMeItem>(this)](bool watched) {
+        if (watched && item && item->Owner().IsActive()) item->DoSaveMe(true);
+    });
 }
 
 void UISaveMeItem::OfferVideo(bool offered) {

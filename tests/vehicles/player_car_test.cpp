@@ -104,7 +104,9 @@ protected:
             Body: {{mass: 100, useGravity: false, freeze: [PositionY, Rotation]}}
             BoxCollider: {{size: [2, 1.5, 4.2], center: [0, 0.75, 0]}}
             CarReports: {{}}
-        )", name, body->Position().x, body->Position().z + gap), name);
+        )",
+                               name, body->Position().x, body->Position().z + gap),
+                   name);
         stage.Get<engine::Body>(name).SetVelocity(engine::kForward * velocity);
         return stage.Object(name);
     }
