@@ -12,7 +12,8 @@ ENGINE_TYPE(LevelRoot);
 void LevelRoot::Describe(engine::TypeBuilder<LevelRoot>& type) {
     type.Field("worldBoundsMin", &LevelRoot::worldBoundsMin)
         .Field("worldBoundsMax", &LevelRoot::worldBoundsMax)
-        .Field("layersName", &LevelRoot::layersName);
+        .Field("layersName", &LevelRoot::layersName)
+        .Method("Initialize", &LevelRoot::Initialize);
 }
 
 engine::Ref<LevelRoot> LevelRoot::Instance() {

@@ -233,7 +233,7 @@ VehicleDescription VehicleDescription::Parse(std::string_view xml) {
 void VehicleDescription::RefreshEngineTorqueCurve() {
     std::vector<::engine::CurveKey> keys;
     if (torqueSamples.at(0).x != 0) keys.push_back({0, 0});
-    for (const auto sample : torqueSamples) keys.push_back({sample.x * xmlRPMCoeff, sample.y * xmlTorqueCoeff});
+    for (const auto& sample : torqueSamples) keys.push_back({sample.x * xmlRPMCoeff, sample.y * xmlTorqueCoeff});
     engine.SetTorqueCurve(std::move(keys), VehicleUtils::CurveSmooth::Auto);
 }
 

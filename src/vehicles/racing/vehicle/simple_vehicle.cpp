@@ -1,6 +1,6 @@
 #include "vehicles/racing/vehicle/simple_vehicle.h"
 
-#include "core/util/asserts.h"
+#include "core/objects/unique_instance.h"
 #include "engine/engine.h"
 #include "vehicles/racing/vehicle/vehicle_physics.h"
 
@@ -9,15 +9,12 @@ using engine::kUp;
 using engine::Vec3;
 using Qel::Racing::BodyPose;
 using Qel::Racing::Load;
+using Registration = Qel::Core::UniqueInstance<VehiclesManager>;
 
 namespace {
 
 constexpr float kTiny = 0.00001f;
 constexpr float kDeadZone = 0.01f;
-
-struct Only {
-    engine::Ref<VehiclesManager> instance;
-};
 
 Vec3 Level(Vec3 vector) {
     return {vector.x, 0, vector.z};
@@ -216,12 +213,15 @@ void VehiclePhysicsSimple::PushAxle(Vec3 point, bool onGround, Vec3 heading, flo
 }
 
 engine::Ref<VehiclesManager> VehiclesManager::Instance() {
-    return engine::Shared<Only>().instance;
+    return Registration::Get();
 }
 
 void VehiclesManager::OnCreate() {
-    Qel::Core::Asserts::Assert(!Instance());
-    engine::Shared<Only>().instance = this;
+    Registration::Register(*this);
+}
+
+void VehiclesManager::OnDestroy() {
+    Registration::Unregister(*this);
 }
 
 void VehiclesManager::AddVehicle(engine::SceneObject& vehicle) {

@@ -140,6 +140,7 @@ public:
     static engine::Ref<VehiclesManager> Instance();
 
     void OnCreate() override;
+    void OnDestroy() override;
     void OnPhysicsStep() override;
 
     void AddVehicle(engine::SceneObject& vehicle);

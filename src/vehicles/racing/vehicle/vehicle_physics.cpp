@@ -60,6 +60,7 @@ void VehiclePhysics::Describe(engine::TypeBuilder<VehiclePhysics>& type) {
 
 void VehiclePhysics::Init() {
     if (initialized) return;
+    if (!xml) engine::Fail("{} has no vehicle description", Path());
     try {
         parts = Qel::Racing::VehicleDescription::Parse(xml->text);
     } catch (const engine::Error& error) {

@@ -156,7 +156,7 @@ private:
     void RefreshPose();
     void InititializeDynamicStart(float speedKmh);
     void PlaceGraphics() const;
-    float WheelLoadAtRest() const { return gravity * Mass() / VehicleUtils::NUM_WHEELS; }
+    float WheelLoadAtRest() const { return gravity * Mass() / static_cast<float>(wheels.size()); }
     const Qel::Racing::Differential& FinalDifferential() const;
 
     // vehicle_physics_controls.cpp

@@ -4,7 +4,9 @@
 #include "engine/engine.h"
 #include "engine/physics/collider.h"
 #include "services/sound/sounds_manager.h"
-#include "vehicles/racing/vehicle_physics.h"
+#include "vehicles/racing/vehicle/vehicle_physics.h"
+
+using SurfaceType = Qel::Racing::ContactData::SurfaceType;
 
 ENGINE_TYPE(VehicleSounds);
 
@@ -73,7 +75,7 @@ void VehicleSounds::Init() {
         engine::SceneObject& graphics = *vehiclePhysics->GetWheelGraphics(wheel);
         sources.push_back(StartSilently(Ranged(sound::AddLoopingSource(graphics, sound::ClampedClip(slideClips, 0)), 10, 30)));
     }
-    const float highestRpm = vehiclePhysics->Engine().RPMLimit() + kRpmOverLimit;
+    const float highestRpm = vehiclePhysics->parts.engine.rpmLimit + kRpmOverLimit;
     engineSoundDatas.push_back({.minRPM = 1,
                                 .maxRPM = highestRpm,
                                 .sampleRPM = kEngineClipRpm,
@@ -88,16 +90,16 @@ void VehicleSounds::Init() {
 }
 
 void VehicleSounds::OnFrame() {
-    if (!vehiclePhysics || !vehiclePhysics->initialized) return;
+    if (!vehiclePhysics || !vehiclePhysics->Initialized()) return;
     UpdateEngine();
     UpdateLoops(UpdateWheels());
 }
 
 void VehicleSounds::UpdateEngine() {
-    const float rpm = vehiclePhysics->Engine().RPM();
+    const float rpm = vehiclePhysics->parts.engine.RPM();
     float total = 0;
     for (EngineSoundData& layer : engineSoundDatas) {
-        layer.tmpVolume = layer.RawVolume(rpm, vehiclePhysics->Engine().Throttle(), vehiclePhysics->engineNitroPower);
+        layer.tmpVolume = layer.RawVolume(rpm, vehiclePhysics->parts.engine.throttlePos, vehiclePhysics->engineNitroPower);
         layer.audioSource->SetPitch(rpm / layer.sampleRPM + kEnginePitchAtRest);
         total += layer.tmpVolume;
     }
@@ -108,17 +110,18 @@ void VehicleSounds::UpdateEngine() {
 }
 
 bool VehicleSounds::UpdateWheels() {
-    const bool onGround = vehiclePhysics->OnGround();
+    const bool onGround = vehiclePhysics->IsOnGround();
     bool offTrack = false;
     for (int wheel = 0; wheel < kWheelCount; ++wheel) {
-        const SurfaceType surface = vehiclePhysics->GetWheelContactProperties(wheel).surfaceType;
+        const auto& contact = vehiclePhysics->GetWheelContactProperties(wheel);
+        const SurfaceType surface = contact ? contact->surfaceType : SurfaceType::None;
         const sound::Source source = sources[wheel];
         if (const sound::Clip clip = sound::ClampedClip(slideClips, static_cast<int>(surface)); clip != source->Clip()) {
             source->SetClip(clip);
             Play(source);
         }
         source->SetVolume(onGround ? vehiclePhysics->GetTyreSlide(wheel) * kSlideVolume : 0);
-        source->SetPitch(SlidePitch(vehiclePhysics->GetWheelVelocity(wheel)));
+        source->SetPitch(SlidePitch(glm::length(vehiclePhysics->GetWheelVelocity(wheel))));
         offTrack = offTrack || surface == SurfaceType::Grass;
     }
     return offTrack;
