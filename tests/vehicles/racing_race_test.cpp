@@ -49,21 +49,24 @@ TEST_F(RacingCircuit, BothKindsRaceThreeLapsBrakeForCornersAndAreRanked) {
         int stepsOffRoad = 0, stepsBrakingEarly = 0;
     } records[] = {{"Fast"}, {"Arcade"}, {"Slow"}};
     std::vector<std::string> finishers;
-    ASSERT_TRUE(stage.Until([&] {
-        for (Record& record : records) {
-            const VehicleTrackData& place = Place(record.car);
-            if (Race(record.car).raceEnded && !std::ranges::count(finishers, record.car)) finishers.push_back(record.car);
-            record.top = std::max(record.top, Speed(record.car));
-            if (!place.IsOnToken() || std::abs(place.Trasversal()) > 1) {
-                ++record.stepsOffRoad;
-            } else if (place.Token()->type == Token::TokenType::Rect) {
-                record.stepsBrakingEarly += Driver(record.car).Throttle() < -0.5f;
-            } else if (place.Longitudinal() > 0.5f) {
-                record.midCorner = std::max(record.midCorner, Speed(record.car));
+    ASSERT_TRUE(stage.Until(
+        [&] {
+            for (Record& record : records) {
+                const VehicleTrackData& place = Place(record.car);
+                if (Race(record.car).raceEnded && !std::ranges::count(finishers, record.car))
+                    finishers.push_back(record.car);
+                record.top = std::max(record.top, Speed(record.car));
+                if (!place.IsOnToken() || std::abs(place.Trasversal()) > 1) {
+                    ++record.stepsOffRoad;
+                } else if (place.Token()->type == Token::TokenType::Rect) {
+                    record.stepsBrakingEarly += Driver(record.car).Throttle() < -0.5f;
+                } else if (place.Longitudinal() > 0.5f) {
+                    record.midCorner = std::max(record.midCorner, Speed(record.car));
+                }
             }
-        }
-        return finishers.size() == std::size(records);
-    }, 200));
+            return finishers.size() == std::size(records);
+        },
+        200));
 
     EXPECT_NEAR(RacingManager::Course().Length(), 851.3f, 0.1f);
     for (const Record& record : records) {
@@ -104,7 +107,8 @@ TEST_F(RacingCircuit, AStuckDriverBacksOutAndRespawns) {
 TEST_F(RacingCircuit, ADriverFollowsAndThenPassesTheCarInFront) {
     Park("Arcade", {0, 0, 110});
     Park("Fast", {1, 0, 100});
-    EXPECT_EQ(stage.Get<VehicleAISensor>("Fast/Sensor").GetNearestNeighbour(VehicleAISensor::Region::FrontCenter), &stage.Object("Arcade"));
+    EXPECT_EQ(stage.Get<VehicleAISensor>("Fast/Sensor").GetNearestNeighbour(VehicleAISensor::Region::FrontCenter),
+              &stage.Object("Arcade"));
     EXPECT_TRUE(Driver("Fast").forceBrake);
     EXPECT_NEAR(Driver("Fast").targetPosition.x, 4.5f, 0.01f);
 
@@ -179,7 +183,8 @@ TEST_F(RacingCourse, TheWaysOnFromAForkSpanTheSamePositions) {
         float trackPos;
         int mask;
         Vec3 position;
-    } cases[] = {{90, 1, {0, 0, 100}}, {90, 2, {20, 0, 90}}, {150, 2, {0, 0, 160}}, {195, 1, {0, 0, 5}}, {-20, 1, {0, 0, 190}}, {90, 4, {}}};
+    } cases[] = {{90, 1, {0, 0, 100}}, {90, 2, {20, 0, 90}},  {150, 2, {0, 0, 160}},
+                 {195, 1, {0, 0, 5}},  {-20, 1, {0, 0, 190}}, {90, 4, {}}};
     for (const auto& c : cases) {
         QelVector3 position, tangent;
         EXPECT_EQ(bool(track.EvaluateAt(track.GetRootBranch(), c.trackPos, 0, c.mask, position, tangent)), c.mask != 4);

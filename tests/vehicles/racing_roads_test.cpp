@@ -17,7 +17,8 @@ struct CourseReports : engine::Component {
     static void Describe(engine::TypeBuilder<CourseReports>& type) {
         type.Method("OnAllSequencesPlaced", [](CourseReports&) {})
             .Method("OnTutorialActive", [](CourseReports& self, bool) { self.heard += "toggled "; })
-            .Method("OnSequenceStart", [](CourseReports& self, int index) { self.heard += fmt::format("start{} ", index); })
+            .Method("OnSequenceStart",
+                    [](CourseReports& self, int index) { self.heard += fmt::format("start{} ", index); })
             .Method("OnSequenceEnd", [](CourseReports& self, int index) { self.heard += fmt::format("end{} ", index); })
             .Method("OnBlockChanged", [](CourseReports& self) {
                 const NeverendingBlock& block = *self.GetComponent<NeverendingPlayer>()->ActiveBlock()->component;
@@ -44,7 +45,8 @@ protected:
             - {name: Exit, position: [0, 0, 50], NeverendingBlockLink: {}}
             - {name: Token, Token: {lengthOrRadius: 50, width: 20}}
         )");
-        stage.Write("templates/lesson.yaml", "{from: plain, name: Lesson, NeverendingBlock: {layers: [{diffMin: 99}, {diffMin: 99}]}}");
+        stage.Write("templates/lesson.yaml",
+                    "{from: plain, name: Lesson, NeverendingBlock: {layers: [{diffMin: 99}, {diffMin: 99}]}}");
         stage.Load(fmt::format(R"(
           - name: Level
             TimeManager: {{}}
@@ -52,13 +54,15 @@ protected:
             children:
               - {{name: Car, CourseReports: {{}}, NeverendingPlayer: {{}}, {}}}
               - {{name: Track, CourseReports: {{}}, NeverendingTrack: {{controller: ../Car, blocks: [$templates/plain, $templates/lesson]}}}}
-        )", car));
+        )",
+                               car));
         stage.Frames();
         stage.Object("Level").Broadcast("OnStartGame");
     }
 
     std::string DriveTo(float z) {
-        for (engine::SceneObject& car = stage.Object("Car"); car.Position().z < z; stage.Frames()) car.SetPosition(car.Position() + engine::kForward);
+        for (engine::SceneObject& car = stage.Object("Car"); car.Position().z < z; stage.Frames())
+            car.SetPosition(car.Position() + engine::kForward);
         return std::exchange(stage.Get<CourseReports>("Car").heard, {});
     }
 };
@@ -80,7 +84,9 @@ TEST_F(PlainEndlessTrack, LaysItsTutorialFirstRepeatsAFailedSequenceAndThenNever
 }
 
 TEST_F(PlainEndlessTrack, NeedsNoTutorialAndCarriesTheTestDrive) {
-    Start("Body: {mass: 1000, useGravity: false}, VehiclePhysicsSimple: {}, VehicleAIBase: {}, PlayerDrive: {currentLane: 2}");
+    Start(
+        "Body: {mass: 1000, useGravity: false}, VehiclePhysicsSimple: {}, VehicleAIBase: {}, PlayerDrive: "
+        "{currentLane: 2}");
     PlayerDrive& drive = stage.Get<PlayerDrive>("Car");
     stage.Object("Car").Send("OnRightInputDown");
     stage.Seconds(1);
@@ -104,7 +110,8 @@ protected:
           - name: Spline
             ParallelTransportFrame: {{points: [A, B, C], {}}}
             children: [{{name: A, PTFPoint: {{}}}}, {{name: B, position: {}, PTFPoint: {{}}}}, {{name: C, position: {}, PTFPoint: {{}}}}]
-        )", fields, middle, end));
+        )",
+                               fields, middle, end));
         return stage.Get<ParallelTransportFrame>("Spline");
     }
 };
@@ -130,7 +137,8 @@ TEST_F(RacingTools, AFrameExtrudesAndDuplicates) {
     ParallelTransportFrame& frame = Spline("[0, 0, 20]", "[0, 0, 40]", "curveIntType: Linear");
     const std::vector<Vec3> edges{{2, 0, 0}, {-2, 0, 0}};
     engine::Mesh mesh;
-    frame.Extrude(mesh, {}, edges, std::vector<std::vector<engine::Vec2>>{{{0, 0}, {1, 0}}, {{0, 1}, {1, 1}}}, false, 10, 30, 0);
+    frame.Extrude(mesh, {}, edges, std::vector<std::vector<engine::Vec2>>{{{0, 0}, {1, 0}}, {{0, 1}, {1, 1}}}, false,
+                  10, 30, 0);
     ASSERT_EQ(mesh.Arrays().positions.size(), 8u);
     EXPECT_TRUE(IsAt(mesh.Arrays().positions[7], {-2, 0, 20}, 0.05f));
     EXPECT_TRUE(IsAt(mesh.Arrays().normals[7], engine::kUp));
@@ -147,13 +155,15 @@ TEST_F(RacingTools, AFrameExtrudesAndDuplicates) {
 
 TEST_F(RacingTools, ContainersKeepTheirTokensLinkedAndLinedUp) {
     stage.Write("templates/piece.yaml",
-                "{name: Piece, Token: {lengthOrRadius: 10}, RacingBlock: {firstToken: ., lastToken: .}, RacingBlockContainer: {block: .}}");
+                "{name: Piece, Token: {lengthOrRadius: 10}, RacingBlock: {firstToken: ., lastToken: .}, "
+                "RacingBlockContainer: {block: .}}");
     stage.Load(R"(
       - {name: A, from: piece, rotation: [-30, 0, 0], RacingBlockContainer: {resetTokenVerticalOrientation: true}}
       - {name: B, from: piece}
       - {name: C, from: piece}
     )");
-    auto &a = stage.Get<RacingBlockContainer>("A"), &b = stage.Get<RacingBlockContainer>("B"), &c = stage.Get<RacingBlockContainer>("C");
+    auto &a = stage.Get<RacingBlockContainer>("A"), &b = stage.Get<RacingBlockContainer>("B"),
+         &c = stage.Get<RacingBlockContainer>("C");
     b.SetPrevious(a);
     b.SetPrevious(a);
     b.SetNext(c);

@@ -13,7 +13,8 @@ namespace test {
 class RacingStage : public testing::Test {
 protected:
     RacingStage() {
-        std::filesystem::copy(SourceDir() / "tests/play/racing", stage.content.Path(), std::filesystem::copy_options::recursive);
+        std::filesystem::copy(SourceDir() / "tests/play/racing", stage.content.Path(),
+                              std::filesystem::copy_options::recursive);
     }
 
     static testing::AssertionResult IsAt(engine::Vec3 actual, engine::Vec3 expected, float tolerance = 0.01f) {

@@ -1,8 +1,8 @@
+#include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "racing_stage.h"
-#include "engine/audio/audio_source.h"
 #include "vehicles/player/follow_vehicle_classic.h"
 #include "vehicles/racing/vehicle/simple_vehicle.h"
 #include "vehicles/racing/vehicle/vehicle_physics.h"
@@ -17,7 +17,8 @@ using testing::HasSubstr;
 using testing::Lt;
 
 std::string Replaced(std::string text, std::string_view from, std::string_view to) {
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) text.replace(at, from.size(), to);
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
     return text;
 }
 
@@ -30,7 +31,8 @@ protected:
           - from: racing/ground
           - {{name: Car, position: [0, 0.3, 0], VehicleInputs: {{}}, {}}}
           - {}
-        )", car, others));
+        )",
+                               car, others));
         stage.Seconds(2);
     }
 
@@ -54,17 +56,20 @@ TEST_P(RacingTraction, SettlesPullsAwayShiftsBrakesAndReverses) {
     stage.Write("config/car.xml", Replaced(Description(), "RWD", GetParam()));
     Place("from: racing/roadster, VehiclePhysics: {xml: $config/car.xml}");
     EXPECT_LT(Car().Speed(), 0.01f);
-    for (const auto& corner : Car().parts.corners) EXPECT_NEAR(corner.suspension.displacement, 1200 * 9.81f / 4 / 35000, 0.005f);
+    for (const auto& corner : Car().parts.corners)
+        EXPECT_NEAR(corner.suspension.displacement, 1200 * 9.81f / 4 / 35000, 0.005f);
     EXPECT_TRUE(IsAt(stage.Object("RearRight").Position(), {0.85f, 0.38f, -1.3f}, 0.03f));
 
     Press(1);
     std::vector<int> gears{Gear()};
     float secondsTo100 = 0;
-    ASSERT_TRUE(stage.Until([&] {
-        if (Gear() != gears.back()) gears.push_back(Gear());
-        if (Speed() < 100 / 3.6f) secondsTo100 += test::Stage::kFrameSeconds;
-        return Speed() > 50;
-    }, 40));
+    ASSERT_TRUE(stage.Until(
+        [&] {
+            if (Gear() != gears.back()) gears.push_back(Gear());
+            if (Speed() < 100 / 3.6f) secondsTo100 += test::Stage::kFrameSeconds;
+            return Speed() > 50;
+        },
+        40));
     EXPECT_THAT(gears, ElementsAre(0, 1, 2, 3, 4, 5));
     EXPECT_THAT(secondsTo100, AllOf(Gt(4), Lt(10)));
     EXPECT_NEAR(Car().CurrentSpeed(), 50, 3);
@@ -122,7 +127,8 @@ TEST_F(RacingVehicle, ABrokenDescriptionSaysWhatIsMissing) {
 
 TEST_F(RacingVehicle, ASkidMarksTheRoadSmokesAndSqueals) {
     stage.Write("templates/puff.yaml", "{name: Puff, ParticleSystem: {playOnEnable: false, loop: true, rate: 20}}");
-    Place(R"(from: racing/roadster, VehicleSounds: {engineClip: $sounds/vehicles/engine.wav, slideClips: [$sounds/vehicles/dirt.wav]},
+    Place(
+        R"(from: racing/roadster, VehicleSounds: {engineClip: $sounds/vehicles/engine.wav, slideClips: [$sounds/vehicles/dirt.wav]},
              children: [{name: RearLeft, WheelGraphics: {particleSystems: [null, $templates/puff, null]}}])");
     const auto smoke = stage.Object("RearLeft").GetComponentInChildren<engine::ParticleSystem>();
     const auto squeal = stage.Object("RearLeft").GetComponent<engine::AudioSource>();
@@ -158,7 +164,8 @@ TEST_F(RacingVehicle, TheSimpleOneRestsDrivesByTheKeysAndRightsItself) {
 }
 
 TEST_F(RacingVehicle, TheChaseCameraStopsShortOfAWall) {
-    Place("from: racing/arcade", R"({name: Camera, FollowVehicleClassic: {vehicle: /Car, useWheels: false, offsetBase: 1,
+    Place("from: racing/arcade",
+          R"({name: Camera, FollowVehicleClassic: {vehicle: /Car, useWheels: false, offsetBase: 1,
         pivotOffset: [0, 2, 0], sourceOffset: [0, 0, -8], rayCheck: true, rayCheckMask: all}}
           - {name: Wall, position: [0, 0, -5.5], BoxCollider: {size: [10, 10, 1]}})");
     auto& camera = stage.Get<FollowVehicleClassic>("Camera");

@@ -73,15 +73,17 @@ void VehicleSounds::Init() {
     vehiclePhysics = GetComponent<VehiclePhysics>();
     for (int wheel = 0; wheel < kWheelCount; ++wheel) {
         engine::SceneObject& graphics = *vehiclePhysics->GetWheelGraphics(wheel);
-        sources.push_back(StartSilently(Ranged(sound::AddLoopingSource(graphics, sound::ClampedClip(slideClips, 0)), 10, 30)));
+        sources.push_back(
+            StartSilently(Ranged(sound::AddLoopingSource(graphics, sound::ClampedClip(slideClips, 0)), 10, 30)));
     }
     const float highestRpm = vehiclePhysics->parts.engine.rpmLimit + kRpmOverLimit;
-    engineSoundDatas.push_back({.minRPM = 1,
-                                .maxRPM = highestRpm,
-                                .sampleRPM = kEngineClipRpm,
-                                .fullGainMinRPM = 1,
-                                .fullGainMaxRPM = highestRpm,
-                                .audioSource = StartSilently(Ranged(sound::AddLoopingSource(Owner(), engineClip), 0, 60))});
+    engineSoundDatas.push_back(
+        {.minRPM = 1,
+         .maxRPM = highestRpm,
+         .sampleRPM = kEngineClipRpm,
+         .fullGainMinRPM = 1,
+         .fullGainMaxRPM = highestRpm,
+         .audioSource = StartSilently(Ranged(sound::AddLoopingSource(Owner(), engineClip), 0, 60))});
     outOfTrackSource = Ranged(sound::AddLoopingSource(Owner(), outOfTrackClip), 6, 30);
     collisionSource = Ranged(sound::AddSource(Owner(), sound::ClampedClip(impactClips, 0)), 5, 25);
     nitroStartSource = Ranged(sound::AddSource(Owner(), nitroStartClip), 5, 25);
@@ -99,7 +101,8 @@ void VehicleSounds::UpdateEngine() {
     const float rpm = vehiclePhysics->parts.engine.RPM();
     float total = 0;
     for (EngineSoundData& layer : engineSoundDatas) {
-        layer.tmpVolume = layer.RawVolume(rpm, vehiclePhysics->parts.engine.throttlePos, vehiclePhysics->engineNitroPower);
+        layer.tmpVolume =
+            layer.RawVolume(rpm, vehiclePhysics->parts.engine.throttlePos, vehiclePhysics->engineNitroPower);
         layer.audioSource->SetPitch(rpm / layer.sampleRPM + kEnginePitchAtRest);
         total += layer.tmpVolume;
     }
@@ -116,7 +119,8 @@ bool VehicleSounds::UpdateWheels() {
         const auto& contact = vehiclePhysics->GetWheelContactProperties(wheel);
         const SurfaceType surface = contact ? contact->surfaceType : SurfaceType::None;
         const sound::Source source = sources[wheel];
-        if (const sound::Clip clip = sound::ClampedClip(slideClips, static_cast<int>(surface)); clip != source->Clip()) {
+        if (const sound::Clip clip = sound::ClampedClip(slideClips, static_cast<int>(surface));
+            clip != source->Clip()) {
             source->SetClip(clip);
             Play(source);
         }

@@ -28,7 +28,8 @@ struct YawLimit {
 
 YawLimit LimitYaw(Vec3 heading, Vec3 course) {
     constexpr float kMost = FollowVehicleClassic::MaxAngle;
-    const float angle = std::atan2(course.x * heading.z - heading.x * course.z, course.x * heading.x + course.z * heading.z);
+    const float angle =
+        std::atan2(course.x * heading.z - heading.x * course.z, course.x * heading.x + course.z * heading.z);
     if (std::abs(angle) <= kMost) return {};
     // Near the half turn it comes right back to the course, so that nothing jumps as the angle changes sign.
     const float beyond = std::abs(angle) - kMost + std::max(0.0f, kMost - (kPi - std::abs(angle)));
@@ -40,28 +41,28 @@ YawLimit LimitYaw(Vec3 heading, Vec3 course) {
 void FollowVehicleClassic::Describe(TypeBuilder<FollowVehicleClassic>& type) {
     using Self = FollowVehicleClassic;
     type.Field("vehicle", &Self::vehicle)
-.Field("trackData", &Self::trackData)
-.Field("pivotOffset", &Self::pivotOffset)
-.Field("sourceOffset", &Self::sourceOffset)
-.Field("targetOffset", &Self::targetOffset)
-.Field("yawMultiplier", &Self::yawMultiplier)
-.Field("latOffsetMult", &Self::latOffsetMult)
-.Field("rollMultiplier", &Self::rollMultiplier)
-.Field("offsetBase", &Self::offsetBase)
-.Field("offsetMultiplier", &Self::offsetMultiplier)
-.Field("offsetMaxSpeed", &Self::offsetMaxSpeed)
-.Field("tokenOrientation", &Self::tokenOrientation)
-.Field("pitchValue", &Self::pitchValue)
-.Field("rollValue", &Self::rollValue)
-.Field("useWheels", &Self::useWheels)
-.Field("rayCheck", &Self::rayCheck)
-.Field("rayCheckRadius", &Self::rayCheckRadius)
-.Field("rayCheckOffset", &Self::rayCheckOffset)
-.Field("rayCheckMask", &Self::rayCheckMask)
-.Field("smoothing", &Self::smoothing)
-    .Method("OnFollowVehicleClassicEnter", &Self::OnFollowVehicleClassicEnter)
-.Method("OnFollowVehicleClassicExec", &Self::OnFollowVehicleClassicExec)
-.Method("OnFollowVehicleClassicExit", &Self::OnFollowVehicleClassicExit);
+        .Field("trackData", &Self::trackData)
+        .Field("pivotOffset", &Self::pivotOffset)
+        .Field("sourceOffset", &Self::sourceOffset)
+        .Field("targetOffset", &Self::targetOffset)
+        .Field("yawMultiplier", &Self::yawMultiplier)
+        .Field("latOffsetMult", &Self::latOffsetMult)
+        .Field("rollMultiplier", &Self::rollMultiplier)
+        .Field("offsetBase", &Self::offsetBase)
+        .Field("offsetMultiplier", &Self::offsetMultiplier)
+        .Field("offsetMaxSpeed", &Self::offsetMaxSpeed)
+        .Field("tokenOrientation", &Self::tokenOrientation)
+        .Field("pitchValue", &Self::pitchValue)
+        .Field("rollValue", &Self::rollValue)
+        .Field("useWheels", &Self::useWheels)
+        .Field("rayCheck", &Self::rayCheck)
+        .Field("rayCheckRadius", &Self::rayCheckRadius)
+        .Field("rayCheckOffset", &Self::rayCheckOffset)
+        .Field("rayCheckMask", &Self::rayCheckMask)
+        .Field("smoothing", &Self::smoothing)
+        .Method("OnFollowVehicleClassicEnter", &Self::OnFollowVehicleClassicEnter)
+        .Method("OnFollowVehicleClassicExec", &Self::OnFollowVehicleClassicExec)
+        .Method("OnFollowVehicleClassicExit", &Self::OnFollowVehicleClassicExit);
 }
 
 void FollowVehicleClassic::OnFollowVehicleClassicEnter(float /*time*/) {
@@ -102,7 +103,9 @@ void FollowVehicleClassic::OnFollowVehicleClassicExec(float time) {
 FollowVehicleClassic::Frame FollowVehicleClassic::FollowFrame(float dt) {
     Vec3 nose = vehicle->Forward(), side = vehicle->Right(), base = vehicle->Position();
     if (useWheels) {
-        const auto wheel = [&](int index) { return VehiclesManager::Instance()->GetWheelWorldPosition(*vehicle, index); };
+        const auto wheel = [&](int index) {
+            return VehiclesManager::Instance()->GetWheelWorldPosition(*vehicle, index);
+        };
         nose = Normalized(wheel(VehicleUtils::FR_LEFT) - wheel(VehicleUtils::RR_LEFT));
         side = Normalized(wheel(VehicleUtils::RR_RIGHT) - wheel(VehicleUtils::RR_LEFT));
         base = (wheel(VehicleUtils::FR_LEFT) + wheel(VehicleUtils::RR_RIGHT)) / 2.0f;
@@ -114,7 +117,8 @@ FollowVehicleClassic::Frame FollowVehicleClassic::FollowFrame(float dt) {
 
     Vec3 pivot = pivotOffset;
     if (trackData && tokenOrientation) {
-        if (firstFrame || QelVector3(trackData->TokenTangent()).sqrMagnitude() > QelMath::SqrEpsilon) tokenTangent = trackData->TokenTangent();
+        if (firstFrame || QelVector3(trackData->TokenTangent()).sqrMagnitude() > QelMath::SqrEpsilon)
+            tokenTangent = trackData->TokenTangent();
         const YawLimit ofNose = LimitYaw(nose, tokenTangent), ofLevel = LimitYaw(levelNose, tokenTangent);
         nose = ofNose.turn * nose;
         levelNose = ofLevel.turn * levelNose;
@@ -128,7 +132,8 @@ FollowVehicleClassic::Frame FollowVehicleClassic::FollowFrame(float dt) {
 }
 
 void FollowVehicleClassic::EaseToVelocity(const Frame& frame, Vec3 velocity, float dt) {
-    const float slide = glm::dot(velocity, frame.right), speed = std::abs(std::min(glm::dot(velocity, frame.forward), offsetMaxSpeed));
+    const float slide = glm::dot(velocity, frame.right),
+                speed = std::abs(std::min(glm::dot(velocity, frame.forward), offsetMaxSpeed));
     yawAngle = Lerp(yawAngle, -slide * yawMultiplier, dt * kLeanRate);
     rollAngle = Lerp(rollAngle, slide * rollMultiplier, dt * kLeanRate);
     offset = Lerp(offset, offsetBase + speed * offsetMultiplier, dt * kLeanRate);
@@ -149,9 +154,11 @@ Vec3 FollowVehicleClassic::AvoidObstacles(Vec3 pivot, Quat orbit, Vec3 eye, Vec3
     const Vec3 sight = pivot + orbit * eye - target;
     const Ray ray{target, Normalized(sight)};
     const float radius = std::max(rayCheckRadius, 0.0f), length = glm::length(sight);
-    const std::vector<CastHit> hits = radius > 0 ? Physics().CastSphereAll(ray, radius, length, rayCheckMask) : Physics().CastRayAll(ray, length, rayCheckMask);
+    const std::vector<CastHit> hits = radius > 0 ? Physics().CastSphereAll(ray, radius, length, rayCheckMask)
+                                                 : Physics().CastRayAll(ray, length, rayCheckMask);
     for (const CastHit& hit : hits) {
-        const bool inTheWay = glm::dot(hit.point - pivot, ray.direction) > 0 && glm::dot(hit.normal, ray.direction) < -QelMath::Epsilon;
+        const bool inTheWay =
+            glm::dot(hit.point - pivot, ray.direction) > 0 && glm::dot(hit.normal, ray.direction) < -QelMath::Epsilon;
         if (inTheWay) return glm::conjugate(orbit) * (ray.At(hit.distance + radius - rayCheckOffset) - pivot);
     }
     return Lerp(lastRaycheckSourceOffset, eye, dt * smoothing);

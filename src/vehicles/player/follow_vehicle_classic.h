@@ -6,9 +6,9 @@
 
 class VehicleTrackData;
 
-/// The chase camera of a racing vehicle. It turns with the vehicle, but only so far from the way of the course; it leans
-/// in a slide, falls back with speed, shakes, and keeps clear of walls. A `FiniteStateMachine` on the same object steps
-/// it, once a physics step, through the three "OnFollowVehicleClassic" messages.
+/// The chase camera of a racing vehicle. It turns with the vehicle, but only so far from the way of the course; it
+/// leans in a slide, falls back with speed, shakes, and keeps clear of walls. A `FiniteStateMachine` on the same object
+/// steps it, once a physics step, through the three "OnFollowVehicleClassic" messages.
 class FollowVehicleClassic : public engine::Component {
 public:
     using Vec3 = engine::Vec3;

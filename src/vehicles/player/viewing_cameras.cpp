@@ -11,9 +11,9 @@ ENGINE_TYPE(CameraBehaviors);
 void CarCamAround::Describe(TypeBuilder<CarCamAround>& type) {
     using Self = CarCamAround;
     type.Field("target", &Self::target)
-.Field("distance", &Self::distance)
-.Field("heightDamping", &Self::heightDamping)
-.Field("rot", &Self::rot);
+        .Field("distance", &Self::distance)
+        .Field("heightDamping", &Self::heightDamping)
+        .Field("rot", &Self::rot);
 }
 
 void CarCamAround::OnAfterFrame() {
@@ -30,13 +30,13 @@ void CarCamAround::OnAfterFrame() {
 void CameraBehaviors::Describe(TypeBuilder<CameraBehaviors>& type) {
     using Self = CameraBehaviors;
     type.Field("maxSpeed", &Self::maxSpeed)
-.Field("breakSpeed", &Self::breakSpeed)
-.Field("BoundTop", &Self::BoundTop)
-.Field("BoundBottom", &Self::BoundBottom)
-.Field("BoundLeft", &Self::BoundLeft)
-.Field("BoundRight", &Self::BoundRight)
-.Field("InvertX", &Self::InvertX)
-.Field("InvertZ", &Self::InvertZ);
+        .Field("breakSpeed", &Self::breakSpeed)
+        .Field("BoundTop", &Self::BoundTop)
+        .Field("BoundBottom", &Self::BoundBottom)
+        .Field("BoundLeft", &Self::BoundLeft)
+        .Field("BoundRight", &Self::BoundRight)
+        .Field("InvertX", &Self::InvertX)
+        .Field("InvertZ", &Self::InvertZ);
 }
 
 void CameraBehaviors::OnFrame() {

@@ -34,15 +34,15 @@ void NeverendingTutorial::TutorialSequence::Describe(TypeBuilder<TutorialSequenc
 void NeverendingTutorial::Describe(TypeBuilder<NeverendingTutorial>& type) {
     using Self = NeverendingTutorial;
     type.Field("sequences", &Self::sequences)
-    .Method("OnStartRunning", &Self::OnStartRunning)
-.Method("OnBlockChanged", &Self::OnBlockChanged)
-    .Method("OnRailChanged", &Self::OnBlockChanged)
-    .Method("OnGameover", &Self::OnGameover)
-.Method("OnTutorialEnd", &Self::OnTutorialEnd)
-.Method("onFadeOutCompleted", &Self::onFadeOutCompleted)
-    .Method("OnTutorialSequenceDone", [](Self&) { Log("OnTutorialSequenceDone"); })
-    .Method("OnSequenceStart", [](Self&, int sequence) { Log("OnSequenceStart({})", sequence); })
-    .Method("OnSequenceEnd", [](Self&, int sequence) { Log("OnSequenceEnd({})", sequence); });
+        .Method("OnStartRunning", &Self::OnStartRunning)
+        .Method("OnBlockChanged", &Self::OnBlockChanged)
+        .Method("OnRailChanged", &Self::OnBlockChanged)
+        .Method("OnGameover", &Self::OnGameover)
+        .Method("OnTutorialEnd", &Self::OnTutorialEnd)
+        .Method("onFadeOutCompleted", &Self::onFadeOutCompleted)
+        .Method("OnTutorialSequenceDone", [](Self&) { Log("OnTutorialSequenceDone"); })
+        .Method("OnSequenceStart", [](Self&, int sequence) { Log("OnSequenceStart({})", sequence); })
+        .Method("OnSequenceEnd", [](Self&, int sequence) { Log("OnSequenceEnd({})", sequence); });
 }
 
 void NeverendingTutorial::OnCreate() {
@@ -87,7 +87,8 @@ void NeverendingTutorial::OnBlockChanged() {
 void NeverendingTutorial::UpdateCourse() {
     if (toDrive.sequence >= std::ssize(sequences)) return;
     Log("ctrlSequenceIndex: {}, ctrlBlockIndex: {}", toDrive.sequence, toDrive.block);
-    const Ref<BlockNode> expected = std::exchange(sequences[toDrive.sequence].blocks.at(toDrive.block).blockNode, nullptr);
+    const Ref<BlockNode> expected =
+        std::exchange(sequences[toDrive.sequence].blocks.at(toDrive.block).blockNode, nullptr);
     Qel::Core::Asserts::Assert(prevBlock == expected, "the player left a block that is not the tutorial's");
     if (!Advance(toDrive)) return;
     Owner().Send("OnTutorialSequenceDone");
@@ -127,7 +128,9 @@ void NeverendingTrack::Describe(TypeBuilder<NeverendingTrack>& type) {
     type.Base<TrackBuilder>().Field("blocks", &Self::blocks).Method("OnStartGame", &Self::OnStartGame);
 }
 
-Ref<NeverendingTrack> NeverendingTrack::Instance() { return Registration::Get(); }
+Ref<NeverendingTrack> NeverendingTrack::Instance() {
+    return Registration::Get();
+}
 
 void NeverendingTrack::OnCreate() {
     Registration::Register(*this);
@@ -139,7 +142,9 @@ void NeverendingTrack::OnFirstFrame() {
     ShuffleBlocks();
 }
 
-void NeverendingTrack::OnDestroy() { Registration::Unregister(*this); }
+void NeverendingTrack::OnDestroy() {
+    Registration::Unregister(*this);
+}
 
 int NeverendingTrack::GetRandomBlockId(int openBranchIndex, int nextLinkIndex) {
     if (!LaysTutorial()) return TrackBuilder::GetRandomBlockId(openBranchIndex, nextLinkIndex);

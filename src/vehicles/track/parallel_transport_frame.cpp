@@ -17,7 +17,8 @@ constexpr float kQuarterTurnDegrees = 90;
 constexpr float kFlatSlope = 0.001f, kLeastTiltToLevel = 0.01f;
 
 /// Joins two rings of `ringSize` vertices, given by their first.
-void AddStrip(std::vector<std::uint32_t>& triangles, std::uint32_t from, std::uint32_t to, std::uint32_t ringSize, bool closeFigure) {
+void AddStrip(std::vector<std::uint32_t>& triangles, std::uint32_t from, std::uint32_t to, std::uint32_t ringSize,
+              bool closeFigure) {
     for (std::uint32_t point = 0; point + (closeFigure ? 0 : 1) < ringSize; ++point) {
         const std::uint32_t next = (point + 1) % ringSize;
         triangles.insert(triangles.end(), {from + point, from + next, to + next, to + next, to + point, from + point});
@@ -51,9 +52,9 @@ void PTFPoint::OnCreate() {
 void ParallelTransportFrame::Describe(TypeBuilder<ParallelTransportFrame>& type) {
     using Self = ParallelTransportFrame;
     type.Field("points", &Self::points)
-.Field("curveIntType", &Self::curveIntType)
-.Field("curveIsClosed", &Self::curveIsClosed)
-.Field("data", &Self::data);
+        .Field("curveIntType", &Self::curveIntType)
+        .Field("curveIsClosed", &Self::curveIsClosed)
+        .Field("data", &Self::data);
 }
 
 void ParallelTransportFrame::OnCreate() {
@@ -102,7 +103,8 @@ Evaluation ParallelTransportFrame::Step(float space, float smoothMult, float rot
         const Vec3 axis = glm::cross(from, to);
         const float sine = glm::length(axis);
         if (sine <= threshold) return false;
-        state.rotation = glm::normalize(glm::angleAxis(std::atan2(sine, glm::dot(from, to)) * share, axis / sine) * state.rotation);
+        state.rotation =
+            glm::normalize(glm::angleAxis(std::atan2(sine, glm::dot(from, to)) * share, axis / sine) * state.rotation);
         return true;
     };
     if (!turn(state.tangent, tangent, 1, rotThreshold) && std::abs(tangent.y) < kFlatSlope) {
@@ -114,7 +116,8 @@ Evaluation ParallelTransportFrame::Step(float space, float smoothMult, float rot
     return place;
 }
 
-ParallelTransportFrame::Stride ParallelTransportFrame::PlanStride(float spaceStep, float relSpace, float maxError, int (*round)(float)) const {
+ParallelTransportFrame::Stride ParallelTransportFrame::PlanStride(float spaceStep, float relSpace, float maxError,
+                                                                  int (*round)(float)) const {
     if (!(spaceStep > 0)) Fail("{}: a step must be longer than 0", Path());
     const float distance = Ahead(relSpace);
     const int count = round(distance / spaceStep);
@@ -136,8 +139,9 @@ void ParallelTransportFrame::PopState() {
     statesStack.pop_back();
 }
 
-void ParallelTransportFrame::Extrude(Mesh& mesh, const QelMatrix4x4& invWorld, std::span<const Vec3> profile, std::span<const std::vector<Vec2>> uvs,
-                                     bool closeFigure, float spaceStep, float relSpace, float maxError) {
+void ParallelTransportFrame::Extrude(Mesh& mesh, const QelMatrix4x4& invWorld, std::span<const Vec3> profile,
+                                     std::span<const std::vector<Vec2>> uvs, bool closeFigure, float spaceStep,
+                                     float relSpace, float maxError) {
     if (!uvs.empty() && (uvs.size() < 2 || uvs[0].size() != profile.size() || uvs[1].size() != profile.size())) {
         Fail("{}: an extrusion needs two rows of texture coordinates, each as long as its profile", Path());
     }
@@ -159,8 +163,9 @@ void ParallelTransportFrame::Extrude(Mesh& mesh, const QelMatrix4x4& invWorld, s
     mesh.SetArrays(std::move(road));
 }
 
-void ParallelTransportFrame::DuplicateMerge(Mesh& mesh, const QelMatrix4x4& invWorld, const Mesh& baseMesh, std::span<const Vec3> places, bool orient,
-                                            bool skipLast, float spaceStep, float relSpace, float maxError) {
+void ParallelTransportFrame::DuplicateMerge(Mesh& mesh, const QelMatrix4x4& invWorld, const Mesh& baseMesh,
+                                            std::span<const Vec3> places, bool orient, bool skipLast, float spaceStep,
+                                            float relSpace, float maxError) {
     const Stride stride = PlanStride(spaceStep, relSpace, maxError, CeilToInt);
     Geometry merged;
     merged.parts.emplace_back();
@@ -170,7 +175,8 @@ void ParallelTransportFrame::DuplicateMerge(Mesh& mesh, const QelMatrix4x4& invW
         for (const Vec3& place : places) {
             AppendCopy(merged, baseMesh.Arrays());
             for (const Qel::Math::QelVector3 vertex : baseMesh.Arrays().positions) {
-                merged.positions.push_back(invWorld * (frame.MultiplyPoint3x4(place) + (orient ? frame.MultiplyVector(vertex) : vertex)));
+                merged.positions.push_back(
+                    invWorld * (frame.MultiplyPoint3x4(place) + (orient ? frame.MultiplyVector(vertex) : vertex)));
             }
         }
     }

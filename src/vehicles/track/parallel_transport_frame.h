@@ -58,11 +58,13 @@ public:
 
     /// Replaces `mesh` with the profile `points` drawn along the next `relSpace`. The rings take their texture
     /// coordinates from the two rows of `uvs` in turn, if there are any. The first two rings coincide.
-    void Extrude(engine::Mesh& mesh, const QelMatrix4x4& invWorld, std::span<const engine::Vec3> points, std::span<const std::vector<engine::Vec2>> uvs,
-                 bool closeFigure, float spaceStep, float relSpace, float maxError);
+    void Extrude(engine::Mesh& mesh, const QelMatrix4x4& invWorld, std::span<const engine::Vec3> points,
+                 std::span<const std::vector<engine::Vec2>> uvs, bool closeFigure, float spaceStep, float relSpace,
+                 float maxError);
     /// Replaces `mesh` with copies of `baseMesh`: one at each of `points` in the frame, at each step.
-    void DuplicateMerge(engine::Mesh& mesh, const QelMatrix4x4& invWorld, const engine::Mesh& baseMesh, std::span<const engine::Vec3> points, bool orient,
-                        bool skipLast, float spaceStep, float relSpace, float maxError);
+    void DuplicateMerge(engine::Mesh& mesh, const QelMatrix4x4& invWorld, const engine::Mesh& baseMesh,
+                        std::span<const engine::Vec3> points, bool orient, bool skipLast, float spaceStep,
+                        float relSpace, float maxError);
 
     std::vector<engine::Ref<PTFPoint>> points;
     Qel::Math::Curve::Interpolation curveIntType = Qel::Math::Curve::Interpolation::CatmullRom;

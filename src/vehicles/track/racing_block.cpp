@@ -43,22 +43,25 @@ void Join(Link before, Link after) {
 
 void RacingBlock::Describe(TypeBuilder<RacingBlock>& type) {
     using Self = RacingBlock;
-    type.Field("firstToken", &Self::firstToken)
-.Field("lastToken", &Self::lastToken);
+    type.Field("firstToken", &Self::firstToken).Field("lastToken", &Self::lastToken);
 }
 
 void RacingBlockContainer::Describe(TypeBuilder<RacingBlockContainer>& type) {
     using Self = RacingBlockContainer;
     type.Field("selectedBlockPrefab", &Self::selectedBlockPrefab)
-.Field("prev", &Self::prev)
-.Field("next", &Self::next)
-.Field("block", &Self::block)
-.Field("resetTokenVerticalOrientation", &Self::resetTokenVerticalOrientation);
+        .Field("prev", &Self::prev)
+        .Field("next", &Self::next)
+        .Field("block", &Self::block)
+        .Field("resetTokenVerticalOrientation", &Self::resetTokenVerticalOrientation);
 }
 
-void RacingBlockContainer::SetPrevious(Link newPrev) { Join(newPrev, this); }
+void RacingBlockContainer::SetPrevious(Link newPrev) {
+    Join(newPrev, this);
+}
 
-void RacingBlockContainer::SetNext(Link newNext) { Join(this, newNext); }
+void RacingBlockContainer::SetNext(Link newNext) {
+    Join(this, newNext);
+}
 
 RacingBlockContainer::Pose RacingBlockContainer::PoseOn(const Token& token, float longitudinal) const {
     Qel::Math::QelVector3 position, tangent;
@@ -79,7 +82,8 @@ void RacingBlockContainer::MoveNextBlocks() {
 }
 
 RacingBlockContainer& RacingBlockContainer::CreateBetween(Link before, Link after, Pose pose) const {
-    const Ref<RacingBlockContainer> created = CreateObject("BlockNode", Owner().Parent())->AddComponent<RacingBlockContainer>();
+    const Ref<RacingBlockContainer> created =
+        CreateObject("BlockNode", Owner().Parent())->AddComponent<RacingBlockContainer>();
     created->Owner().SetPose(pose.position, pose.rotation);
     Join(before, created);
     Join(created, after);
@@ -87,11 +91,15 @@ RacingBlockContainer& RacingBlockContainer::CreateBetween(Link before, Link afte
 }
 
 Ref<SceneObject> RacingBlockContainer::InsertBefore() {
-    return CreateBetween(prev, this, block ? PoseOn(*block->firstToken, 0) : Pose{Owner().Position(), Owner().Rotation()}).Owner();
+    return CreateBetween(prev, this,
+                         block ? PoseOn(*block->firstToken, 0) : Pose{Owner().Position(), Owner().Rotation()})
+        .Owner();
 }
 
 Ref<SceneObject> RacingBlockContainer::InsertAfter() {
-    return CreateBetween(this, next, block ? PoseOn(*block->lastToken, 1) : Pose{Owner().Position(), Owner().Rotation()}).Owner();
+    return CreateBetween(this, next,
+                         block ? PoseOn(*block->lastToken, 1) : Pose{Owner().Position(), Owner().Rotation()})
+        .Owner();
 }
 
 void RacingBlockContainer::Remove() {

@@ -26,7 +26,8 @@ void Engine::Refresh(const EngineSettings& settings) {
 void Engine::SetTorqueCurve(std::vector<engine::CurveKey> keys, VehicleUtils::CurveSmooth smooth) {
     torqueCurve = VehicleUtils::CreateCurve(std::move(keys), smooth);
     const auto keepsItTurning = [&](float throttle) {
-        return GetTorqueFromCurve(throttle, rpmStart) > -GetFrictionTorque(rpmStart * RotationalAxle::RPM_TO_ANG_VEL, 1, throttle);
+        return GetTorqueFromCurve(throttle, rpmStart) >
+               -GetFrictionTorque(rpmStart * RotationalAxle::RPM_TO_ANG_VEL, 1, throttle);
     };
     idleThrottle = 0;
     while (idleThrottle < 1 && !keepsItTurning(idleThrottle)) idleThrottle += kIdleThrottleStep;
@@ -46,7 +47,8 @@ void Engine::Update() {
     rpmLimitExceeded = RPM() >= rpmLimit - (rpmLimitExceeded ? kLimiterHysteresisRpm : 0);
     const bool firing = !rpmLimitExceeded && !stalled && !powerLimit;
     combustionTorque = firing ? GetTorqueFromCurve(throttlePos, RPM()) * (1 + extraTorque) : 0;
-    frictionTorque = GetFrictionTorque(AngularVelocity(), firing ? 1 : 0, throttlePos) * (stalled ? kStalledFrictionFactor : 1);
+    frictionTorque =
+        GetFrictionTorque(AngularVelocity(), firing ? 1 : 0, throttlePos) * (stalled ? kStalledFrictionFactor : 1);
     engineAxle.torque = Torque() - clutchTorque;
 }
 

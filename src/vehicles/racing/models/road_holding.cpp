@@ -38,13 +38,15 @@ float Tyre::PacejkaLongitudinal(float sigma, float loadKN, float frictionCoeff) 
     const float grip = b[1] * loadKN + b[2];
     const float stiffness = (b[3] * loadKN + b[4]) * std::exp(-b[5] * loadKN) / (b[0] * grip);
     const float curvature = (b[6] * loadKN + b[7]) * loadKN + b[8];
-    return grip * loadKN * frictionCoeff * MagicCurve(stiffness * (100 * sigma + b[9] * loadKN + b[10]), b[0], curvature);
+    return grip * loadKN * frictionCoeff *
+           MagicCurve(stiffness * (100 * sigma + b[9] * loadKN + b[10]), b[0], curvature);
 }
 
 float Tyre::PacejkaLateral(float alpha, float loadKN, float gamma, float frictionCoeff) const {
     const auto& a = params.lateral;
     const float peak = (a[1] * loadKN + a[2]) * loadKN;
-    const float stiffness = a[3] * std::sin(2 * std::atan(loadKN / a[4])) * (1 - a[5] * std::abs(gamma)) / (a[0] * peak);
+    const float stiffness =
+        a[3] * std::sin(2 * std::atan(loadKN / a[4])) * (1 - a[5] * std::abs(gamma)) / (a[0] * peak);
     const float shift = a[8] * gamma + a[9] * loadKN + a[10];
     const float offset = ((a[11] * loadKN + a[12]) * gamma + a[13]) * loadKN + a[14];
     return offset + peak * frictionCoeff * MagicCurve(stiffness * (alpha + shift), a[0], a[6] * loadKN + a[7]);
@@ -55,7 +57,8 @@ float Tyre::PacejkaAlign(float alpha, float loadKN, float gamma, float frictionC
     const float peak = (c[1] * loadKN + c[2]) * loadKN * frictionCoeff;
     const float offset = ((c[14] * loadKN + c[15]) * gamma + c[16]) * loadKN + c[17];
     if (peak == 0) return offset;  // On ice, with no grip at all.
-    const float stiffness = (c[3] * loadKN + c[4]) * loadKN * (1 - c[6] * std::abs(gamma)) * std::exp(-c[5] * loadKN) / (peak * c[0]);
+    const float stiffness =
+        (c[3] * loadKN + c[4]) * loadKN * (1 - c[6] * std::abs(gamma)) * std::exp(-c[5] * loadKN) / (peak * c[0]);
     const float curvature = ((c[7] * loadKN + c[8]) * loadKN + c[9]) * (1 - c[10] * std::abs(gamma));
     return offset + peak * MagicCurve(stiffness * (alpha + c[11] * gamma + c[12] * loadKN + c[13]), c[0], curvature);
 }
@@ -77,8 +80,12 @@ engine::KeyCurve Tyre::Tabulate(int samples, float (Tyre::*peakAt)(float) const)
     return VehicleUtils::CreateCurve(std::move(keys), VehicleUtils::CurveSmooth::Linear);
 }
 
-float Tyre::GetSigmaMax(float load) const { return sigmaMaxCurve.Evaluate(load * VehicleUtils::ToKiloNewtons); }
-float Tyre::GetAlphaMax(float load) const { return alphaMaxCurve.Evaluate(load * VehicleUtils::ToKiloNewtons); }
+float Tyre::GetSigmaMax(float load) const {
+    return sigmaMaxCurve.Evaluate(load * VehicleUtils::ToKiloNewtons);
+}
+float Tyre::GetAlphaMax(float load) const {
+    return alphaMaxCurve.Evaluate(load * VehicleUtils::ToKiloNewtons);
+}
 
 Vec3 Tyre::GetForces(float load, float frictionCoeff, Vec3 hubVelocity, float patchSpeed, float camber) {
     const float loadKN = std::min(load * VehicleUtils::ToKiloNewtons, kHeaviestLoadKN);

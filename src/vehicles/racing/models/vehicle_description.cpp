@@ -58,11 +58,16 @@ class DescriptionReader {
 public:
     VehicleDescription Read(const XMLNode& root) {
         static constexpr std::pair<std::string_view, void (DescriptionReader::*)(const XMLNode&)> kSections[] = {
-            {"Chassis", &DescriptionReader::ParseChassis},   {"Steering", &DescriptionReader::ParseSteering},
-            {"Engine", &DescriptionReader::ParseEngine},     {"Friction", &DescriptionReader::ParseFriction},
-            {"Gearbox", &DescriptionReader::ParseGearbox},   {"Differential", &DescriptionReader::ParseDifferential},
-            {"Suspensions", &DescriptionReader::ParseSuspensions}, {"Tyres", &DescriptionReader::ParseTyres},
-            {"Wheels", &DescriptionReader::ParseWheels},     {"Brakes", &DescriptionReader::ParseBrakes},
+            {"Chassis", &DescriptionReader::ParseChassis},
+            {"Steering", &DescriptionReader::ParseSteering},
+            {"Engine", &DescriptionReader::ParseEngine},
+            {"Friction", &DescriptionReader::ParseFriction},
+            {"Gearbox", &DescriptionReader::ParseGearbox},
+            {"Differential", &DescriptionReader::ParseDifferential},
+            {"Suspensions", &DescriptionReader::ParseSuspensions},
+            {"Tyres", &DescriptionReader::ParseTyres},
+            {"Wheels", &DescriptionReader::ParseWheels},
+            {"Brakes", &DescriptionReader::ParseBrakes},
             {"Wings", &DescriptionReader::ParseWings},
         };
         for (const XMLNode& section : root.children) {
@@ -92,12 +97,14 @@ private:
 
     /// The wheels that an element is about, which are noted as having that part.
     std::vector<int> WheelsOf(const XMLNode& element, const std::string& part, bool oneSide) {
-        const std::optional<std::string> axle = element.GetAttributeAsString("axle"), side = element.GetAttributeAsString("side");
+        const std::optional<std::string> axle = element.GetAttributeAsString("axle"),
+                                         side = element.GetAttributeAsString("side");
         if (!axle) Fail("Missing axle attribute in: {}", element.parentNode->tagName);
         if (oneSide && !side) Fail("Missing side attribute in: {}", element.parentNode->tagName);
         if (axle != "front" && axle != "rear") return {};
         const int left = axle == "front" ? VehicleUtils::FR_LEFT : VehicleUtils::RR_LEFT;
-        const std::vector<int> wheels = oneSide ? std::vector{side == "left" ? left : left + 1} : std::vector{left, left + 1};
+        const std::vector<int> wheels =
+            oneSide ? std::vector{side == "left" ? left : left + 1} : std::vector{left, left + 1};
         for (const int wheel : wheels) given.emplace(part, wheel);
         return wheels;
     }
@@ -110,7 +117,8 @@ private:
     }
 
     void ParseSteering(const XMLNode& node) {
-        vehicle.steering = {Number(node, "MinAngle"), Number(node, "MaxAngle"), Number(node, "SpeedRatio"), Number(node, "MinSpeed")};
+        vehicle.steering = {Number(node, "MinAngle"), Number(node, "MaxAngle"), Number(node, "SpeedRatio"),
+                            Number(node, "MinSpeed")};
     }
 
     void ParseEngine(const XMLNode& node) {
@@ -118,18 +126,21 @@ private:
         vehicle.xmlRPMCoeff = Number(node, "RPMCoeff", 1);
         vehicle.engineTorqueCoeff = Number(node, "EngineTorqueCoeff", vehicle.engineTorqueCoeff);
         vehicle.engine.Refresh({Positive(node, "Inertia"), Number(node, "Mass"), Vector(node, "Position"),
-                                Number(node, "RPMRedline") * vehicle.xmlRPMCoeff, Positive(node, "RPMLimit") * vehicle.xmlRPMCoeff,
-                                Number(node, "IdleThrottle"), Number(node, "RPMStart"), Number(node, "RPMStall"), Number(node, "TorqueFriction")});
+                                Number(node, "RPMRedline") * vehicle.xmlRPMCoeff,
+                                Positive(node, "RPMLimit") * vehicle.xmlRPMCoeff, Number(node, "IdleThrottle"),
+                                Number(node, "RPMStart"), Number(node, "RPMStall"), Number(node, "TorqueFriction")});
         vehicle.torqueSamples.clear();
         for (const XMLNode& sample : Child(node, "TorqueCurve").children) {
-            if (sample.tagName == "Sample") vehicle.torqueSamples.emplace_back(Numbers<2>(sample)[0], Numbers<2>(sample)[1]);
+            if (sample.tagName == "Sample")
+                vehicle.torqueSamples.emplace_back(Numbers<2>(sample)[0], Numbers<2>(sample)[1]);
         }
         if (vehicle.torqueSamples.size() < 2) Fail("Must be defined at leat 2 curve samples in: TorqueCurve");
         vehicle.RefreshEngineTorqueCurve();
     }
 
     void ParseFriction(const XMLNode& node) {
-        vehicle.friction = {Number(node, "FrictionCoeff"), Number(node, "MaxPressure"), Number(node, "Radius"), Number(node, "Area"), kClutchThreshold};
+        vehicle.friction = {Number(node, "FrictionCoeff"), Number(node, "MaxPressure"), Number(node, "Radius"),
+                            Number(node, "Area"), kClutchThreshold};
     }
 
     void ParseGearbox(const XMLNode& node) {
@@ -159,15 +170,23 @@ private:
         for (const XMLNode& node : section.children) {
             if (node.tagName != "Suspension") continue;
             if (node.HasAttribute("side")) {
-                for (const int wheel : WheelsOf(node, "Hinge", true)) vehicle.corners[wheel].suspension.hinge = Vector(node, "Hinge");
+                for (const int wheel : WheelsOf(node, "Hinge", true))
+                    vehicle.corners[wheel].suspension.hinge = Vector(node, "Hinge");
                 continue;
             }
             for (const int wheel : WheelsOf(node, "Suspension", false)) {
                 given.erase({"Hinge", wheel});
-                vehicle.corners[wheel].suspension = {
-                    Number(node, "SpringCoeff") * kSpringScale, Number(node, "Bounce"), Number(node, "Rebound"), Positive(node, "Travel"),
-                    Number(node, "AntirollCoeff"), Number(node, "Camber"), Number(node, "Caster"), Number(node, "Toe"),
-                    Number(node, "Restitution", -1), Number(node, "Penalty", 0), Number(node, "MaxForce", -1)};
+                vehicle.corners[wheel].suspension = {Number(node, "SpringCoeff") * kSpringScale,
+                                                     Number(node, "Bounce"),
+                                                     Number(node, "Rebound"),
+                                                     Positive(node, "Travel"),
+                                                     Number(node, "AntirollCoeff"),
+                                                     Number(node, "Camber"),
+                                                     Number(node, "Caster"),
+                                                     Number(node, "Toe"),
+                                                     Number(node, "Restitution", -1),
+                                                     Number(node, "Penalty", 0),
+                                                     Number(node, "MaxForce", -1)};
             }
         }
     }
@@ -179,25 +198,33 @@ private:
         tyre.slideBias = Number(node, "SlideBias");
         tyre.rollResistance = Number(node, "RollResistance");
         tyre.rollResistanceCoeff = Number(node, "RollResistanceCoeff");
-        tyre.params = {Numbers<11>(Child(node, "LongitudinalParams")), Numbers<15>(Child(node, "LateralParams")), Numbers<18>(Child(node, "AlignParams"))};
+        tyre.params = {Numbers<11>(Child(node, "LongitudinalParams")), Numbers<15>(Child(node, "LateralParams")),
+                       Numbers<18>(Child(node, "AlignParams"))};
         tyre.InitSigmaMaxCurve(kPeakSlipSamples);
         tyre.InitAlphaMaxCurve(kPeakSlipSamples);
         return tyre;
     }
 
     static Wheel ParseWheel(const XMLNode& node) {
-        return {Number(node, "RollHeight"), Number(node, "Mass"), Vector(node, "Position"), {Positive(node, "Inertia")}};
+        return {
+            Number(node, "RollHeight"), Number(node, "Mass"), Vector(node, "Position"), {Positive(node, "Inertia")}};
     }
 
     /// The bias counts twice: here, and again at each use.
     static Brake ParseBrake(const XMLNode& node) {
         const float bias = Number(node, "Bias");
-        return {Number(node, "Friction"), Number(node, "MaxPressure") * bias, Number(node, "Radius"), Number(node, "Area"), bias,
-                kBrakeThreshold, Number(node, "Handbrake")};
+        return {Number(node, "Friction"),
+                Number(node, "MaxPressure") * bias,
+                Number(node, "Radius"),
+                Number(node, "Area"),
+                bias,
+                kBrakeThreshold,
+                Number(node, "Handbrake")};
     }
 
     template <class Part>
-    void ParseParts(const XMLNode& section, const std::string& name, bool oneSide, Part Corner::*part, Part (*parse)(const XMLNode&)) {
+    void ParseParts(const XMLNode& section, const std::string& name, bool oneSide, Part Corner::*part,
+                    Part (*parse)(const XMLNode&)) {
         for (const XMLNode& node : section.children) {
             if (node.tagName != name) continue;
             for (const int wheel : WheelsOf(node, name, oneSide)) vehicle.corners[wheel].*part = parse(node);

@@ -20,29 +20,31 @@ constexpr float kAcceleration = 6, kLateralAcceleration = 60, kLateralDecelerati
 constexpr float kSpeedAfterCollision = 10, kRecoverySeconds = 2;
 constexpr float kSpeedShareWhenDead = 0.7f;
 
-float Now() { return TimeManager::Master().TotalTime(); }
+float Now() {
+    return TimeManager::Master().TotalTime();
+}
 
 }  // namespace
 
 void PlayerDrive::Describe(engine::TypeBuilder<PlayerDrive>& type) {
     using Self = PlayerDrive;
     type.Field("maxLinearVelocity", &Self::maxLinearVelocity)
-.Field("maxLateralVelocity", &Self::maxLateralVelocity)
-.Field("currentLane", &Self::currentLane)
-    .Method("OnLeftInputDown", &Self::OnLeftInputDown)
-.Method("OnLeftInputUp", &Self::OnLeftInputUp)
-.Method("OnRightInputDown", &Self::OnRightInputDown)
-.Method("OnRightInputUp", &Self::OnRightInputUp)
-.Method("ChangeLaneRequest", &Self::ChangeLaneRequest)
-.Method("OnAccelerationStarted", &Self::OnAccelerationStarted)
-.Method("OnExitGame", &Self::OnExitGame)
-.Method("OnReset", &Self::OnReset)
-.Method("OnGameover", &Self::OnGameover)
-.Method("OnDead", &Self::OnDead)
-.Method("OnNotifyHit", &Self::OnNotifyHit)
-.Method("OnEndHit", &Self::OnEndHit)
-.Method("OnReachedTeleport", &Self::OnReachedTeleport)
-.Method("OnLevelStarted", &Self::OnLevelStarted);
+        .Field("maxLateralVelocity", &Self::maxLateralVelocity)
+        .Field("currentLane", &Self::currentLane)
+        .Method("OnLeftInputDown", &Self::OnLeftInputDown)
+        .Method("OnLeftInputUp", &Self::OnLeftInputUp)
+        .Method("OnRightInputDown", &Self::OnRightInputDown)
+        .Method("OnRightInputUp", &Self::OnRightInputUp)
+        .Method("ChangeLaneRequest", &Self::ChangeLaneRequest)
+        .Method("OnAccelerationStarted", &Self::OnAccelerationStarted)
+        .Method("OnExitGame", &Self::OnExitGame)
+        .Method("OnReset", &Self::OnReset)
+        .Method("OnGameover", &Self::OnGameover)
+        .Method("OnDead", &Self::OnDead)
+        .Method("OnNotifyHit", &Self::OnNotifyHit)
+        .Method("OnEndHit", &Self::OnEndHit)
+        .Method("OnReachedTeleport", &Self::OnReachedTeleport)
+        .Method("OnLevelStarted", &Self::OnLevelStarted);
 }
 
 void PlayerDrive::OnCreate() {
@@ -58,9 +60,13 @@ void PlayerDrive::OnFirstFrame() {
     prevLane = currentLane;
 }
 
-engine::Vec3 PlayerDrive::TokenTangent() const { return playerData->TokenTangent(); }
+engine::Vec3 PlayerDrive::TokenTangent() const {
+    return playerData->TokenTangent();
+}
 
-float PlayerDrive::TokenTrasversal() const { return playerData->TokenTrasversal(); }
+float PlayerDrive::TokenTrasversal() const {
+    return playerData->TokenTrasversal();
+}
 
 void PlayerDrive::OnLeftInputDown() {
     inputLeft = true;

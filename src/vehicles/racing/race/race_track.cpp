@@ -30,9 +30,7 @@ Ref<BranchNode> Pop(BranchNode::Links& stack) {
 
 void BranchNode::Describe(engine::TypeBuilder<BranchNode>& type) {
     using Self = BranchNode;
-    type.Field("mask", &Self::mask)
-.Field("startToken", &Self::startToken)
-.Field("endToken", &Self::endToken);
+    type.Field("mask", &Self::mask).Field("startToken", &Self::startToken).Field("endToken", &Self::endToken);
 }
 
 void BranchNode::OnCreate() {
@@ -47,7 +45,8 @@ void BranchNode::OnCreate() {
     branch.AddToken(endToken);
 
     noThrough = endToken->nextLinks.empty();
-    const bool leadsBack = Contains(startToken->prevLinks, endToken), leadsOn = Contains(endToken->nextLinks, startToken);
+    const bool leadsBack = Contains(startToken->prevLinks, endToken),
+               leadsOn = Contains(endToken->nextLinks, startToken);
     if (leadsBack != leadsOn) Qel::Core::Asserts::Assert(noThrough, Path() + " closes in one direction only");
     loop = leadsBack && leadsOn;
 }
@@ -72,7 +71,8 @@ void Track::Describe(engine::TypeBuilder<Track>& type) {
 }
 
 Ref<BranchNode> Track::GetNodeFromBranch(Ref<TrackBranch> branch) const {
-    const auto found = std::ranges::find(nodes, branch.Get(), [](const Ref<BranchNode>& node) { return &node->Branch(); });
+    const auto found =
+        std::ranges::find(nodes, branch.Get(), [](const Ref<BranchNode>& node) { return &node->Branch(); });
     return found == nodes.end() ? nullptr : *found;
 }
 
@@ -89,7 +89,8 @@ void Track::Build() {
         engine::Log("startOffsets[{}] = {}", index, start.offset);
     }
     maxLength = 0;
-    for (const Ref<BranchNode>& node : nodes) maxLength = std::max(maxLength, node->Branch().startLength + node->Branch().Length());
+    for (const Ref<BranchNode>& node : nodes)
+        maxLength = std::max(maxLength, node->Branch().startLength + node->Branch().Length());
     engine::Log("Track length: {}", maxLength);
 }
 
@@ -124,12 +125,14 @@ float Track::Wrap(float trackPos) const {
     return trackPos < 0 ? trackPos + maxLength : trackPos > maxLength ? trackPos - maxLength : trackPos;
 }
 
-Ref<Token> Track::EvaluateAt(Ref<TrackBranch> firstBranch, float trackPos, float trasversal, int mask, QelVector3& pos, QelVector3& tang) const {
+Ref<Token> Track::EvaluateAt(Ref<TrackBranch> firstBranch, float trackPos, float trasversal, int mask, QelVector3& pos,
+                             QelVector3& tang) const {
     const float wanted = Wrap(GetStartOffset() + trackPos);
     BranchNode::Links stack, visited;
     if (const Ref<BranchNode> first = GetNodeFromBranch(firstBranch)) stack.push_back(first);
     const auto push = [&](const Ref<BranchNode>& node) {
-        if ((node->Branch().mask & mask) != 0 && !Contains(stack, node) && !Contains(visited, node)) stack.push_back(node);
+        if ((node->Branch().mask & mask) != 0 && !Contains(stack, node) && !Contains(visited, node))
+            stack.push_back(node);
     };
     while (!stack.empty()) {
         BranchNode& node = *visited.emplace_back(Pop(stack));
@@ -147,9 +150,9 @@ Ref<Token> Track::EvaluateAt(Ref<TrackBranch> firstBranch, float trackPos, float
 void VehicleTrackData::Describe(engine::TypeBuilder<VehicleTrackData>& type) {
     using Self = VehicleTrackData;
     type.Field("branchesMask", &Self::branchesMask)
-.Field("alwaysUpdate", &Self::alwaysUpdate)
-    .Method("OnPostInit", &Self::OnPostInit)
-.Method("ForceUpdate", &Self::ForceUpdate);
+        .Field("alwaysUpdate", &Self::alwaysUpdate)
+        .Method("OnPostInit", &Self::OnPostInit)
+        .Method("ForceUpdate", &Self::ForceUpdate);
 }
 
 void VehicleTrackData::ForceUpdate() {
@@ -157,7 +160,8 @@ void VehicleTrackData::ForceUpdate() {
 }
 
 void VehicleTrackData::Locate() {
-    const auto hits = TokensManager::Instance()->GetTokens(Owner().Position(), lastTokenHit.token, {}, true, branchesMask);
+    const auto hits =
+        TokensManager::Instance()->GetTokens(Owner().Position(), lastTokenHit.token, {}, true, branchesMask);
     lastTokenHit = hits.empty() ? TokensManager::TokenHit() : hits.front();
     if (!IsOnToken() || !Token()->TrackBranch()) return;
 
@@ -168,6 +172,8 @@ void VehicleTrackData::Locate() {
 
 TokensManager::TokenHit VehicleTrackData::CourseAt(float trackPosition, float trasversal) const {
     TokensManager::TokenHit hit;
-    if (trackBranch) hit.token = RacingManager::Course().EvaluateAt(trackBranch, trackPosition, trasversal, branchesMask, hit.position, hit.tangent);
+    if (trackBranch)
+        hit.token = RacingManager::Course().EvaluateAt(trackBranch, trackPosition, trasversal, branchesMask,
+                                                       hit.position, hit.tangent);
     return hit;
 }

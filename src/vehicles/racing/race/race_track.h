@@ -55,7 +55,8 @@ public:
     engine::Ref<BranchNode> GetNodeFromBranch(engine::Ref<TrackBranch> branch) const;
     /// Searches outward from `firstBranch`, through the branches that `mask` admits. A position up to a lap off either
     /// end wraps round. Where none covers it, the token is empty and the vectors are zero.
-    engine::Ref<Token> EvaluateAt(engine::Ref<TrackBranch> firstBranch, float trackPos, float trasversal, int mask, QelVector3& pos, QelVector3& tang) const;
+    engine::Ref<Token> EvaluateAt(engine::Ref<TrackBranch> firstBranch, float trackPos, float trasversal, int mask,
+                                  QelVector3& pos, QelVector3& tang) const;
     /// Into 0 to `Length()`, from at most a lap away.
     float Wrap(float trackPos) const;
 

@@ -32,31 +32,41 @@ constexpr float kGroundSearchReach = 500;  ///< Up and down.
 void RacingManager::Describe(engine::TypeBuilder<RacingManager>& type) {
     using Self = RacingManager;
     type.Field("laps", &Self::laps)
-.Field("finishChecklines", &Self::finishChecklines)
-.Field("vehicles", &Self::vehicles)
-.Field("track", &Self::track);
+        .Field("finishChecklines", &Self::finishChecklines)
+        .Field("vehicles", &Self::vehicles)
+        .Field("track", &Self::track);
 }
 
-Ref<RacingManager> RacingManager::Instance() { return Registration::Get(); }
+Ref<RacingManager> RacingManager::Instance() {
+    return Registration::Get();
+}
 
 Track& RacingManager::Course() {
     if (!Instance() || !Instance()->track) engine::Fail("there is no RacingManager with a track");
     return *Instance()->track;
 }
 
-void RacingManager::OnCreate() { Registration::Register(*this); }
+void RacingManager::OnCreate() {
+    Registration::Register(*this);
+}
 
-void RacingManager::OnDestroy() { Registration::Unregister(*this); }
+void RacingManager::OnDestroy() {
+    Registration::Unregister(*this);
+}
 
-void RacingManager::BuildCourse() { Course().Build(); }
+void RacingManager::BuildCourse() {
+    Course().Build();
+}
 
-void RacingManager::SendMessageToVehicles(engine::Name methodName, const engine::Value& value, engine::Receiver options) const {
+void RacingManager::SendMessageToVehicles(engine::Name methodName, const engine::Value& value,
+                                          engine::Receiver options) const {
     for (const Ref<VehicleRaceData>& vehicle : vehicles) {
         if (vehicle) vehicle->Owner().Send(methodName, value, options);
     }
 }
 
-void RacingManager::CheckFinishLine(VehicleRaceData& vehicle, const ChecklinesManager::Message& msg, int& finishlineCounter) const {
+void RacingManager::CheckFinishLine(VehicleRaceData& vehicle, const ChecklinesManager::Message& msg,
+                                    int& finishlineCounter) const {
     if (std::ranges::count(finishChecklines, msg.checkline) == 0) return;
     finishlineCounter = std::max(0, finishlineCounter + (msg.front ? 1 : -1));
     if (msg.front && vehicle.Lap() < finishlineCounter) vehicle.Owner().Send("OnNextLap", laps);
@@ -65,8 +75,8 @@ void RacingManager::CheckFinishLine(VehicleRaceData& vehicle, const ChecklinesMa
 void VehicleRaceData::Describe(engine::TypeBuilder<VehicleRaceData>& type) {
     using Self = VehicleRaceData;
     type.Method("OnCheckline", &Self::OnCheckline)
-.Method("OnNextLap", &Self::OnNextLap)
-.Method("ResetRace", &Self::ResetRace);
+        .Method("OnNextLap", &Self::OnNextLap)
+        .Method("ResetRace", &Self::ResetRace);
 }
 
 void VehicleRaceData::ResetRace() {
@@ -95,7 +105,8 @@ void VehicleRaceData::OnNextLap(int numLaps) {
 }
 
 float VehicleRaceData::RaceTrackPosition() const {
-    return static_cast<float>(flCounter - 1) * RacingManager::Course().Length() + GetComponent<VehicleTrackData>()->TrackPosition();
+    return static_cast<float>(flCounter - 1) * RacingManager::Course().Length() +
+           GetComponent<VehicleTrackData>()->TrackPosition();
 }
 
 bool VehicleRaceData::IsBehind(const VehicleRaceData& other) const {
@@ -122,10 +133,10 @@ void VehicleRaceData::ForceRaceEnd(const VehicleRaceData& reference) {
 void VehicleRespawner::Describe(engine::TypeBuilder<VehicleRespawner>& type) {
     using Self = VehicleRespawner;
     type.Field("maxDeltaTrackPos", &Self::maxDeltaTrackPos)
-    .Method("OnEnabled", &Self::OnEnabled)
-.Method("StartRespawn", &Self::StartRespawn)
-.Method("OnFadeCompleted", &Self::OnFadeCompleted)
-.Method("EndRespawn", &Self::EndRespawn);
+        .Method("OnEnabled", &Self::OnEnabled)
+        .Method("StartRespawn", &Self::StartRespawn)
+        .Method("OnFadeCompleted", &Self::OnFadeCompleted)
+        .Method("EndRespawn", &Self::EndRespawn);
 }
 
 void VehicleRespawner::OnCreate() {
@@ -139,9 +150,11 @@ void VehicleRespawner::OnEnabled() {
 void VehicleRespawner::OnAfterFrame() {
     if (!trackData || inRespawn) return;
     const float trackPos = trackData->TrackPosition();
-    const bool wrapped = std::abs(trackPos - std::exchange(prevTrackPos, trackPos)) >= kWrapShare * RacingManager::Course().Length();
+    const bool wrapped =
+        std::abs(trackPos - std::exchange(prevTrackPos, trackPos)) >= kWrapShare * RacingManager::Course().Length();
     maxTrackPos = wrapped ? trackPos : std::max(maxTrackPos, trackPos);
-    if (maxTrackPos - trackPos >= maxDeltaTrackPos || engine::Input().KeyPressed(engine::Key::R)) Owner().Send("StartRespawn");
+    if (maxTrackPos - trackPos >= maxDeltaTrackPos || engine::Input().KeyPressed(engine::Key::R))
+        Owner().Send("StartRespawn");
 }
 
 void VehicleRespawner::OnFadeCompleted() {
@@ -156,7 +169,8 @@ void VehicleRespawner::Relaunch() const {
     const TokensManager::TokenHit place = trackData->CourseAt(maxTrackPos, kRespawnTrasversal);
     if (!place.token) return;
     const engine::Ray down{Vec3(place.position) + kUp * kGroundSearchReach, -kUp};
-    const auto ground = engine::Physics().CastRay(down, 2 * kGroundSearchReach, ~engine::LayerMask::Named({"Ignore Raycast"}));
+    const auto ground =
+        engine::Physics().CastRay(down, 2 * kGroundSearchReach, ~engine::LayerMask::Named({"Ignore Raycast"}));
     if (!ground) return;
     Owner().SetPose(ground->point + kUp * kRespawnHeight, engine::LookRotation(place.tangent));
     vehicle->dynamicStart = kRespawnKmh;
@@ -170,8 +184,8 @@ void VehicleRespawner::EndRespawn() {
 void DontGoThroughThings::Describe(engine::TypeBuilder<DontGoThroughThings>& type) {
     using Self = DontGoThroughThings;
     type.Field("layerMask", &Self::layerMask)
-.Field("skinWidth", &Self::skinWidth)
-    .Method("OnBallRespawn", &Self::OnBallRespawn);
+        .Field("skinWidth", &Self::skinWidth)
+        .Method("OnBallRespawn", &Self::OnBallRespawn);
 }
 
 void DontGoThroughThings::OnCreate() {

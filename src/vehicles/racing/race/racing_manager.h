@@ -22,7 +22,8 @@ public:
     void OnDestroy() override;
     void BuildCourse() override;
 
-    void SendMessageToVehicles(engine::Name methodName, const engine::Value& value = {}, engine::Receiver options = engine::Receiver::Optional) const;
+    void SendMessageToVehicles(engine::Name methodName, const engine::Value& value = {},
+                               engine::Receiver options = engine::Receiver::Optional) const;
     /// Counts a crossing of a finish line, either way, and sends "OnNextLap" when it begins a new lap.
     void CheckFinishLine(VehicleRaceData& vehicle, const ChecklinesManager::Message& msg, int& finishlineCounter) const;
 

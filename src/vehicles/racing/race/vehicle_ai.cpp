@@ -40,9 +40,9 @@ Ref<IVehiclePhysics> PhysicsOf(const SceneObject& vehicle) {
 void VehicleAISensor::Describe(engine::TypeBuilder<VehicleAISensor>& type) {
     using Self = VehicleAISensor;
     type.Field("trackData", &Self::trackData)
-.Field("latTreshold", &Self::latTreshold)
-.Field("longTreshold", &Self::longTreshold)
-    .Method("Reset", &Self::Reset);
+        .Field("latTreshold", &Self::latTreshold)
+        .Field("longTreshold", &Self::longTreshold)
+        .Method("Reset", &Self::Reset);
 }
 
 Region VehicleAISensor::FindRegion(Ref<VehicleTrackData> other) const {
@@ -66,7 +66,8 @@ void VehicleAISensor::OnTriggerExit(engine::Collider& other) {
 
 void VehicleAISensor::RemoveObject(const SceneObject& vehicle) {
     // Only one entry: a vehicle has one for each of its colliders within the trigger.
-    const auto entry = std::ranges::find_if(neighbours, [&](const auto& other) { return other && &other->Owner() == &vehicle; });
+    const auto entry =
+        std::ranges::find_if(neighbours, [&](const auto& other) { return other && &other->Owner() == &vehicle; });
     if (entry == neighbours.end()) return;
     neighbours.erase(entry);
     for (Ref<SceneObject>& slot : nearest) {
@@ -85,7 +86,9 @@ std::vector<Ref<SceneObject>> VehicleAISensor::GetNeighbours() const {
 void VehicleAISensor::OnPhysicsStep() {
     std::erase_if(neighbours, [](const Ref<VehicleTrackData>& other) { return !other || !other->Owner().IsActive(); });
     nearest = {};
-    const auto distanceTo = [&](const SceneObject& vehicle) { return glm::distance(vehicle.Position(), trackData->Owner().Position()); };
+    const auto distanceTo = [&](const SceneObject& vehicle) {
+        return glm::distance(vehicle.Position(), trackData->Owner().Position());
+    };
     for (const Ref<VehicleTrackData>& other : neighbours) {
         const Region region = FindRegion(other);
         if (region == Region::Unknown) continue;
@@ -97,22 +100,22 @@ void VehicleAISensor::OnPhysicsStep() {
 void VehicleAIBase::Describe(engine::TypeBuilder<VehicleAIBase>& type) {
     using Self = VehicleAIBase;
     type.Base<VehicleInputs>()
-    .Field("enableAtStart", &Self::enableAtStart)
-.Field("sensor", &Self::sensor)
-.Field("skill", &Self::skill)
-.Field("targetPosition", &Self::targetPosition)
-.Field("targetSpeed", &Self::targetSpeed)
-.Field("minSpeedDelta", &Self::minSpeedDelta)
-.Field("maxSpeedDelta", &Self::maxSpeedDelta)
-.Field("brakeDistanceThreshold", &Self::brakeDistanceThreshold)
-.Field("forceBrake", &Self::forceBrake)
-.Field("timeInRearAfterStuck", &Self::timeInRearAfterStuck)
-.Field("timeToStartStuck", &Self::timeToStartStuck)
-    .Method("SetAIEnabled", &Self::SetAIEnabled)
-.Method("DisableInputs", &Self::DisableInputs)
-.Method("Reset", &Self::Reset)
-.Method("ResetStuck", &Self::ResetStuck)
-.Method("ForceStuck", &Self::ForceStuck);
+        .Field("enableAtStart", &Self::enableAtStart)
+        .Field("sensor", &Self::sensor)
+        .Field("skill", &Self::skill)
+        .Field("targetPosition", &Self::targetPosition)
+        .Field("targetSpeed", &Self::targetSpeed)
+        .Field("minSpeedDelta", &Self::minSpeedDelta)
+        .Field("maxSpeedDelta", &Self::maxSpeedDelta)
+        .Field("brakeDistanceThreshold", &Self::brakeDistanceThreshold)
+        .Field("forceBrake", &Self::forceBrake)
+        .Field("timeInRearAfterStuck", &Self::timeInRearAfterStuck)
+        .Field("timeToStartStuck", &Self::timeToStartStuck)
+        .Method("SetAIEnabled", &Self::SetAIEnabled)
+        .Method("DisableInputs", &Self::DisableInputs)
+        .Method("Reset", &Self::Reset)
+        .Method("ResetStuck", &Self::ResetStuck)
+        .Method("ForceStuck", &Self::ForceStuck);
 }
 
 void VehicleAIBase::OnCreate() {
@@ -141,14 +144,17 @@ void VehicleAIBase::ForceStuck() {
 float VehicleAIBase::GetLimitSpeed(Ref<Token> token, float latFriction) const {
     constexpr float kMostAeroShare = 1.01f;  // From 1, the wings alone hold it at any speed.
     const float radius = token && token->type == Token::TokenType::Curve ? token->lengthOrRadius : kStraightRadius;
-    const float aeroShare = std::min(kMostAeroShare, -radius * vehiclePhysics->AerodynamicDownforceCoeff() * latFriction / vehiclePhysics->Mass());
+    const float aeroShare = std::min(
+        kMostAeroShare, -radius * vehiclePhysics->AerodynamicDownforceCoeff() * latFriction / vehiclePhysics->Mass());
     const float squared = radius * std::abs(vehiclePhysics->Gravity()) * latFriction / (1 - aeroShare);
     return squared > 0 ? std::sqrt(squared) : kNoLimit;
 }
 
 float VehicleAIBase::GetBrakeDistance(float vehicleSpeed, float limitSpeed, float longFriction) const {
     const float tyres = std::abs(vehiclePhysics->Gravity()) * longFriction;
-    const float air = (vehiclePhysics->AerodynamicDragCoeff() - vehiclePhysics->AerodynamicDownforceCoeff() * longFriction) / vehiclePhysics->Mass();
+    const float air =
+        (vehiclePhysics->AerodynamicDragCoeff() - vehiclePhysics->AerodynamicDownforceCoeff() * longFriction) /
+        vehiclePhysics->Mass();
     const float from = vehicleSpeed * vehicleSpeed, to = limitSpeed * limitSpeed;
     if (air == 0) return (from - to) / (2 * tyres);
     return std::log((tyres + air * from) / (tyres + air * to)) / (2 * air);
@@ -175,7 +181,8 @@ void VehicleAIBase::UpdateInputs() {
     const float dt = engine::Time().PhysicsStep();
     const Vec3 velocity = vehiclePhysics->Velocity();
     const float speed = glm::length(velocity);
-    float limit = GetLimitSpeed(trackData ? trackData->Token() : nullptr, vehiclePhysics->LateralFrictionCoeff()) * skill;
+    float limit =
+        GetLimitSpeed(trackData ? trackData->Token() : nullptr, vehiclePhysics->LateralFrictionCoeff()) * skill;
     if (targetSpeed >= 0) limit = std::min(targetSpeed, limit);
     WatchForStuck(speed, dt);
 
@@ -207,16 +214,19 @@ VehicleAIBase::Pedals VehicleAIBase::PedalsFor(float speedToGain) const {
 /// The first point ahead that it is too fast for puts the brake on. If it can still make the point after that one, it
 /// only lifts off.
 VehicleAIBase::Pedals VehicleAIBase::LookAhead(Pedals pedals, float speed) const {
-    const float longFriction = vehiclePhysics->LongitudinalFrictionCoeff(), latFriction = vehiclePhysics->LateralFrictionCoeff();
+    const float longFriction = vehiclePhysics->LongitudinalFrictionCoeff(),
+                latFriction = vehiclePhysics->LateralFrictionCoeff();
     const float reach = GetBrakeDistance(speed, 0, longFriction) + brakeDistanceThreshold;
     if (!std::isfinite(reach)) return pedals;
     const auto tooFastFor = [&](float distance) {
-        const Ref<Token> token = trackData ? trackData->CourseAt(trackData->TrackPosition() + distance, 0).token : nullptr;
+        const Ref<Token> token =
+            trackData ? trackData->CourseAt(trackData->TrackPosition() + distance, 0).token : nullptr;
         return GetBrakeDistance(speed, GetLimitSpeed(token, latFriction) * skill, longFriction) > distance;
     };
     for (float distance = kProbeSpacing; distance - kProbeSpacing < reach; distance += kProbeSpacing) {
         if (!tooFastFor(distance)) continue;
-        const bool liftsOff = distance < reach && !tooFastFor(distance + kProbeSpacing) && pedals.brake <= 0 && !forceBrake;
+        const bool liftsOff =
+            distance < reach && !tooFastFor(distance + kProbeSpacing) && pedals.brake <= 0 && !forceBrake;
         return {.brake = liftsOff ? 0.0f : 1.0f};
     }
     return pedals;
@@ -225,10 +235,10 @@ VehicleAIBase::Pedals VehicleAIBase::LookAhead(Pedals pedals, float speed) const
 void VehicleRaceAI::Describe(engine::TypeBuilder<VehicleRaceAI>& type) {
     using Self = VehicleRaceAI;
     type.Field("lookAheadCoeff", &Self::lookAheadCoeff)
-.Field("lookAheddCoeffSpeed", &Self::lookAheddCoeffSpeed)
-.Field("evadeWidth", &Self::evadeWidth)
-    .Method("SetAIEnabled", &Self::SetAIEnabled)
-.Method("DisableInputs", &Self::DisableInputs);
+        .Field("lookAheddCoeffSpeed", &Self::lookAheddCoeffSpeed)
+        .Field("evadeWidth", &Self::evadeWidth)
+        .Method("SetAIEnabled", &Self::SetAIEnabled)
+        .Method("DisableInputs", &Self::DisableInputs);
 }
 
 void VehicleRaceAI::OnCreate() {
@@ -246,7 +256,8 @@ void VehicleRaceAI::OnFrame() {
     if (!trackData->IsOnTrack() || !trackData->IsOnToken()) return;
     const Ref<VehicleTrackData> ahead = Nearest(Region::FrontCenter);
     if (!ahead) evadeDir = EvadeDir::None;
-    const float lookAhead = trackData->Token()->width * lookAheadCoeff + vehiclePhysics->CurrentSpeed() * lookAheddCoeffSpeed;
+    const float lookAhead =
+        trackData->Token()->width * lookAheadCoeff + vehiclePhysics->CurrentSpeed() * lookAheddCoeffSpeed;
     const float targetTrackPos = trackData->TrackPosition() + lookAhead * (ahead ? kPassingLookAheadShare : 1);
     aiBase->targetPosition = trackData->CourseAt(targetTrackPos, ahead ? PassingLine(*ahead) : FreeLine()).position;
 
@@ -263,11 +274,13 @@ float VehicleRaceAI::FreeLine() const {
 }
 
 float VehicleRaceAI::PassingLine(const VehicleTrackData& ahead) {
-    if (evadeDir == EvadeDir::None) evadeDir = trackData->Trasversal() >= ahead.Trasversal() ? EvadeDir::Right : EvadeDir::Left;
+    if (evadeDir == EvadeDir::None)
+        evadeDir = trackData->Trasversal() >= ahead.Trasversal() ? EvadeDir::Right : EvadeDir::Left;
     const bool right = evadeDir == EvadeDir::Right;
     const float step = right ? evadeWidth : -evadeWidth;
     float line = ahead.Trasversal() + step;
     const Ref<VehicleTrackData> beside = Nearest(right ? Region::FrontRight : Region::FrontLeft);
-    if (beside && std::abs(line - beside->Trasversal()) * trackData->Token()->width / 2 < kCarWidth) line = beside->Trasversal() + step;
+    if (beside && std::abs(line - beside->Trasversal()) * trackData->Token()->width / 2 < kCarWidth)
+        line = beside->Trasversal() + step;
     return engine::Clamp(line, -kOutermostLine, kOutermostLine);
 }

@@ -12,7 +12,18 @@ class VehicleTrackData;
 /// on a child on the layer "Ignore Raycast", where no wheel takes it for the ground.
 class VehicleAISensor : public engine::Component {
 public:
-    enum class Region { Unknown = -1, FrontLeft, FrontCenter, FrontRight, Left, Right, RearLeft, RearCenter, RearRight, Count };
+    enum class Region {
+        Unknown = -1,
+        FrontLeft,
+        FrontCenter,
+        FrontRight,
+        Left,
+        Right,
+        RearLeft,
+        RearCenter,
+        RearRight,
+        Count
+    };
 
     static void Describe(engine::TypeBuilder<VehicleAISensor>& type);
 
@@ -23,12 +34,14 @@ public:
     /// Unknown while its own vehicle is off the road.
     Region FindRegion(engine::Ref<VehicleTrackData> other) const;
     /// As of the last physics step.
-    engine::Ref<engine::SceneObject> GetNearestNeighbour(Region region) const { return nearest.at(static_cast<int>(region)); }
+    engine::Ref<engine::SceneObject> GetNearestNeighbour(Region region) const {
+        return nearest.at(static_cast<int>(region));
+    }
     std::vector<engine::Ref<engine::SceneObject>> GetNeighbours() const;
     void RemoveObject(const engine::SceneObject& vehicle);
     void Reset() { neighbours.clear(); }
 
-    engine::Ref<VehicleTrackData> trackData;   ///< Of its own vehicle.
+    engine::Ref<VehicleTrackData> trackData;  ///< Of its own vehicle.
     float latTreshold = 3, longTreshold = 3;  ///< Within these, another is in line with it, or level with it.
 
 private:
@@ -87,8 +100,8 @@ private:
     float isStuckTimer = 0, rearTime = 0;
 };
 
-/// A computer driver's eyes: each frame it gives the `VehicleAIBase` beside it a point ahead on the course, on the inside
-/// of a bend or to one side of the car in front.
+/// A computer driver's eyes: each frame it gives the `VehicleAIBase` beside it a point ahead on the course, on the
+/// inside of a bend or to one side of the car in front.
 class VehicleRaceAI : public engine::Component {
 public:
     enum class EvadeDir { None, Right, Left };

@@ -32,19 +32,19 @@ ENGINE_ENUM(VehiclePhysicsSimple::Version, v0, v1);
 void WheelRay::Describe(engine::TypeBuilder<WheelRay>& type) {
     using Self = WheelRay;
     type.Field("radius", &Self::radius)
-.Field("positions", &Self::positions)
-.Field("nodes", &Self::nodes)
-.Field("springCoeff", &Self::springCoeff)
-.Field("bounce", &Self::bounce)
-.Field("rebound", &Self::rebound)
-.Field("restitution", &Self::restitution)
-.Field("penalty", &Self::penalty)
-.Field("maxOvertravel", &Self::maxOvertravel)
-.Field("travelMin", &Self::travelMin)
-.Field("travelMax", &Self::travelMax)
-.Field("restingPos", &Self::restingPos)
-.Field("layerMask", &Self::layerMask)
-    .Method("ResetWheels", &Self::ResetWheels);
+        .Field("positions", &Self::positions)
+        .Field("nodes", &Self::nodes)
+        .Field("springCoeff", &Self::springCoeff)
+        .Field("bounce", &Self::bounce)
+        .Field("rebound", &Self::rebound)
+        .Field("restitution", &Self::restitution)
+        .Field("penalty", &Self::penalty)
+        .Field("maxOvertravel", &Self::maxOvertravel)
+        .Field("travelMin", &Self::travelMin)
+        .Field("travelMax", &Self::travelMax)
+        .Field("restingPos", &Self::restingPos)
+        .Field("layerMask", &Self::layerMask)
+        .Method("ResetWheels", &Self::ResetWheels);
 }
 
 void WheelRay::ResetWheels() {
@@ -58,7 +58,9 @@ void WheelRay::ResetWheels() {
 }
 
 float WheelRay::SpringForce(float displacement, float velocity) const {
-    return displacement < restingPos ? (restingPos - displacement) * springCoeff - velocity * (velocity < 0 ? bounce : rebound) : 0;
+    return displacement < restingPos
+               ? (restingPos - displacement) * springCoeff - velocity * (velocity < 0 ? bounce : rebound)
+               : 0;
 }
 
 void WheelRay::AccumForces(float dt, Load& load) {
@@ -66,7 +68,8 @@ void WheelRay::AccumForces(float dt, Load& load) {
     pose = BodyPose::Of(*rb);
     for (std::size_t i = 0; i < wheels.size(); ++i) {
         WheelState& wheel = wheels[i];
-        const auto hit = Qel::Racing::ProbeGround(Owner(), {pose.ToWorld(positions.at(i) + kUp * RayOffset), -pose.Up()}, layerMask);
+        const auto hit =
+            Qel::Racing::ProbeGround(Owner(), {pose.ToWorld(positions.at(i) + kUp * RayOffset), -pose.Up()}, layerMask);
         wheel.onGround = false;
         if (!hit) continue;
 
@@ -98,38 +101,39 @@ void WheelRay::AccumForcesNoRays(float dt, std::span<float> displacements, Load&
 void VehiclePhysicsSimple::Describe(engine::TypeBuilder<VehiclePhysicsSimple>& type) {
     using Self = VehiclePhysicsSimple;
     type.Field("version", &Self::version)
-.Field("frontTraction", &Self::frontTraction)
-.Field("rearTraction", &Self::rearTraction)
-.Field("gravity", &Self::gravity)
-.Field("traction", &Self::traction)
-.Field("backTraction", &Self::backTraction)
-.Field("drag", &Self::drag)
-.Field("backDrag", &Self::backDrag)
-.Field("friction", &Self::friction)
-.Field("slipAnglePeak", &Self::slipAnglePeak)
-.Field("maxGripFront", &Self::maxGripFront)
-.Field("maxGripRear", &Self::maxGripRear)
-.Field("latForceSpeedMult", &Self::latForceSpeedMult)
-.Field("airTraction", &Self::airTraction)
-.Field("airGrip", &Self::airGrip)
-.Field("linVelRestThreshold", &Self::linVelRestThreshold)
-.Field("angVelRestThreshold", &Self::angVelRestThreshold)
-.Field("steeringAngleHi", &Self::steeringAngleHi)
-.Field("steeringAngleMinSpeed", &Self::steeringAngleMinSpeed)
-.Field("steeringAngleLo", &Self::steeringAngleLo)
-.Field("steeringAngleMaxSpeed", &Self::steeringAngleMaxSpeed)
-.Field("rotateInPlace", &Self::rotateInPlace)
-.Field("rotateInPlaceMaxVelocity", &Self::rotateInPlaceMaxVelocity)
-.Field("rotateInPlaceAcc", &Self::rotateInPlaceAcc)
-.Field("rotateInPlaceDec", &Self::rotateInPlaceDec)
-.Field("isWaterVehicle", &Self::isWaterVehicle)
-.Field("frontPoint", &Self::frontPoint)
-.Field("rearPoint", &Self::rearPoint)
-.Field("frontWeight", &Self::frontWeight)
-.Field("rearWeight", &Self::rearWeight)
-.Field("frontWheelsOnGround", &Self::frontWheelsOnGround)
-.Field("rearWheelsOnGround", &Self::rearWheelsOnGround)
-    .Method("ResetPhysics", &Self::ResetPhysics).Method("DisableInputs", &Self::DisableInputs);
+        .Field("frontTraction", &Self::frontTraction)
+        .Field("rearTraction", &Self::rearTraction)
+        .Field("gravity", &Self::gravity)
+        .Field("traction", &Self::traction)
+        .Field("backTraction", &Self::backTraction)
+        .Field("drag", &Self::drag)
+        .Field("backDrag", &Self::backDrag)
+        .Field("friction", &Self::friction)
+        .Field("slipAnglePeak", &Self::slipAnglePeak)
+        .Field("maxGripFront", &Self::maxGripFront)
+        .Field("maxGripRear", &Self::maxGripRear)
+        .Field("latForceSpeedMult", &Self::latForceSpeedMult)
+        .Field("airTraction", &Self::airTraction)
+        .Field("airGrip", &Self::airGrip)
+        .Field("linVelRestThreshold", &Self::linVelRestThreshold)
+        .Field("angVelRestThreshold", &Self::angVelRestThreshold)
+        .Field("steeringAngleHi", &Self::steeringAngleHi)
+        .Field("steeringAngleMinSpeed", &Self::steeringAngleMinSpeed)
+        .Field("steeringAngleLo", &Self::steeringAngleLo)
+        .Field("steeringAngleMaxSpeed", &Self::steeringAngleMaxSpeed)
+        .Field("rotateInPlace", &Self::rotateInPlace)
+        .Field("rotateInPlaceMaxVelocity", &Self::rotateInPlaceMaxVelocity)
+        .Field("rotateInPlaceAcc", &Self::rotateInPlaceAcc)
+        .Field("rotateInPlaceDec", &Self::rotateInPlaceDec)
+        .Field("isWaterVehicle", &Self::isWaterVehicle)
+        .Field("frontPoint", &Self::frontPoint)
+        .Field("rearPoint", &Self::rearPoint)
+        .Field("frontWeight", &Self::frontWeight)
+        .Field("rearWeight", &Self::rearWeight)
+        .Field("frontWheelsOnGround", &Self::frontWheelsOnGround)
+        .Field("rearWheelsOnGround", &Self::rearWheelsOnGround)
+        .Method("ResetPhysics", &Self::ResetPhysics)
+        .Method("DisableInputs", &Self::DisableInputs);
 }
 
 Qel::Racing::VehicleType VehiclePhysicsSimple::Kind() const {
@@ -157,14 +161,17 @@ void VehiclePhysicsSimple::AccumForces(float dt, Load& load) {
     if (isWaterVehicle) pose.rotation = engine::LookRotation(Level(pose.rotation * kForward));
     const Vec3 forward = pose.rotation * kForward;
     currentSpeed = glm::dot(Velocity(), forward);
-    maxSteeringAngle = engine::Lerp(steeringAngleHi, steeringAngleLo, engine::InverseLerp(steeringAngleMinSpeed, steeringAngleMaxSpeed, std::abs(currentSpeed)));
+    maxSteeringAngle =
+        engine::Lerp(steeringAngleHi, steeringAngleLo,
+                     engine::InverseLerp(steeringAngleMinSpeed, steeringAngleMaxSpeed, std::abs(currentSpeed)));
     if (Rest(dt)) return;
 
     const bool backwards = currentSpeed < 0;
     const float steerAngle = (version == Version::v0 ? -steering : steering) * maxSteeringAngle;
     const float drive = throttle * (backwards ? backTraction : traction);
     UpdateGrip(steerAngle);
-    PushAxle(frontPoint, frontWheelsOnGround, engine::AngleAxis(steerAngle, pose.Up()) * forward, drive * frontTraction, latForceFront, load);
+    PushAxle(frontPoint, frontWheelsOnGround, engine::AngleAxis(steerAngle, pose.Up()) * forward, drive * frontTraction,
+             latForceFront, load);
     PushAxle(rearPoint, rearWheelsOnGround, forward, drive * rearTraction, latForceRear, load);
     load.force -= Level(Velocity()) * (backwards ? backDrag : drag);
     load.force -= Level(forward) * friction * (frontWeight + rearWeight) * engine::Sign(currentSpeed);
@@ -197,7 +204,8 @@ void VehiclePhysicsSimple::UpdateGrip(float steerAngle) {
     if (glm::dot(front, front) <= kTiny || glm::dot(rear, rear) <= kTiny) return;
 
     const auto grip = [&](Vec3 velocity, float steered, float most) {
-        const float slip = std::atan2(glm::dot(glm::cross(velocity, forward), up), std::abs(glm::dot(forward, velocity)));
+        const float slip =
+            std::atan2(glm::dot(glm::cross(velocity, forward), up), std::abs(glm::dot(forward, velocity)));
         const float share = engine::Clamp((slip * engine::kRadiansToDegrees + steered) / slipAnglePeak, -1.0f, 1.0f);
         return share * most * engine::Clamp01(std::abs(currentSpeed) * latForceSpeedMult);
     };
@@ -206,7 +214,8 @@ void VehiclePhysicsSimple::UpdateGrip(float steerAngle) {
     latForceRear = grip(rear, 0, maxGripRear) * rearWeight;
 }
 
-void VehiclePhysicsSimple::PushAxle(Vec3 point, bool onGround, Vec3 heading, float drive, float grip, Load& load) const {
+void VehiclePhysicsSimple::PushAxle(Vec3 point, bool onGround, Vec3 heading, float drive, float grip,
+                                    Load& load) const {
     const Vec3 side = glm::cross(pose.Up(), heading);
     if (onGround || airTraction) load.Add(heading * drive, ArmTo(point));
     if (onGround || airGrip) load.Add((onGround ? side : Level(side)) * grip, ArmTo(point));
@@ -225,32 +234,40 @@ void VehiclesManager::OnDestroy() {
 }
 
 void VehiclesManager::AddVehicle(engine::SceneObject& vehicle) {
-    Entry entry{vehicle.GetComponent<Qel::Racing::IVehiclePhysics>(), vehicle.GetComponent<VehiclePhysicsSimple>(), vehicle.GetComponents<WheelRay>()};
+    Entry entry{vehicle.GetComponent<Qel::Racing::IVehiclePhysics>(), vehicle.GetComponent<VehiclePhysicsSimple>(),
+                vehicle.GetComponents<WheelRay>()};
     if (entry.simple) entry.physics = entry.simple;
     vehicles[vehicle.InstanceId()] = std::move(entry);
 }
 
-engine::Ref<Qel::Racing::IVehiclePhysics> VehiclesManager::GetVehicleInterface(const engine::SceneObject& vehicle) const {
+engine::Ref<Qel::Racing::IVehiclePhysics> VehiclesManager::GetVehicleInterface(
+    const engine::SceneObject& vehicle) const {
     return HasVehicle(vehicle) ? vehicles.at(vehicle.InstanceId()).physics : nullptr;
 }
 
 void VehiclesManager::SetWheels(const engine::SceneObject& vehicle, WheelsPosition position, WheelsDesc desc) {
     Entry& entry = vehicles.at(vehicle.InstanceId());
     Vec3 middle;
-    for (int i = 0; i < desc.count; ++i) middle += entry.wheels.at(desc.index)->positions.at(desc.offset + i) / static_cast<float>(desc.count);
+    for (int i = 0; i < desc.count; ++i)
+        middle += entry.wheels.at(desc.index)->positions.at(desc.offset + i) / static_cast<float>(desc.count);
     entry.wheelsDesc.at(static_cast<int>(position)) = desc;
     if (position == WheelsPosition::Front) entry.simple->frontPoint = middle;
     if (position == WheelsPosition::Rear) entry.simple->rearPoint = middle;
 }
 
-Vec3 VehiclesManager::GetWheelLocalPosition(const engine::SceneObject& vehicle, int wheelIndex) const { return WheelPosition(vehicle, wheelIndex, false); }
-Vec3 VehiclesManager::GetWheelWorldPosition(const engine::SceneObject& vehicle, int wheelIndex) const { return WheelPosition(vehicle, wheelIndex, true); }
+Vec3 VehiclesManager::GetWheelLocalPosition(const engine::SceneObject& vehicle, int wheelIndex) const {
+    return WheelPosition(vehicle, wheelIndex, false);
+}
+Vec3 VehiclesManager::GetWheelWorldPosition(const engine::SceneObject& vehicle, int wheelIndex) const {
+    return WheelPosition(vehicle, wheelIndex, true);
+}
 
 Vec3 VehiclesManager::WheelPosition(const engine::SceneObject& vehicle, int wheelIndex, bool inWorld) const {
     if (!HasVehicle(vehicle) || wheelIndex < 0) return {};
     const Entry& entry = vehicles.at(vehicle.InstanceId());
     if (const auto real = entry.physics.As<VehiclePhysics>(); real && wheelIndex < VehicleUtils::NUM_WHEELS) {
-        return inWorld ? real->GetWheelPositionPrecomputed(wheelIndex) : real->WorldToVehicle(real->GetWheelPosition(wheelIndex));
+        return inWorld ? real->GetWheelPositionPrecomputed(wheelIndex)
+                       : real->WorldToVehicle(real->GetWheelPosition(wheelIndex));
     }
     for (const engine::Ref<WheelRay>& rays : entry.wheels) {
         const int count = static_cast<int>(rays->positions.size());
@@ -269,7 +286,8 @@ void VehiclesManager::OnPhysicsStep() {
 void VehiclesManager::Step(const Entry& vehicle, float dt) {
     Load load;
     for (const engine::Ref<WheelRay>& rays : vehicle.wheels) rays->AccumForces(dt, load);
-    for (int position = 0; position < std::ssize(vehicle.wheelsDesc); ++position) FollowWheels(vehicle, static_cast<WheelsPosition>(position), dt);
+    for (int position = 0; position < std::ssize(vehicle.wheelsDesc); ++position)
+        FollowWheels(vehicle, static_cast<WheelsPosition>(position), dt);
 
     engine::Body& body = *vehicle.simple->GetComponent<engine::Body>();
     if (body.IsKinematic()) return;
@@ -320,8 +338,8 @@ void VehicleSimpleTest::OnFirstFrame() {
 void VehicleRestore::Describe(engine::TypeBuilder<VehicleRestore>& type) {
     using Self = VehicleRestore;
     type.Field("maxAngle", &Self::maxAngle)
-.Field("restoreStrength", &Self::restoreStrength)
-.Field("restoreDamping", &Self::restoreDamping);
+        .Field("restoreStrength", &Self::restoreStrength)
+        .Field("restoreDamping", &Self::restoreDamping);
 }
 
 void VehicleRestore::OnPhysicsStep() {
@@ -329,7 +347,8 @@ void VehicleRestore::OnPhysicsStep() {
     const Vec3 axis = engine::Normalized(glm::cross(Owner().Up(), kUp));
     if (lean <= maxAngle || axis == Vec3()) return;
     engine::Body& body = *GetComponent<engine::Body>();
-    const float damped = glm::dot(body.AngularVelocity(), axis) * std::pow(1 - restoreDamping, engine::Time().PhysicsStep());
+    const float damped =
+        glm::dot(body.AngularVelocity(), axis) * std::pow(1 - restoreDamping, engine::Time().PhysicsStep());
     body.AddTorque(axis * (lean - maxAngle) * restoreStrength);
     body.AddTorque(-axis * damped, engine::ForceMode::VelocityChange);
 }

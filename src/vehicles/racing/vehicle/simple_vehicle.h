@@ -21,7 +21,9 @@ public:
     /// Without casting: moves the given displacements on by the body's spin.
     void AccumForcesNoRays(float dt, std::span<float> displacements, Qel::Racing::Load& load) const;
 
-    engine::Vec3 GetWorldPosition(int i) const { return pose.ToWorld(positions.at(i) - engine::kUp * GetDisplacement(i)); }
+    engine::Vec3 GetWorldPosition(int i) const {
+        return pose.ToWorld(positions.at(i) - engine::kUp * GetDisplacement(i));
+    }
     bool GetWheelOnGround(int i) const { return wheels.at(i).onGround; }
     /// These keep their values while the ray finds nothing.
     const engine::CastHit& GetRaycastHit(int i) const { return wheels.at(i).hit; }
@@ -116,7 +118,8 @@ private:
     /// True when the vehicle stands, and wants no other force.
     bool Rest(float dt);
     void UpdateGrip(float steerAngle);
-    void PushAxle(engine::Vec3 point, bool onGround, engine::Vec3 heading, float drive, float grip, Qel::Racing::Load& load) const;
+    void PushAxle(engine::Vec3 point, bool onGround, engine::Vec3 heading, float drive, float grip,
+                  Qel::Racing::Load& load) const;
     engine::Vec3 ArmTo(engine::Vec3 point) const { return pose.rotation * (point - rb->CenterOfMass()); }
 
     engine::Ref<engine::Body> rb;

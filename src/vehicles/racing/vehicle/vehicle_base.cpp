@@ -8,10 +8,12 @@ using engine::Vec3;
 
 namespace Qel::Racing {
 
-std::optional<engine::CastHit> ProbeGround(const engine::SceneObject& vehicle, const engine::Ray& ray, engine::LayerMask layers) {
+std::optional<engine::CastHit> ProbeGround(const engine::SceneObject& vehicle, const engine::Ray& ray,
+                                           engine::LayerMask layers) {
     constexpr float kRayLength = 10, kSteepestGroundDegrees = 75;
     for (const engine::CastHit& hit : engine::Physics().CastRayAll(ray, kRayLength, layers)) {
-        if (&hit.collider->Owner() != &vehicle && engine::Angle(hit.normal, engine::kUp) < kSteepestGroundDegrees) return hit;
+        if (&hit.collider->Owner() != &vehicle && engine::Angle(hit.normal, engine::kUp) < kSteepestGroundDegrees)
+            return hit;
     }
     return std::nullopt;
 }
@@ -36,7 +38,9 @@ ENGINE_TYPE(VehicleInputs);
 ENGINE_TYPE(KeyboardInputs);
 
 void VehicleInputs::Describe(engine::TypeBuilder<VehicleInputs>& type) {
-    type.Field("Throttle", &VehicleInputs::throttle).Field("Steering", &VehicleInputs::steering).Field("Handbrake", &VehicleInputs::handbrake);
+    type.Field("Throttle", &VehicleInputs::throttle)
+        .Field("Steering", &VehicleInputs::steering)
+        .Field("Handbrake", &VehicleInputs::handbrake);
 }
 
 void KeyboardInputs::Describe(engine::TypeBuilder<KeyboardInputs>& type) {

@@ -58,11 +58,13 @@ struct Load {
 };
 
 /// The nearest ground along a wheel's ray: not the vehicle itself, and not a wall.
-std::optional<engine::CastHit> ProbeGround(const engine::SceneObject& vehicle, const engine::Ray& ray, engine::LayerMask layers);
+std::optional<engine::CastHit> ProbeGround(const engine::SceneObject& vehicle, const engine::Ray& ray,
+                                           engine::LayerMask layers);
 
 /// The upward force of a suspension at the end of its travel, at `arm` from the centre of mass along the body's axes:
 /// what stops that point sinking within the step, and a push for how far it has sunk.
-float BumpStopForce(const engine::Body& body, engine::Vec3 arm, float restitution, float penalty, float depth, float dt);
+float BumpStopForce(const engine::Body& body, engine::Vec3 arm, float restitution, float penalty, float depth,
+                    float dt);
 
 /// Moves the centre of mass, with the inertia about the new centre worked out from that about `from`.
 void ShiftCenterOfMass(engine::Body& body, engine::Vec3 from, engine::Vec3 inertiaThere, engine::Vec3 to);

@@ -42,16 +42,16 @@ void LayOnGround(engine::SceneObject& shadow, Vec3 position, Vec3 normal, Vec3 h
 void WheelGraphics::Describe(engine::TypeBuilder<WheelGraphics>& type) {
     using Self = WheelGraphics;
     type.Field("vehiclePhysics", &Self::vehiclePhysics)
-.Field("index", &Self::index)
-.Field("polylineWidth", &Self::polylineWidth)
-.Field("polylinePoints", &Self::polylinePoints)
-.Field("polylineTextureMult", &Self::polylineTextureMult)
-.Field("polylineHeightOffset", &Self::polylineHeightOffset)
-.Field("polylineMaterial", &Self::polylineMaterial)
-.Field("particleSystems", &Self::particleSystems)
-.Field("fireParticleSystems", &Self::fireParticleSystems)
-    .Method("ResetParticles", &Self::ResetParticles)
-.Method("IsPlayerAiEnabled", &Self::IsPlayerAiEnabled);
+        .Field("index", &Self::index)
+        .Field("polylineWidth", &Self::polylineWidth)
+        .Field("polylinePoints", &Self::polylinePoints)
+        .Field("polylineTextureMult", &Self::polylineTextureMult)
+        .Field("polylineHeightOffset", &Self::polylineHeightOffset)
+        .Field("polylineMaterial", &Self::polylineMaterial)
+        .Field("particleSystems", &Self::particleSystems)
+        .Field("fireParticleSystems", &Self::fireParticleSystems)
+        .Method("ResetParticles", &Self::ResetParticles)
+        .Method("IsPlayerAiEnabled", &Self::IsPlayerAiEnabled);
 }
 
 void WheelGraphics::OnCreate() {
@@ -60,7 +60,8 @@ void WheelGraphics::OnCreate() {
 
 void WheelGraphics::OnFirstFrame() {
     const std::string name = Owner().Name() + "_pl";
-    polyline.emplace(name, polylinePoints, Polyline::Point{.tangent = engine::kForward, .normal = kUp, .width = polylineWidth, .u1 = 1});
+    polyline.emplace(name, polylinePoints,
+                     Polyline::Point{.tangent = engine::kForward, .normal = kUp, .width = polylineWidth, .u1 = 1});
     polyline->minDistBetweenPoints = kMarkPointSpacing;
     polylineGo = engine::CreateObject(name);
     if (const auto level = LevelRoot::Instance()) polylineGo->SetParent(level->Root());
@@ -99,7 +100,8 @@ void WheelGraphics::OnFrame() {
 }
 
 void WheelGraphics::UpdateMark(const ContactData& contact) {
-    const bool sliding = vehiclePhysics->GetTyreSlide(index) >= kSlideThatMarks && contact.surfaceType != SurfaceType::None;
+    const bool sliding =
+        vehiclePhysics->GetTyreSlide(index) >= kSlideThatMarks && contact.surfaceType != SurfaceType::None;
     const bool goesOn = polylineActive && vehiclePhysics->wheelOnGround(index);
     polylineActive = sliding;
     if (!sliding) return;
@@ -117,25 +119,28 @@ void WheelGraphics::UpdateMark(const ContactData& contact) {
 }
 
 void WheelGraphics::UpdateSurfaceParticles(const ContactData& contact) {
-    const bool throwsGrass = contact.surfaceType == SurfaceType::Grass && vehiclePhysics->Speed() >= kSpeedThatThrowsGrass;
+    const bool throwsGrass =
+        contact.surfaceType == SurfaceType::Grass && vehiclePhysics->Speed() >= kSpeedThatThrowsGrass;
     const Vec3 target = contact.position + contact.normal - vehiclePhysics->ForwardVector();
     for (int surface = 0; surface < std::ssize(particles); ++surface) {
         const bool underWheel = surface == static_cast<int>(contact.surfaceType);
-        if (particles[surface]) Show(*particles[surface], contact.position, target, underWheel && (polylineActive || throwsGrass));
+        if (particles[surface])
+            Show(*particles[surface], contact.position, target, underWheel && (polylineActive || throwsGrass));
     }
 }
 
 void WheelGraphics::UpdateFlame(const ContactData& contact) {
     const bool burning = !aiEnabled && vehiclePhysics->wheelOnGround(index) && vehiclePhysics->engineNitroPower > 0;
-    Show(*fireParticle, contact.position + kUp * kFlameHeight, contact.position + contact.normal - vehiclePhysics->ForwardVector() * kFlameTrail, burning);
+    Show(*fireParticle, contact.position + kUp * kFlameHeight,
+         contact.position + contact.normal - vehiclePhysics->ForwardVector() * kFlameTrail, burning);
 }
 
 void ChassisGraphics::Describe(engine::TypeBuilder<ChassisGraphics>& type) {
     using Self = ChassisGraphics;
     type.Field("heightOffset", &Self::heightOffset)
-.Field("vehiclePhysics", &Self::vehiclePhysics)
-.Field("shadow", &Self::shadow)
-.Field("shadowIsProjector", &Self::shadowIsProjector);
+        .Field("vehiclePhysics", &Self::vehiclePhysics)
+        .Field("shadow", &Self::shadow)
+        .Field("shadowIsProjector", &Self::shadowIsProjector);
 }
 
 void ChassisGraphics::Init() {
@@ -161,8 +166,7 @@ void ChassisGraphics::OnFrame() {
 
 void VehicleShadow::Describe(engine::TypeBuilder<VehicleShadow>& type) {
     using Self = VehicleShadow;
-    type.Field("wheelRay", &Self::wheelRay)
-.Field("offset", &Self::offset);
+    type.Field("wheelRay", &Self::wheelRay).Field("offset", &Self::offset);
 }
 
 void VehicleShadow::OnFrame() {

@@ -21,8 +21,12 @@ constexpr int kWheels = VehicleUtils::NUM_WHEELS;
 /// The shares of the tyres' peak grip that a computer driver counts on.
 constexpr float kLongitudinalMargin = 0.24f, kLateralMargin = 0.65f;
 
-bool IsFront(int wheel) { return wheel < VehicleUtils::RR_LEFT; }
-bool IsLeft(int wheel) { return wheel % 2 == 0; }
+bool IsFront(int wheel) {
+    return wheel < VehicleUtils::RR_LEFT;
+}
+bool IsLeft(int wheel) {
+    return wheel % 2 == 0;
+}
 
 template <class Parts, class Measure>
 float Sum(const Parts& parts, Measure measure) {
@@ -80,7 +84,8 @@ void VehiclePhysics::Init() {
     originalInertiaTensor = rigidBody->Inertia();
     RefreshCenterOfMass(parts.centerOfMass);
     SetInitialConditions(rigidBody->Position(), rigidBody->Rotation());
-    for (int wheel = 0; wheel < kWheels; ++wheel) wheels[wheel].restPosition = WorldToVehicle(GetWheelPositionAtDisplacement(wheel, 1));
+    for (int wheel = 0; wheel < kWheels; ++wheel)
+        wheels[wheel].restPosition = WorldToVehicle(GetWheelPositionAtDisplacement(wheel, 1));
 
     if (const auto sounds = GetComponent<VehicleSounds>()) sounds->Init();
     if (const auto manager = VehiclesManager::Instance()) manager->AddVehicle(Owner());
@@ -136,7 +141,9 @@ void VehiclePhysics::InititializeDynamicStart(float speedKmh) {
     rigidBody->SetVelocity(ForwardVector() * speed);
 
     const float finalDrive = FinalDifferential().finalDrive;
-    const auto rpmIn = [&](int gear) { return finalDrive * spin * parts.gearbox.GetGearRatio(gear) * VehicleUtils::ToRPM; };
+    const auto rpmIn = [&](int gear) {
+        return finalDrive * spin * parts.gearbox.GetGearRatio(gear) * VehicleUtils::ToRPM;
+    };
     int gear = 1;
     while (gear < parts.gearbox.ForwardGears() && rpmIn(gear) >= parts.engine.rpmLimit) ++gear;
     engine::Log("linVelocity: {} finalDrive: {} gear[{}] = {} ws: {} engineRPM: {}", speed, finalDrive, gear,
@@ -155,7 +162,8 @@ bool VehiclePhysics::ContactIsOnGround(const engine::ContactPoint& contact) cons
 }
 
 void VehiclePhysics::OnContactBegin(const engine::Contact& contact) {
-    const bool isGround = std::ranges::any_of(contact.points, [&](const auto& point) { return ContactIsOnGround(point); });
+    const bool isGround =
+        std::ranges::any_of(contact.points, [&](const auto& point) { return ContactIsOnGround(point); });
     if (isGround && !std::ranges::count(groundColliders, contact.collider)) groundColliders.push_back(contact.collider);
 }
 
@@ -195,16 +203,22 @@ float VehiclePhysics::CurrentSpeed() const {
     return sum / (parts.traction == Traction::AWD ? 4 : 2);
 }
 
-float VehiclePhysics::AerodynamicDragCoeff() const { return Sum(parts.wings, &Qel::Racing::Wing::GetAerodynamicDragCoeff); }
-float VehiclePhysics::AerodynamicDownforceCoeff() const { return Sum(parts.wings, &Qel::Racing::Wing::GetAerodynamicDownforceCoeff); }
+float VehiclePhysics::AerodynamicDragCoeff() const {
+    return Sum(parts.wings, &Qel::Racing::Wing::GetAerodynamicDragCoeff);
+}
+float VehiclePhysics::AerodynamicDownforceCoeff() const {
+    return Sum(parts.wings, &Qel::Racing::Wing::GetAerodynamicDownforceCoeff);
+}
 
 float VehiclePhysics::LongitudinalFrictionCoeff() const {
-    const float force = Sum(parts.corners, [&](const auto& corner) { return corner.tyre.GetMaximumLongitudinalForce(WheelLoadAtRest()); });
+    const float force = Sum(
+        parts.corners, [&](const auto& corner) { return corner.tyre.GetMaximumLongitudinalForce(WheelLoadAtRest()); });
     return force * kLongitudinalMargin / (gravity * Mass());
 }
 
 float VehiclePhysics::LateralFrictionCoeff() const {
-    const float force = Sum(parts.corners, [&](const auto& corner) { return corner.tyre.GetMaximumLateralForce(WheelLoadAtRest(), 0); });
+    const float force = Sum(
+        parts.corners, [&](const auto& corner) { return corner.tyre.GetMaximumLateralForce(WheelLoadAtRest(), 0); });
     return force * kLateralMargin / (gravity * Mass());
 }
 
@@ -222,12 +236,13 @@ Vec3 VehiclePhysics::GetWheelPosition(int wheel) const {
 Quat VehiclePhysics::GetWheelSteerSuspOrientation(int wheel) const {
     const auto& corner = parts.corners.at(wheel);
     const float side = IsLeft(wheel) ? -1 : 1;
-    return AngleAxis(side * corner.suspension.camber, -engine::kForward) * AngleAxis(side * corner.suspension.toe - corner.wheel.steerAngle, kUp);
+    return AngleAxis(side * corner.suspension.camber, -engine::kForward) *
+           AngleAxis(side * corner.suspension.toe - corner.wheel.steerAngle, kUp);
 }
 
 Quat VehiclePhysics::GetWheelOrientation(int wheel, Quat parentOrientation) const {
-    return pose.rotation * GetWheelSteerSuspOrientation(wheel) * parentOrientation * parts.corners[wheel].wheel.wheelAxle.Orientation() *
-           AngleAxis(IsLeft(wheel) ? 0 : 180, kUp);
+    return pose.rotation * GetWheelSteerSuspOrientation(wheel) * parentOrientation *
+           parts.corners[wheel].wheel.wheelAxle.Orientation() * AngleAxis(IsLeft(wheel) ? 0 : 180, kUp);
 }
 
 float VehiclePhysics::GetTyreSlide(int wheel) const {
@@ -254,18 +269,21 @@ void VehiclePhysics::PlaceGraphics() const {
 void VehiclePhysics::ForceUpdateGraphics() {
     Init();
     RefreshPose();
-    if (const auto chassis = chassisGraphics ? chassisGraphics->GetComponent<ChassisGraphics>() : nullptr) chassis->Init();
+    if (const auto chassis = chassisGraphics ? chassisGraphics->GetComponent<ChassisGraphics>() : nullptr)
+        chassis->Init();
     PlaceGraphics();
 }
 
 void VehiclePhysics::UpdateLocalBoundingBox() {
     localBBox = {};
     const engine::Mat4 toLocal = glm::inverse(Owner().WorldMatrix());
-    for (const auto& graphics : {chassisGraphics, wheels[0].graphics, wheels[1].graphics, wheels[2].graphics, wheels[3].graphics}) {
+    for (const auto& graphics :
+         {chassisGraphics, wheels[0].graphics, wheels[1].graphics, wheels[2].graphics, wheels[3].graphics}) {
         if (!graphics) continue;
         for (const auto& mesh : graphics->GetComponentsInChildren<engine::MeshRenderer>(engine::Inactive::Include)) {
             localBBox.Encapsulate(mesh->LocalBounds().Transformed(toLocal * mesh->Owner().WorldMatrix()));
         }
     }
-    engine::Log("### localBBox: {} to {}", engine::Value(localBBox.Min()).ToString(), engine::Value(localBBox.Max()).ToString());
+    engine::Log("### localBBox: {} to {}", engine::Value(localBBox.Min()).ToString(),
+                engine::Value(localBBox.Max()).ToString());
 }

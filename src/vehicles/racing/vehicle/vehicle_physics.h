@@ -82,8 +82,12 @@ public:
     Quat GetWheelSteerSuspOrientation(int wheel) const;
     Quat GetWheelOrientation(int wheel, Quat parentOrientation = {}) const;
     /// Nothing before the first step.
-    const std::optional<Qel::Racing::ContactData>& GetWheelContactProperties(int wheel) const { return wheels.at(wheel).contact; }
-    void SetWheelContactProperties(int wheel, const Qel::Racing::ContactData& contact) { wheels.at(wheel).contact = contact; }
+    const std::optional<Qel::Racing::ContactData>& GetWheelContactProperties(int wheel) const {
+        return wheels.at(wheel).contact;
+    }
+    void SetWheelContactProperties(int wheel, const Qel::Racing::ContactData& contact) {
+        wheels.at(wheel).contact = contact;
+    }
     /// Lateral force, aligning moment, longitudinal force.
     Vec3 GetTyreForce(int wheel) const { return wheels.at(wheel).tyreForce; }
     /// From 0 to 1, for squeals and skid marks.
@@ -112,7 +116,9 @@ public:
     // The graphics
 
     void SetChassisGraphics(engine::Ref<engine::SceneObject> chassis, float heightOffset);
-    void SetWheelGraphics(int wheel, engine::Ref<engine::SceneObject> graphics) { wheels.at(wheel).graphics = graphics; }
+    void SetWheelGraphics(int wheel, engine::Ref<engine::SceneObject> graphics) {
+        wheels.at(wheel).graphics = graphics;
+    }
     engine::Ref<engine::SceneObject> GetChassisGraphics() const { return chassisGraphics; }
     engine::Ref<engine::SceneObject> GetWheelGraphics(int wheel) const { return wheels.at(wheel).graphics; }
     void ForceUpdateGraphics();
@@ -130,7 +136,7 @@ public:
     float limitSpeed = -1;  ///< Miles an hour; -1 for none.
     float onAirAngularDrag = 0.3f, onAirLinearDrag = 0.3f;
     float defaultAngularDrag = 0, defaultLinearDrag = 0;  ///< On the ground: the body's own, until changed.
-    float velocityThreshold = 2;                          ///< Below this speed, a vehicle without throttle comes to rest.
+    float velocityThreshold = 2;  ///< Below this speed, a vehicle without throttle comes to rest.
     bool enablePhysics = true;
     engine::LayerMask ignoreLayers;
     engine::Ref<FiniteStateMachine> cameraFSM;  ///< Updated after each step.

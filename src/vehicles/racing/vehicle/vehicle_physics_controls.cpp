@@ -82,7 +82,8 @@ int VehiclePhysics::AutoShift(float throttleInput) const {
     if (parts.friction.position >= 1 && rpm > parts.engine.rpmRedline && gear < parts.gearbox.ForwardGears()) return 1;
     if (rpm >= downshiftAt) return 0;
 
-    const bool justCrashed = gearDownOnCollision && TimeManager::Master().TotalTime() <= lastCollisionTime + kEagerSecondsAfterCollision;
+    const bool justCrashed =
+        gearDownOnCollision && TimeManager::Master().TotalTime() <= lastCollisionTime + kEagerSecondsAfterCollision;
     const bool lugging = immediateGearDown && gear > 1 && rpm + kLuggingRpm < downshiftAt;
     return throttleInput <= 0 || justCrashed || lugging ? -1 : 0;
 }
@@ -104,19 +105,22 @@ float VehiclePhysics::AutoClutch(float prevClutch, float dt) const {
     const int gear = parts.gearbox.CurrentGear();
     const float bitesAt = motor.rpmStall + motor.rpmLimit / 20;
     const float closedAt = (bitesAt + motor.rpmLimit / 7 * (gear > 1 ? 1 : 4)) * (parts.friction.engaged ? 0.5f : 1);
-    const float wanted = gear == 0 ? 0 : engine::Clamp01((motor.RPM() - bitesAt) / (closedAt - bitesAt)) * ShiftAutoClutch();
+    const float wanted =
+        gear == 0 ? 0 : engine::Clamp01((motor.RPM() - bitesAt) / (closedAt - bitesAt)) * ShiftAutoClutch();
     return std::max(wanted, prevClutch - kClutchOpeningPerSecond * dt);
 }
 
 float VehiclePhysics::MaxSteeringAngle() const {
     const auto& limits = parts.steering;
     const float kmhOver = std::max(0.0f, Speed() * VehicleUtils::ToKmh - limits.minSpeed);
-    return std::max(limits.maxAngle - kmhOver * limits.speedRatio, limits.minAngle * (isAI ? kComputerSteeringBonus : 1));
+    return std::max(limits.maxAngle - kmhOver * limits.speedRatio,
+                    limits.minAngle * (isAI ? kComputerSteeringBonus : 1));
 }
 
 /// The outer wheel turns less, so that both circle the same point.
 void VehiclePhysics::SetSteering(float value) {
-    Qel::Racing::Wheel &left = parts.corners[VehicleUtils::FR_LEFT].wheel, &right = parts.corners[VehicleUtils::FR_RIGHT].wheel;
+    Qel::Racing::Wheel &left = parts.corners[VehicleUtils::FR_LEFT].wheel,
+                       &right = parts.corners[VehicleUtils::FR_RIGHT].wheel;
     const float track = right.relaxPosition.x - left.relaxPosition.x;
     const float wheelbase = left.relaxPosition.z - parts.corners[VehicleUtils::RR_LEFT].wheel.relaxPosition.z;
     const float inner = std::abs(MaxSteeringAngle() * value);
@@ -140,5 +144,6 @@ void VehiclePhysics::WheelAntispin(int wheel) {
 
     if (excess > bestSlip * ASR_engageCoeff) active = true;
     if (excess < -bestSlip * ASR_disengageCoeff || throttle <= kLeastThrottle) active = false;
-    if (active) throttle = engine::Clamp01(throttle - excess * kThrottlePerSlip * engine::Clamp01(parts.friction.position));
+    if (active)
+        throttle = engine::Clamp01(throttle - excess * kThrottlePerSlip * engine::Clamp01(parts.friction.position));
 }

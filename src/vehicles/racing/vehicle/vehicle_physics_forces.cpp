@@ -73,16 +73,19 @@ void VehiclePhysics::ApplyForces(float dt) {
 float VehiclePhysics::CalcDriveshaftSpeed() {
     auto& [front, rear, central] = parts.differentials;
     const auto axleSpeed = [&](Differential& axle, int left) {
-        return axle.UpdateDriveshaftSpeed(parts.corners[left].wheel.AngularVelocity(), parts.corners[left + 1].wheel.AngularVelocity());
+        return axle.UpdateDriveshaftSpeed(parts.corners[left].wheel.AngularVelocity(),
+                                          parts.corners[left + 1].wheel.AngularVelocity());
     };
     if (parts.traction == Traction::FWD) return axleSpeed(front.value(), VehicleUtils::FR_LEFT);
     if (parts.traction == Traction::RWD) return axleSpeed(rear.value(), VehicleUtils::RR_LEFT);
-    return central.value().UpdateDriveshaftSpeed(axleSpeed(*front, VehicleUtils::FR_LEFT), axleSpeed(*rear, VehicleUtils::RR_LEFT));
+    return central.value().UpdateDriveshaftSpeed(axleSpeed(*front, VehicleUtils::FR_LEFT),
+                                                 axleSpeed(*rear, VehicleUtils::RR_LEFT));
 }
 
 void VehiclePhysics::UpdateDrivetrain() {
     Qel::Racing::Engine& motor = parts.engine;
-    const float clutchTorque = parts.friction.GetTorque(motor.AngularVelocity(), parts.gearbox.GetClutchSpeed(CalcDriveshaftSpeed()));
+    const float clutchTorque =
+        parts.friction.GetTorque(motor.AngularVelocity(), parts.gearbox.GetClutchSpeed(CalcDriveshaftSpeed()));
     motor.extraTorque = engineExtraPower + engineNitroPower;
     motor.clutchTorque = parts.gearbox.CurrentGear() == 0 ? 0 : clutchTorque;
     motor.Update();
@@ -115,16 +118,18 @@ void VehiclePhysics::ApplyWingsForce(Load& load) const {
 void VehiclePhysics::ComputeSuspensionDisplacement(int wheel) {
     auto& corner = parts.corners[wheel];
     const ContactData& contact = *wheels[wheel].contact;
-    corner.suspension.SetDisplacement(corner.suspension.travel - (contact.wheelHeight - corner.tyre.radius - BumpAt(contact)));
+    corner.suspension.SetDisplacement(corner.suspension.travel -
+                                      (contact.wheelHeight - corner.tyre.radius - BumpAt(contact)));
 }
 
 Vec3 VehiclePhysics::ApplySuspensionForce(int wheel, float dt, Load& load) {
     Qel::Racing::Suspension& spring = parts.corners[wheel].suspension;
     const Vec3 arm = wheels[wheel].position - worldCenterOfMass;
-    float strength = spring.GetForce(dt) + spring.antirollCoeff * (spring.displacement - parts.corners[wheel ^ 1].suspension.displacement);
+    float strength = spring.GetForce(dt) +
+                     spring.antirollCoeff * (spring.displacement - parts.corners[wheel ^ 1].suspension.displacement);
     if (spring.overTravel > 0) {
-        strength += Qel::Racing::BumpStopForce(*rigidBody, glm::conjugate(pose.rotation) * arm, spring.restitution, spring.penalty,
-                                               std::min(kDeepestBumpStop, spring.overTravel), dt);
+        strength += Qel::Racing::BumpStopForce(*rigidBody, glm::conjugate(pose.rotation) * arm, spring.restitution,
+                                               spring.penalty, std::min(kDeepestBumpStop, spring.overTravel), dt);
     }
     load.Add(pose.Up() * strength, arm);
     return pose.Up() * strength;
@@ -155,7 +160,8 @@ void VehiclePhysics::ApplyWheelForces(int index, float dt, Load& load) {
         wheel.rollResistanceTorque = 0;
         wheel.Stop();
     } else {
-        const float resistance = tyre.GetRollResistance(wheel.AngularVelocity(), wheelOnGround(index) ? state.contact->rollingResistance : 1);
+        const float resistance = tyre.GetRollResistance(wheel.AngularVelocity(),
+                                                        wheelOnGround(index) ? state.contact->rollingResistance : 1);
         wheel.rollResistanceTorque = -(resistance * tyre.radius + roadTorque) * kRollingTorqueShare;
         wheel.Update();
     }
@@ -163,7 +169,9 @@ void VehiclePhysics::ApplyWheelForces(int index, float dt, Load& load) {
 
     // The body feels no more of the road's torque than the engine and the brake put in.
     const float available = wheel.driveTorque + wheel.brakeTorque;
-    const float felt = available > 0 ? std::min(roadTorque, available) : available < 0 ? std::max(roadTorque, available) : roadTorque;
+    const float felt = available > 0   ? std::min(roadTorque, available)
+                       : available < 0 ? std::max(roadTorque, available)
+                                       : roadTorque;
     ApplyTorqueAt(wheelToWorld * Vec3(felt, tyreForce.y, 0), state.position, load);
     const Vec3 force = (tyreForce - hubVelocity * state.contact->rollingDrag) * Vec3(1, 0, 1);
     load.Add(wheelToWorld * force, state.position - worldCenterOfMass);
@@ -185,7 +193,8 @@ void VehiclePhysics::ApplyRearing(Load& load) {
     Vec3 ground;
     for (const WheelState& wheel : wheels) ground += wheel.contact->normal;
     const float degrees = engine::Angle(ground, pose.Up());
-    load.Add(pose.Up() * kPush * engine::InverseLerp(kHighestDegrees, kEasingFromDegrees, degrees), pose.ToWorld(kNose) - worldCenterOfMass);
+    load.Add(pose.Up() * kPush * engine::InverseLerp(kHighestDegrees, kEasingFromDegrees, degrees),
+             pose.ToWorld(kNose) - worldCenterOfMass);
     rearing = degrees < kEasingFromDegrees;
 }
 
