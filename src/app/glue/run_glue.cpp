@@ -9,6 +9,7 @@
 
 ENGINE_TYPE(RunPause);
 ENGINE_TYPE(FirstRunTutorial);
+ENGINE_TYPE(RunRecord);
 ENGINE_TYPE(SpecialVehicleLocks);
 
 void RunPause::Describe(engine::TypeBuilder<RunPause>& type) {
@@ -47,6 +48,15 @@ void FirstRunTutorial::Withdraw() {
     tutorial.StopTutorial();
     tutorial.SetDeactivatePlayerInputs(false);
     tutorial.SetTutorialActive(false);
+}
+
+void RunRecord::Describe(engine::TypeBuilder<RunRecord>& type) {
+    type.Field("meters", &RunRecord::meters).Method("Record", &RunRecord::Record);
+}
+
+void RunRecord::Record() const {
+    PlayerPersistentData::Instance()->SetBestMeters(meters.Value());
+    PlayerPersistentData::Instance()->Save();
 }
 
 void SpecialVehicleLocks::Describe(engine::TypeBuilder<SpecialVehicleLocks>& type) {

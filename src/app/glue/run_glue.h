@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "framework/variables/variables.h"
 
 class SpecialVehicleStats;
 
@@ -31,6 +32,16 @@ public:
 
 private:
     bool offered = false;
+};
+
+/// Keeps the run's distance if it is the place's best. The car does so only when it comes to a stop, not on a quit.
+class RunRecord : public engine::Component {
+public:
+    static void Describe(engine::TypeBuilder<RunRecord>& type);
+
+    void Record() const;
+
+    IntReference meters;
 };
 
 /// Missions ask the classic profile which special vehicles the player has. This tells it of those that were bought

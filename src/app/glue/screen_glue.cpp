@@ -11,6 +11,7 @@ using engine::Ref;
 using engine::TypeBuilder;
 
 ENGINE_TYPE(AnyClickListener);
+ENGINE_TYPE(ApplicationPauseListener);
 ENGINE_TYPE(EscapeClicks);
 ENGINE_TYPE(ActiveWhile);
 ENGINE_TYPE(BestDistance);
@@ -32,6 +33,10 @@ void AnyClickListener::Describe(TypeBuilder<AnyClickListener>& type) {
 
 void AnyClickListener::OnCreate() {
     engine::Shared<engine::ControlEvents>().onAnyClick.AddListener(*this, [this] { onClick.Invoke(); });
+}
+
+void ApplicationPauseListener::Describe(engine::TypeBuilder<ApplicationPauseListener>& type) {
+    type.Field("onPaused", &ApplicationPauseListener::onPaused);
 }
 
 void EscapeClicks::OnFrame() {
@@ -61,7 +66,9 @@ void BestDistance::Describe(TypeBuilder<BestDistance>& type) {
 }
 
 void BestDistance::OnFirstFrame() {
-    onMeters.Invoke(PlayerPersistentData::Instance()->GetBestMeters(environment));
+    PlayerPersistentData& profile = *PlayerPersistentData::Instance();
+    const bool isNamed = environment != QuorvelEnvironment::Environments::None;
+    onMeters.Invoke(isNamed ? profile.GetBestMeters(environment) : profile.GetBestMeters());
 }
 
 void MainCameraMask::Describe(TypeBuilder<MainCameraMask>& type) {

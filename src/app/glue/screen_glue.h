@@ -16,6 +16,18 @@ public:
     engine::Event<> onClick;
 };
 
+/// Raises `onPaused` when the player leaves the application.
+class ApplicationPauseListener : public engine::Component {
+public:
+    static void Describe(engine::TypeBuilder<ApplicationPauseListener>& type);
+
+    void OnApplicationPause(bool paused) override {
+        if (paused) onPaused.Invoke();
+    }
+
+    engine::Event<> onPaused;
+};
+
 /// Makes Escape click the button on this object, provided that a finger could: so only the topmost screen answers.
 class EscapeClicks : public engine::Component {
 public:
@@ -43,14 +55,14 @@ public:
     engine::Ref<engine::SceneObject> met, unmet;
 };
 
-/// Tells, as it starts, the profile's longest run in one place.
+/// Tells, as it starts, the profile's longest run in one place: by default, the one that is set up.
 class BestDistance : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder<BestDistance>& type);
 
     void OnFirstFrame() override;
 
-    QuorvelEnvironment::Environments environment = QuorvelEnvironment::Environments::Europe;
+    QuorvelEnvironment::Environments environment = QuorvelEnvironment::Environments::None;
     engine::Event<int> onMeters;
 };
 

@@ -95,7 +95,9 @@ void ReplaceVeskTextNumber<Number>::Describe(engine::TypeBuilder<ReplaceVeskText
         .Field("FormatPattern", &ReplaceVeskTextNumber::FormatPattern)
         .Method("ReplaceText", Overload<Number>(&ReplaceVeskTextNumber::ReplaceText))
         .Method("ReplaceText", Overload<const BaseGenericVariable<Number>&>(&ReplaceVeskTextNumber::ReplaceText))
-        .Method("ReplaceTextWithFormatPattern", &ReplaceVeskTextNumber::ReplaceTextWithFormatPattern);
+        .Method("ReplaceTextWithFormatPattern", Overload<Number>(&ReplaceVeskTextNumber::ReplaceTextWithFormatPattern))
+        .Method("ReplaceTextWithFormatPattern",
+                Overload<const BaseGenericVariable<Number>&>(&ReplaceVeskTextNumber::ReplaceTextWithFormatPattern));
 }
 
 template <class Number>

@@ -65,6 +65,7 @@ public:
     virtual void ReplaceText(Number value);
     void ReplaceText(const BaseGenericVariable<Number>& value) { ReplaceText(value.Value); }
     virtual void ReplaceTextWithFormatPattern(Number value);
+    void ReplaceTextWithFormatPattern(const BaseGenericVariable<Number>& value) { ReplaceTextWithFormatPattern(value.Value); }
 
     StringReference FormatPattern;
 };

@@ -128,6 +128,8 @@ public:
     /// Bolts towards the next turbo.
     int TurboCounter() const { return turboCounter; }
     bool IsTurboActive() const { return turboRatio >= 0; }
+    /// From 1 down to 0, which it stays without a turbo.
+    float TurboLeft() const { return std::max(turboRatio, 0.0f); }
     void ActivateTurbo();
     void ActivateTruckTurbo(bool active);
     /// These two cut the boost short, when the time has run out.
@@ -147,6 +149,7 @@ public:
     engine::Ref<::PlayerKinematics> PlayerKinematics() const { return player; }
     float CollisionProtectionTime() const { return collisionProtectionTime; }
     bool IsSpecialCarActive() const { return isPlayerSpecialCar; }
+    float SpecialCarSecondsLeft() const { return isPlayerSpecialCar ? std::max(carChangedTimer, 0.0f) : 0; }
     CarId CurrentSpecialCar() const { return specialCarInUse; }
     /// The templates of the player's own car, and of the first car of its parking lot.
     engine::Ref<engine::SceneObject> LastUsedCar() const { return carSelectedRef; }

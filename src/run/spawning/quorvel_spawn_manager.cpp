@@ -15,6 +15,7 @@
 #include "run/pickups/bonus_behaviour.h"
 #include "run/spawning/opponent_kinematics.h"
 #include "run/spawning/quorvel_objects_pool.h"
+#include "ui/hud/ui_shared_data.h"
 #include "vehicles/player/player_kinematics.h"
 #include "vehicles/special/helicopter_area_behaviour.h"
 
@@ -300,8 +301,14 @@ void QuorvelSpawnManager::ScheduleEntries(float distance, bool inTutorial) {
 void QuorvelSpawnManager::Reschedule(SpawnableObjectClass& entry, float distance) {
     const bool isCheckpoint = entry.type == ObjectType::Checkpoint;
     float from = entry.NextSpawnObjectDistance();
-    // The first gate itself is to stand one gap away, so it is due a horizon earlier.
-    if (isCheckpoint && from == kUnscheduled) from = distance - road::kSpawnHorizon;
+    if (isCheckpoint && from == kUnscheduled) {
+        // The first gate itself is to stand one gap away, so it is due a horizon earlier.
+        from = distance - road::kSpawnHorizon;
+        // The HUD counts from the start, but after a tutorial the gates begin later.
+        if (const auto shown = UISharedData::Find()) {
+            shown->SetMaxCheckpointDistance(engine::TruncateToInt(distance) + checkpointDistance);
+        }
+    }
     entry.SetNextSpawnObjectDistance(from + GapOf(entry));
     if (isCheckpoint) nextCheckpointPosition = entry.NextSpawnObjectDistance();
 }
