@@ -65,7 +65,9 @@ public:
     virtual void ReplaceText(Number value);
     void ReplaceText(const BaseGenericVariable<Number>& value) { ReplaceText(value.Value); }
     virtual void ReplaceTextWithFormatPattern(Number value);
-    void ReplaceTextWithFormatPattern(const BaseGenericVariable<Number>& value) { ReplaceTextWithFormatPattern(value.Value); }
+    void ReplaceTextWithFormatPattern(const BaseGenericVariable<Number>& value) {
+        ReplaceTextWithFormatPattern(value.Value);
+    }
 
     StringReference FormatPattern;
 };
