@@ -138,6 +138,15 @@ QuorvelGameplay& Run() {
     return *QuorvelGameplay::Instance();
 }
 
+/// The types of all that the spawn manager has put out.
+engine::Value OnRoad() {
+    std::string names;
+    for (const auto& object : engine::FindComponents<SpawnableObjectType>()) {
+        names += fmt::format("{} ", engine::EnumName(object->type));
+    }
+    return engine::Value(names);
+}
+
 }  // namespace
 
 DRIVE_VERB("autopilot SKILL", "Drives while the script waits, with a skill from 0 to 1; or stops, with off.",
@@ -153,6 +162,7 @@ DRIVE_READING("checkpoints", [] { return engine::Value(Run().CheckpointCounter()
 DRIVE_READING("hits", [] { return engine::Value(Run().HitsRunCount()); });
 DRIVE_READING("slipstreams", [] { return engine::Value(Run().SlipstreamRunCount()); });
 DRIVE_READING("turbo", [] { return engine::Value(Run().IsTurboActive()); });
+DRIVE_READING("on-road", OnRoad);
 DRIVE_READING("police", [] { return engine::Value(Run().IsBadGuyActive()); });
 DRIVE_READING("helicopter", [] { return engine::Value(Run().IsHelicopterActive()); });
 DRIVE_READING("tutorial", [] { return engine::Value(QuorvelTutorialManager::Get()->TutorialActive()); });
