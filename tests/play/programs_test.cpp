@@ -77,6 +77,21 @@ TEST_F(ProgramTest, ALoggedErrorFailsARunUnlessItIsExpected) {
     EXPECT_EQ(Run("quorvel-drive --data-dir data --scenes '' do 'frames 1' 'expect-error damaged'"), 0) << output;
 }
 
+TEST_F(ProgramTest, ASeedAndAScriptGiveTheSameGameDrawnOrNot) {
+    const auto hash = [&](int seed, const char* look) {
+        const char* start = "'tap Places/Europe' 'tap Actions/Race' 'tap Content/Start' 'autopilot 0.5'";
+        EXPECT_EQ(Run(fmt::format("quorvel-drive --seed {0} --size 320x200 do {1} 'pass 10' '{2}' 'pass 30' '{2}' "
+                                  "'pass 5' 'print state-hash'",
+                                  seed, start, look)),
+                  0)
+            << output;
+        return output.substr(output.rfind("state-hash"));
+    };
+    const std::string unseen = hash(5, "frames 0");
+    EXPECT_EQ(hash(5, "shot picture.png"), unseen);
+    EXPECT_NE(hash(6, "frames 0"), unseen);
+}
+
 TEST_F(ProgramTest, CheckContentNamesFileLineAndType) {
     dir.Write("content/scenes/Faulty.yaml", "- name: Gate\n  Trebuchet: {}\n");
     EXPECT_EQ(Run("quorvel-drive --content content check-content"), 1);

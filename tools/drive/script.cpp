@@ -1,5 +1,7 @@
 // Reading and playing scripts, and the verbs that set a game up and pass its time.
 
+#include "drive/script.h"
+
 #include <algorithm>
 
 #include "drive/driver.h"
@@ -160,6 +162,10 @@ void ExpectError(Driver& driver, const Arguments& arguments) {
 }
 
 }  // namespace
+
+void Play(Driver& driver, std::string_view lines) {
+    PlayText(driver, lines.substr(0, lines.find('\n')), lines);
+}
 
 DRIVE_COMMAND("run SCRIPT", "Plays a script.", Run);
 DRIVE_COMMAND("do LINE...", "Plays each argument as a line of a script.", Do);

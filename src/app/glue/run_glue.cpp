@@ -5,9 +5,11 @@
 #include "engine/engine.h"
 #include "progression/economy/special_vehicle_stats.h"
 #include "progression/economy/unlocking_manager.h"
+#include "run/control/quorvel_gameplay.h"
 #include "run/control/quorvel_tutorial_manager.h"
 
 ENGINE_TYPE(RunPause);
+ENGINE_TYPE(FirstPlaceListener);
 ENGINE_TYPE(FirstRunTutorial);
 ENGINE_TYPE(RunRecord);
 ENGINE_TYPE(SpecialVehicleLocks);
@@ -22,6 +24,16 @@ void RunPause::Pause() {
 
 void RunPause::Resume() {
     if (std::exchange(holdsPause, false)) TimeManager::Master().Resume();
+}
+
+void FirstPlaceListener::Describe(engine::TypeBuilder<FirstPlaceListener>& type) {
+    type.Field("onReady", &FirstPlaceListener::onReady);
+}
+
+void FirstPlaceListener::OnFrame() {
+    if (QuorvelGameplay::Instance()->GameState() != QuorvelGameplay::GameplayStates::Offgame) return;
+    SetEnabled(false);
+    onReady.Invoke();
 }
 
 void FirstRunTutorial::Describe(engine::TypeBuilder<FirstRunTutorial>& type) {

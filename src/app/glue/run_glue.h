@@ -19,6 +19,16 @@ private:
     bool holdsPause = false;
 };
 
+/// Raises `onReady` once, as soon as the first place stands and a run can be set up. Nothing else announces that.
+class FirstPlaceListener : public engine::Component {
+public:
+    static void Describe(engine::TypeBuilder<FirstPlaceListener>& type);
+
+    void OnFrame() override;
+
+    engine::Event<> onReady;
+};
+
 /// Makes a new player's runs begin with the tutorial, until one of them has seen it through.
 class FirstRunTutorial : public engine::Component {
 public:
