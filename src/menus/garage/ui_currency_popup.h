@@ -79,9 +79,10 @@ private:
 
     static void ReadPacks(ShopPopupTypes type, Packs& packs);
     const Packs& CurrentPacks() const;
-    void FillItem(int index, ShopPopupTypes popupType);
+    float ExtraPercent(const Pack& pack) const;
+    void FillItem(int index);
     void FillFreeCoins();
-    void ShowTags(ShopPopupTypes popupType) const;
+    void ShowTags() const;
     void BuyCoins(const Pack& pack) const;
     void BuyFuel(const Pack& pack) const;
     void BuyFreeze(const Pack& pack) const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/scene/component.h"
 #include "progression/economy/quorvel_booster.h"
 
@@ -11,8 +13,11 @@ public:
     using Booster = QuorvelBooster::Booster;
 
     static void Describe(engine::TypeBuilder<UIShopItem>& type);
+    static bool IsPack(config::BoosterType type);
     /// Only the surprise pack is ever had for a video.
     static bool ShouldOfferVideoAdForBooster(config::BoosterType type);
+    /// Asks for a video, and counts it once it has been watched. `onEnd` may never be called.
+    static void WatchBoosterVideo(std::function<void(bool success)> onEnd);
 
     void OnCreate() override;
     void OnEnable() override;
@@ -26,6 +31,7 @@ public:
     bool IsPurchased() const;
     void Disable() { ResetLook(false); }
     void Enable() { ResetLook(true); }
+    void ShowIcon() const;
     void UpdateButtonText();
     void UpdateInAppButton();
     void EquipAndUpdateInAppButton();
@@ -43,6 +49,7 @@ public:
     void GivePrize();
 
 private:
+    Booster& Linked() const;
     engine::SceneObject& BuyButton() const;
     void ResetLook(bool forSale);
     void TryToBuy();

@@ -56,6 +56,7 @@ public:
     ObjectRef lockItem, buyButtons, buyAlternative, buyNormal, BuyPanelLocked, LockAnimationBump, LockAnimationUnlock;
     engine::Ref<UITextField> OrTextBuyButtons, OrText;
     ObjectRef BarElementAnimPrefab, InfoItem;
+    ObjectRef vehicleLayer;  ///< Optional: the vehicles are put on this object's layer.
     float minScale = 0.65f, maxScale = 0.9f;
 
 private:

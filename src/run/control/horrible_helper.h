@@ -52,7 +52,7 @@ public:
     /// Continues the run with ten more seconds.
     void SavePlayer();
     /// Switches a car between being driven and being only shown.
-    void ActivatePlayer(engine::Ref<engine::SceneObject> playerRef, bool activate);
+    static void ActivatePlayer(engine::Ref<engine::SceneObject> playerRef, bool activate);
 
     engine::Task LoadFirstScene();
     engine::Task LoadNewEnvironment(int sceneBuildIndex);

@@ -49,6 +49,16 @@ void ResumeRun() {
     SetTutorialSoundPaused(false);
 }
 
+void SilenceFlyers(std::string_view name) {
+    const auto manager = UIManager::Get();
+    const UIManager::Flyers* playing = manager ? manager->GetActiveFlyers(name) : nullptr;
+    for (engine::Ref<UIFlyer> next = playing ? playing->Head() : nullptr; next;) {
+        UIFlyer& flyer = *std::exchange(next, next->next);
+        flyer.onEnd.RemoveAllTargets();
+        flyer.Stop();
+    }
+}
+
 bool IsTutorialActive() {
     const auto tutorial = QuorvelTutorialManager::Instance();
     return tutorial && tutorial->TutorialActive();

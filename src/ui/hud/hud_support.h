@@ -38,6 +38,8 @@ void PlayClick();
 void ToggleFinalCamera();
 /// Closes the pause popup and races on.
 void ResumeRun();
+/// Stops them. Their end signals are not delivered, now or at their next use.
+void SilenceFlyers(std::string_view name);
 
 bool IsTutorialActive();
 void StopTutorial();

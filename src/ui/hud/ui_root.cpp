@@ -35,17 +35,6 @@ void PopPopup() {
     if (const auto manager = UIManager::Get()) manager->PopPopup();
 }
 
-/// Their end signals are not delivered, now or at their next use.
-void SilenceFlyers(std::string_view name) {
-    const auto manager = UIManager::Get();
-    const UIManager::Flyers* playing = manager ? manager->GetActiveFlyers(name) : nullptr;
-    for (engine::Ref<UIFlyer> next = playing ? playing->Head() : nullptr; next;) {
-        UIFlyer& flyer = *std::exchange(next, next->next);
-        flyer.onEnd.RemoveAllTargets();
-        flyer.Stop();
-    }
-}
-
 bool IsOutOfFuel() {
     const auto fuel = QuorvelFuelManager::Get();
     return fuel && fuel->Fuel() < 1 && !fuel->IsFuelFreezeActive();
@@ -132,7 +121,7 @@ void UIRoot::OnCheckpointEnter() {
 void UIRoot::QuitFromGame() {
     PopPopup();
     hud::StopTutorial();
-    SilenceFlyers("SimpleFlyer");
+    hud::SilenceFlyers("SimpleFlyer");
     if (const auto gameplay = hud::FindGameplay()) {
         gameplay->ChangeState(QuorvelGameplay::GameplayStates::Offgame);
         gameplay->Owner().Send("ResetEnvironment");
