@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/profile/player_persistent_data.h"
+#include "engine/base/text.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/task.h"
 #include "ui/hud/hud_support.h"
