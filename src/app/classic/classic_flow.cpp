@@ -52,12 +52,13 @@ void Announce(const std::string& text) {
 
 void ClassicFlow::Describe(engine::TypeBuilder<ClassicFlow>& type) {
     using Self = ClassicFlow;
-    type.Field("startPage", &Self::startPage).Field("garagePage", &Self::garagePage).Field("trucks", &Self::trucks).Field("boosters", &Self::boosters).Field("runPage", &Self::runPage).Field("shop", &Self::shop).Field("topBar", &Self::topBar).Field("showroomLayers", &Self::showroomLayers).Field("runCoins", &Self::runCoins).Field("onPlaceLoaded", &Self::onPlaceLoaded).Field("onGo", &Self::onGo).Field("onRunLeft", &Self::onRunLeft).Method("OnTierChosen", &Self::OnTierChosen).Method("Play", &Self::Play).Method("Restart", &Self::Restart).Method("ShowStart", &Self::ShowStart).Method("ShowGarage", &Self::ShowGarage).Method("ShowTrucks", &Self::ShowTrucks).Method("OpenShop", &Self::OpenShop).Method("GoBack", &Self::GoBack);
+    type.Field("startPage", &Self::startPage).Field("garagePage", &Self::garagePage).Field("trucks", &Self::trucks).Field("boosters", &Self::boosters).Field("runPage", &Self::runPage).Field("shop", &Self::shop).Field("topBar", &Self::topBar).Field("showroomLayers", &Self::showroomLayers).Field("flyer", &Self::flyer).Field("runCoins", &Self::runCoins).Field("onPlaceLoaded", &Self::onPlaceLoaded).Field("onGo", &Self::onGo).Field("onRunLeft", &Self::onRunLeft).Method("OnTierChosen", &Self::OnTierChosen).Method("Play", &Self::Play).Method("Restart", &Self::Restart).Method("ShowStart", &Self::ShowStart).Method("ShowGarage", &Self::ShowGarage).Method("ShowTrucks", &Self::ShowTrucks).Method("OpenShop", &Self::OpenShop).Method("GoBack", &Self::GoBack);
 }
 
 void ClassicFlow::OnFirstFrame() {
     const engine::Camera& camera = *Gameplay().MainCamera();
     roadView = {camera.cullingMask, camera.tilt};
+    UIManager::Get()->RegisterFlyerPrefab(*flyer);
     StartTask(Launch());
 }
 

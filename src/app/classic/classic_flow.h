@@ -6,6 +6,7 @@
 #include "run/control/horrible_helper.h"
 
 class UICurrencyPopup;
+class UIFlyer;
 class UIGaragePage;
 class UIInAppPage;
 class UIIngamePage;
@@ -41,6 +42,7 @@ public:
     engine::Ref<UICurrencyPopup> shop;
     engine::Ref<engine::SceneObject> topBar;  ///< Shown on every page but the run's, and with the shop.
     engine::LayerMask showroomLayers;         ///< All that the camera sees in the two garages.
+    engine::Ref<UIFlyer> flyer;  ///< The template of the announcements.
     engine::Ref<Wallet> runCoins;
     engine::Event<> onPlaceLoaded, onGo, onRunLeft;
 

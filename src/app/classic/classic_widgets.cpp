@@ -1,5 +1,7 @@
 #include "app/classic/classic_widgets.h"
 
+#include "core/xml/xml_reader.h"
+#include "data/config/quorvel_data_loader.h"
 #include "data/profile/player_persistent_data.h"
 #include "engine/engine.h"
 #include "progression/economy/quorvel_fuel_manager.h"
@@ -9,6 +11,7 @@
 
 ENGINE_TYPE(SignalRelay);
 ENGINE_TYPE(BalanceLabel);
+ENGINE_TYPE(ConfigurationPatch);
 ENGINE_ENUM(BalanceLabel::Balance, Coins, Diamonds, Fuel);
 
 void SignalRelay::Describe(engine::TypeBuilder<SignalRelay>& type) {
@@ -33,4 +36,12 @@ int BalanceLabel::Amount() const {
     const PlayerPersistentData& profile = *PlayerPersistentData::Instance();
     if (balance == Balance::Fuel) return QuorvelFuelManager::Get()->Fuel();
     return balance == Balance::Coins ? engine::FloorToInt(profile.Coins()) : profile.Diamonds();
+}
+
+void ConfigurationPatch::Describe(engine::TypeBuilder<ConfigurationPatch>& type) {
+    type.Field("text", &ConfigurationPatch::text);
+}
+
+void ConfigurationPatch::OnCreate() {
+    QuorvelDataLoader::Instance()->ReadSections(Qel::XML::XMLReader::read(text->text));
 }

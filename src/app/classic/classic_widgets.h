@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/assets/asset.h"
 #include "engine/scene/component.h"
 
 /// Turns a widget's signal, which can only send a message, into wired calls with arguments of their own.
@@ -30,4 +31,14 @@ private:
     int Amount() const;
 
     std::optional<int> shown;
+};
+
+/// Reads more general settings over the configuration's. It goes after the data loader, and before the profile loads.
+class ConfigurationPatch : public engine::Component {
+public:
+    static void Describe(engine::TypeBuilder<ConfigurationPatch>& type);
+
+    void OnCreate() override;
+
+    engine::Ref<engine::TextAsset> text;
 };

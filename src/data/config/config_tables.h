@@ -181,7 +181,6 @@ public:
     /// Never without a `RemoveAdsOffer`, nor to a player who has bought something.
     bool ShowInappRemoveAdsFeedbackPopup();
 
-protected:
     /// Reads the children of the document element. An error names the section, and leaves what was read before it.
     void ReadSections(const Node& document);
 

@@ -38,7 +38,7 @@ void UIShopItem::WatchBoosterVideo(std::function<void(bool)> onEnd) {
     QuorvelCoinsService::Instance()->WatchVideoForCallback([onEnd = std::move(onEnd)](bool success) {
         onEnd(success);
         const auto days = QuorvelDaysCounterForAdvertising::Instance();
-        if (success && days) days->OnVideoAdShown(QuorvelDaysCounterForAdvertising::VideoType::Booster);
+        if (success && days) days->OnVideoAdShown(QuorvelCoinsService::VideoType::Booster);
     });
 }
 
