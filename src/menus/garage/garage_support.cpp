@@ -211,6 +211,8 @@ void ReadyRun(ObjectRef car, ObjectRef baseCar) {
     using enum QuorvelGameplay::GameplayStates;
     QuorvelGameplay& gameplay = *hud::FindGameplay();
     HorribleHelper::SetCurrentState(HorribleHelper::GameState::IngamePage);
+    // A car that is made while the countdown is at zero starts by braking to a halt.
+    gameplay.OnInitGameplayTime();
     // By way of Racing, so that Start is a change whatever came before.
     gameplay.ChangeState(Racing);
     gameplay.ChangeState(Start);
