@@ -1,5 +1,6 @@
 #include "app/classic/classic_flow.h"
 
+#include "core/time/time_manager.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -65,8 +66,6 @@ void ClassicFlow::OnFirstFrame() {
 engine::Task ClassicFlow::Launch() {
     Gameplay().LoadNewLevel(true);
     co_await PlaceLoaded();
-    // A parked car in a built street, for the start page to stand in front of.
-    garagePage->RestartSession();
     ShowStart();
 }
 
@@ -99,6 +98,8 @@ void ClassicFlow::Show(Ref<engine::Component> next, Page state) {
 }
 
 void ClassicFlow::ShowStart() {
+    Show({}, Page::OtherPage);
+    garagePage->RestartSession();  // A car cruises behind the cards.
     Show(startPage, Page::StartPage);
 }
 
@@ -184,6 +185,8 @@ void ClassicFlow::UpdateHud() {
 void ClassicFlow::LeaveRun() {
     StopTasks("GoSequence");
     UIRoot::Get()->StopTasks("DelaySequence");
+    // A lesson that was open when the player quit still holds its pause.
+    while (TimeManager::Master().IsPaused()) TimeManager::Master().Resume();
     Profile().SetBestMeters(UISharedData::Find()->InterfaceDistance());
     Profile().IncrementCurrency(config::CurrencyType::FirstCurrency, runCoins->Get());
     runCoins->Set(0);
