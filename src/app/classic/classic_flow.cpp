@@ -53,7 +53,27 @@ void Announce(const std::string& text) {
 
 void ClassicFlow::Describe(engine::TypeBuilder<ClassicFlow>& type) {
     using Self = ClassicFlow;
-    type.Field("startPage", &Self::startPage).Field("garagePage", &Self::garagePage).Field("trucks", &Self::trucks).Field("boosters", &Self::boosters).Field("runPage", &Self::runPage).Field("shop", &Self::shop).Field("topBar", &Self::topBar).Field("showroomLayers", &Self::showroomLayers).Field("flyer", &Self::flyer).Field("runCoins", &Self::runCoins).Field("onPlaceLoaded", &Self::onPlaceLoaded).Field("onGo", &Self::onGo).Field("onRunLeft", &Self::onRunLeft).Method("OnTierChosen", &Self::OnTierChosen).Method("Play", &Self::Play).Method("Restart", &Self::Restart).Method("ShowStart", &Self::ShowStart).Method("ShowGarage", &Self::ShowGarage).Method("ShowTrucks", &Self::ShowTrucks).Method("OpenShop", &Self::OpenShop).Method("GoBack", &Self::GoBack);
+    type.Field("startPage", &Self::startPage)
+        .Field("garagePage", &Self::garagePage)
+        .Field("trucks", &Self::trucks)
+        .Field("boosters", &Self::boosters)
+        .Field("runPage", &Self::runPage)
+        .Field("shop", &Self::shop)
+        .Field("topBar", &Self::topBar)
+        .Field("showroomLayers", &Self::showroomLayers)
+        .Field("flyer", &Self::flyer)
+        .Field("runCoins", &Self::runCoins)
+        .Field("onPlaceLoaded", &Self::onPlaceLoaded)
+        .Field("onGo", &Self::onGo)
+        .Field("onRunLeft", &Self::onRunLeft)
+        .Method("OnTierChosen", &Self::OnTierChosen)
+        .Method("Play", &Self::Play)
+        .Method("Restart", &Self::Restart)
+        .Method("ShowStart", &Self::ShowStart)
+        .Method("ShowGarage", &Self::ShowGarage)
+        .Method("ShowTrucks", &Self::ShowTrucks)
+        .Method("OpenShop", &Self::OpenShop)
+        .Method("GoBack", &Self::GoBack);
 }
 
 void ClassicFlow::OnFirstFrame() {
@@ -177,7 +197,8 @@ void ClassicFlow::UpdateHud() {
     if (Gameplay().CoinsCollected() != runCoins->Get()) Gameplay().SetCoinsCollected(runCoins->Get());
     if (std::exchange(shownCoins, runCoins->Get()) != runCoins->Get()) runPage->UpdateIngameCoinsText();
     const missions::DriverMission* mission = hud::CurrentMission();
-    if (mission && mission->IsPassed() && !std::exchange(missionAnnounced, true)) runPage->StartMissionPassedAnimation();
+    if (mission && mission->IsPassed() && !std::exchange(missionAnnounced, true))
+        runPage->StartMissionPassedAnimation();
 }
 
 // Out of a run

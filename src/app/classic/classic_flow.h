@@ -42,7 +42,7 @@ public:
     engine::Ref<UICurrencyPopup> shop;
     engine::Ref<engine::SceneObject> topBar;  ///< Shown on every page but the run's, and with the shop.
     engine::LayerMask showroomLayers;         ///< All that the camera sees in the two garages.
-    engine::Ref<UIFlyer> flyer;  ///< The template of the announcements.
+    engine::Ref<UIFlyer> flyer;               ///< The template of the announcements.
     engine::Ref<Wallet> runCoins;
     engine::Event<> onPlaceLoaded, onGo, onRunLeft;
 

@@ -22,7 +22,8 @@ ENGINE_ENUM(UIBuyFeedbackPopup::ItemBought, Car, ParkingLot, SpecialUnlock, Othe
 namespace {
 
 std::string HowToGet(const UnlockingManager::SpecialCarData& data) {
-    if (Profile().Level() < data.unlockAtLevel) return EarlyUnlockHint(data.cost, data.unlockAtLevel, "buy_with_coins_postfix");
+    if (Profile().Level() < data.unlockAtLevel)
+        return EarlyUnlockHint(data.cost, data.unlockAtLevel, "buy_with_coins_postfix");
     return fmt::format("{0} {1} {2} {3} {0} {4} {5}", Translate("buy_for"), data.alternativeCost, Translate("coins"),
                        Translate("or"), data.cost, Translate("diamonds"));
 }
@@ -33,8 +34,11 @@ std::string HowToGet(const UnlockingManager::SpecialCarData& data) {
 
 void UIBuyPopup::Describe(engine::TypeBuilder<UIBuyPopup>& type) {
     using Self = UIBuyPopup;
-    type.Field("MaxedOutText", &Self::MaxedOutText).Method("UpdatePopupStatus", &Self::UpdatePopupStatus).Method("Signal_OnInfoReleased", [](Self&) { PlayClick(); });
-    for (const std::string_view heardOnly : {"FillData", "Signal_OnBuyReleased", "Signal_OnBuyAlternativeReleased", "Signal_OnUpdateReleased"}) {
+    type.Field("MaxedOutText", &Self::MaxedOutText)
+        .Method("UpdatePopupStatus", &Self::UpdatePopupStatus)
+        .Method("Signal_OnInfoReleased", [](Self&) { PlayClick(); });
+    for (const std::string_view heardOnly :
+         {"FillData", "Signal_OnBuyReleased", "Signal_OnBuyAlternativeReleased", "Signal_OnUpdateReleased"}) {
         type.Method(engine::Name(heardOnly), [](Self&) {});
     }
 }
@@ -78,7 +82,15 @@ void UIBuyPopup::FillDurationBar(int value, int minValue, int maxValue, bool for
 
 void UIBuyConfirmPopup::Describe(engine::TypeBuilder<UIBuyConfirmPopup>& type) {
     using Self = UIBuyConfirmPopup;
-    type.Field("tfOk", &Self::tfOk).Field("tfNo", &Self::tfNo).Field("tfCost", &Self::tfCost).Field("tfText", &Self::tfText).Field("diamondIcon", &Self::diamondIcon).Field("coinIcon", &Self::coinIcon).Method("OnResizeDone", &Self::OnResizeDone).Method("Signal_OnCancelRelease", &Self::Signal_OnCancelRelease).Method("OnBackButtonAction", &Self::OnBackButtonAction)
+    type.Field("tfOk", &Self::tfOk)
+        .Field("tfNo", &Self::tfNo)
+        .Field("tfCost", &Self::tfCost)
+        .Field("tfText", &Self::tfText)
+        .Field("diamondIcon", &Self::diamondIcon)
+        .Field("coinIcon", &Self::coinIcon)
+        .Method("OnResizeDone", &Self::OnResizeDone)
+        .Method("Signal_OnCancelRelease", &Self::Signal_OnCancelRelease)
+        .Method("OnBackButtonAction", &Self::OnBackButtonAction)
         .Method("Initialize", [](Self& self, config::CarId car) { self.Initialize(Profile().GetPlayerData(car)); })
         .Method("Signal_OnOkRelease", [](Self&) {});
 }
@@ -123,7 +135,21 @@ void UIBuyConfirmPopup::OnBackButtonAction() {
 
 void UIBuyFeedbackPopup::Describe(engine::TypeBuilder<UIBuyFeedbackPopup>& type) {
     using Self = UIBuyFeedbackPopup;
-    type.Field("descriptionText", &Self::descriptionText).Field("titleText", &Self::titleText).Field("okButtonText", &Self::okButtonText).Field("shareButtonText", &Self::shareButtonText).Field("FBIcon", &Self::FBIcon).Field("FBIconGhost", &Self::FBIconGhost).Method("SetPopupText", &Self::SetPopupText).Method("SetBoughtItem", &Self::SetBoughtItem).Method("SetFeedItemName", &Self::SetFeedItemName).Method("SetShareButtonVisibility", &Self::SetShareButtonVisibility).Method("Signal_OnResumeButtonRelease", &Self::Signal_OnResumeButtonRelease).Method("Signal_OnShareRelease", &Self::Signal_OnShareRelease).Method("SuccessCallback", &Self::SuccessCallback).Method("OnBackButtonAction", &Self::OnBackButtonAction).Method("OnResizeDone", &Self::OnResizeDone);
+    type.Field("descriptionText", &Self::descriptionText)
+        .Field("titleText", &Self::titleText)
+        .Field("okButtonText", &Self::okButtonText)
+        .Field("shareButtonText", &Self::shareButtonText)
+        .Field("FBIcon", &Self::FBIcon)
+        .Field("FBIconGhost", &Self::FBIconGhost)
+        .Method("SetPopupText", &Self::SetPopupText)
+        .Method("SetBoughtItem", &Self::SetBoughtItem)
+        .Method("SetFeedItemName", &Self::SetFeedItemName)
+        .Method("SetShareButtonVisibility", &Self::SetShareButtonVisibility)
+        .Method("Signal_OnResumeButtonRelease", &Self::Signal_OnResumeButtonRelease)
+        .Method("Signal_OnShareRelease", &Self::Signal_OnShareRelease)
+        .Method("SuccessCallback", &Self::SuccessCallback)
+        .Method("OnBackButtonAction", &Self::OnBackButtonAction)
+        .Method("OnResizeDone", &Self::OnResizeDone);
 }
 
 void UIBuyFeedbackPopup::OnCreate() {
@@ -187,7 +213,8 @@ void UIBuyFeedbackPopup::OnBackButtonAction() {
 void UIBuyFeedbackPopup::OnResizeDone() {
     constexpr float kIconShareOfButton = 0.4f;
     engine::Vec3 place = FBIcon->Position();
-    place.x = shareButton->Owner().Position().x - kIconShareOfButton * shareButton->GetComponent<engine::BoxCollider2D>()->size.x;
+    place.x = shareButton->Owner().Position().x -
+              kIconShareOfButton * shareButton->GetComponent<engine::BoxCollider2D>()->size.x;
     FBIcon->SetPosition(place);
     FBIconGhost->SetPosition(place);
 }

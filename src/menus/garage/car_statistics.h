@@ -19,10 +19,14 @@ struct Statistic {
 
 /// In the order of the garage's bars.
 inline constexpr std::array<Statistic, 4> kStatistics{{
-    {"acceleration", "acceleration", &PlayerPersistentData::PlayerData::acceleration, &PlayerGameData::minAcceleration, &PlayerGameData::maxAcceleration},
-    {"maxSpeed", "max_speed", &PlayerPersistentData::PlayerData::maxSpeed, &PlayerGameData::minMaxSpeed, &PlayerGameData::maxMaxSpeed},
-    {"resistance", "resistance", &PlayerPersistentData::PlayerData::resistance, &PlayerGameData::minResistance, &PlayerGameData::maxResistance},
-    {"turboSpeed", "turbo_speed", &PlayerPersistentData::PlayerData::turboSpeed, &PlayerGameData::minTurboSpeed, &PlayerGameData::maxTurboSpeed},
+    {"acceleration", "acceleration", &PlayerPersistentData::PlayerData::acceleration, &PlayerGameData::minAcceleration,
+     &PlayerGameData::maxAcceleration},
+    {"maxSpeed", "max_speed", &PlayerPersistentData::PlayerData::maxSpeed, &PlayerGameData::minMaxSpeed,
+     &PlayerGameData::maxMaxSpeed},
+    {"resistance", "resistance", &PlayerPersistentData::PlayerData::resistance, &PlayerGameData::minResistance,
+     &PlayerGameData::maxResistance},
+    {"turboSpeed", "turbo_speed", &PlayerPersistentData::PlayerData::turboSpeed, &PlayerGameData::minTurboSpeed,
+     &PlayerGameData::maxTurboSpeed},
 }};
 
 }  // namespace garage

@@ -24,7 +24,7 @@ public:
 
 private:
     int oldScrollIndex = 0;
-    std::optional<int> nextSnapIndex;  ///< The sign of the present drag,
+    std::optional<int> nextSnapIndex;   ///< The sign of the present drag,
     std::optional<int> dragStartIndex;  ///< and where it began.
     float invisibleButtonsTimer = -1;
 };

@@ -24,7 +24,8 @@ using engine::SceneObject;
 
 float Carousel::ScaleAt(float offCentre, float minScale, float maxScale) {
     constexpr float kShrinkPerScreen = 1.2f, kPlateau = 0.05f;
-    return std::max(minScale, engine::Clamp(maxScale - kShrinkPerScreen * std::abs(offCentre), 0.0f, maxScale - kPlateau));
+    return std::max(minScale,
+                    engine::Clamp(maxScale - kShrinkPerScreen * std::abs(offCentre), 0.0f, maxScale - kPlateau));
 }
 
 std::optional<int> Carousel::Follow(UIScroller& scroller, int& selected) {
@@ -49,7 +50,8 @@ std::optional<int> Carousel::Follow(UIScroller& scroller, int& selected) {
 bool Carousel::AcceptTap(const UIScroller& scroller, int selected, int step) {
     constexpr float kCalmSpeed = 2.5f, kTapGapSeconds = 0.3f;
     const int next = selected + step;
-    if (std::abs(scroller.OffsetVelocity().x) >= kCalmSpeed || invisibleButtonsTimer >= 0 || Wrap(next) != next) return false;
+    if (std::abs(scroller.OffsetVelocity().x) >= kCalmSpeed || invisibleButtonsTimer >= 0 || Wrap(next) != next)
+        return false;
     invisibleButtonsTimer = kTapGapSeconds;
     return true;
 }

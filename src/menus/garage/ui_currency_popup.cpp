@@ -33,7 +33,14 @@ bool IsFreeCoinsVideoAvailable() {
 
 void UICurrencyShopItem::Describe(engine::TypeBuilder<UICurrencyShopItem>& type) {
     using Self = UICurrencyShopItem;
-    type.Field("coinIcon", &Self::coinIcon).Field("diamondIcon", &Self::diamondIcon).Field("fuelIcon", &Self::fuelIcon).Field("background", &Self::background).Field("fuelGroup", &Self::fuelGroup).Field("fuelFreezeGroup", &Self::fuelFreezeGroup).Method("EnableButton", &Self::EnableButton).Method("DisableButton", &Self::DisableButton);
+    type.Field("coinIcon", &Self::coinIcon)
+        .Field("diamondIcon", &Self::diamondIcon)
+        .Field("fuelIcon", &Self::fuelIcon)
+        .Field("background", &Self::background)
+        .Field("fuelGroup", &Self::fuelGroup)
+        .Field("fuelFreezeGroup", &Self::fuelFreezeGroup)
+        .Method("EnableButton", &Self::EnableButton)
+        .Method("DisableButton", &Self::DisableButton);
 }
 
 void UICurrencyShopItem::FindObjects() {
@@ -55,7 +62,8 @@ void UICurrencyShopItem::OnFrame() {
     constexpr std::size_t kClockLength = 8;
     if (itemType != FuelFreeze || !tfFuelFreezeTime || !tfFuelFreezeTime->Owner().IsActive()) return;
     if (!QuorvelFuelManager::Get()->IsFuelFreezeActive()) return SetFreezeState(true);
-    tfFuelFreezeTime->SetText(engine::FormatDuration(QuorvelFuelManager::Get()->FuelFreezeTimer().ticks).substr(0, kClockLength));
+    tfFuelFreezeTime->SetText(
+        engine::FormatDuration(QuorvelFuelManager::Get()->FuelFreezeTimer().ticks).substr(0, kClockLength));
 }
 
 void UICurrencyShopItem::SetItemType(ShopPopupTypes type) {
@@ -72,7 +80,8 @@ void UICurrencyShopItem::SetType(ShopPopupTypes curr, bool showDiamondIcon) {
     fuelIcon->SetActive(curr == Fuel || curr == FuelFreeze);
 }
 
-void UICurrencyShopItem::SetTypeText(const std::string& quantity, const std::string& price, ShopPopupTypes shopType, float discount) {
+void UICurrencyShopItem::SetTypeText(const std::string& quantity, const std::string& price, ShopPopupTypes shopType,
+                                     float discount) {
     SetQuantityText(quantity, discount, shopType);
     SetPriceText(price);
     SetFreezeState(shopType == Fuel || shopType == FuelFreeze);
@@ -111,7 +120,9 @@ void UICurrencyShopItem::SetFreezeState(bool active) {
     tfFuelFreezeTime->Owner().SetActive(frozen);
     Write(*fuelFreezeGroup, "tfText",
           frozen ? Translate("currency_bought_freeze")
-                 : fmt::format("{} {} {}", Translate("currency_buy_freeze_prefix"), QuorvelDataLoader::Instance()->GetFuelFreezeTime(), Translate("currency_buy_freeze_postfix")));
+                 : fmt::format("{} {} {}", Translate("currency_buy_freeze_prefix"),
+                               QuorvelDataLoader::Instance()->GetFuelFreezeTime(),
+                               Translate("currency_buy_freeze_postfix")));
 }
 
 void UICurrencyShopItem::ActivateBestTag(bool active) {
@@ -136,19 +147,27 @@ void UICurrencyShopItem::DisableButton() {
 
 void UICurrencyPopup::Describe(engine::TypeBuilder<UICurrencyPopup>& type) {
     using Self = UICurrencyPopup;
-    type.Field("freeMoneyIcons", &Self::freeMoneyIcons).Method("Initialize", &Self::Initialize).Method("Signal_OnAddCurrencyRelease", &Self::Signal_OnAddCurrencyRelease).Method("OnExitCurrencyPopup", &Self::OnExitCurrencyPopup).Method("OnBackButtonAction", &Self::OnExitCurrencyPopup).Method("RefreshVideoButton", &Self::RefreshVideoButton)
-        .Method("Signal_OnShow", [](Self&) {}).Method("Signal_OnHide", [](Self&) {});
+    type.Field("freeMoneyIcons", &Self::freeMoneyIcons)
+        .Method("Initialize", &Self::Initialize)
+        .Method("Signal_OnAddCurrencyRelease", &Self::Signal_OnAddCurrencyRelease)
+        .Method("OnExitCurrencyPopup", &Self::OnExitCurrencyPopup)
+        .Method("OnBackButtonAction", &Self::OnExitCurrencyPopup)
+        .Method("RefreshVideoButton", &Self::RefreshVideoButton)
+        .Method("Signal_OnShow", [](Self&) {})
+        .Method("Signal_OnHide", [](Self&) {});
 }
 
 void UICurrencyPopup::OnCreate() {
-    for (int i = 0; i < kPacks; ++i) items[i] = Child<UICurrencyShopItem>(Owner(), fmt::format("content/ShopItem{}", i + 1));
+    for (int i = 0; i < kPacks; ++i)
+        items[i] = Child<UICurrencyShopItem>(Owner(), fmt::format("content/ShopItem{}", i + 1));
     ReadPacks(Money, moneyPacks);
     ReadPacks(Fuel, fuelPacks);
 }
 
 void UICurrencyPopup::ReadPacks(ShopPopupTypes type, Packs& packs) {
     const auto& listed = QuorvelDataLoader::Instance()->GetShopData(type);
-    if (listed.size() > packs.size()) engine::LogError("config.xml: the {} shop has room for {} packs", engine::EnumName(type), kPacks);
+    if (listed.size() > packs.size())
+        engine::LogError("config.xml: the {} shop has room for {} packs", engine::EnumName(type), kPacks);
     const std::size_t count = std::min(listed.size(), packs.size());
     for (std::size_t i = 0; i < count; ++i) packs[count - 1 - i] = {listed[i][0], static_cast<float>(listed[i][1])};
 }
@@ -166,7 +185,8 @@ void UICurrencyPopup::Initialize(ShopPopupTypes popupType) {
     lastPopupType = popupType;
     currentPopupType = popupType == Diamonds || popupType == Fuel ? popupType : Money;
     if (const auto shared = UISharedData::Find(); shared && currentPopupType != Fuel) {
-        shared->SetCurrentCurrency(currentPopupType == Money ? CurrencyType::FirstCurrency : CurrencyType::SecondCurrency);
+        shared->SetCurrentCurrency(currentPopupType == Money ? CurrencyType::FirstCurrency
+                                                             : CurrencyType::SecondCurrency);
     }
     for (const ObjectRef& icon : freeMoneyIcons) icon->SetActive(false);
     for (int i = 0; i < kPacks; ++i) FillItem(i);
@@ -199,7 +219,8 @@ void UICurrencyPopup::FillItem(int index) {
 
 void UICurrencyPopup::FillFreeCoins() {
     const auto videos = QuorvelCoinsService::Instance();
-    items[freeCoinsIndex]->SetTypeText(std::to_string(videos ? videos->FreeCoinsReward() : 0), Translate("btFreeCoins"), Money, 0);
+    items[freeCoinsIndex]->SetTypeText(std::to_string(videos ? videos->FreeCoinsReward() : 0), Translate("btFreeCoins"),
+                                       Money, 0);
     RefreshVideoButton();
     freeMoneyIcons.at(IsFreeCoinsVideoAvailable() ? 0 : 1)->SetActive(true);
 }
@@ -231,7 +252,8 @@ void UICurrencyPopup::ShowTags() const {
 
 void UICurrencyPopup::Signal_OnAddCurrencyRelease(Ref<UIButton> button) {
     PlayClick();
-    const auto index = std::ranges::find(items, button->Owner().Parent()->GetComponent<UICurrencyShopItem>()) - items.begin();
+    const auto index =
+        std::ranges::find(items, button->Owner().Parent()->GetComponent<UICurrencyShopItem>()) - items.begin();
     const Pack& pack = CurrentPacks().at(index);
     const bool isLast = index == freeCoinsIndex;
     if (currentPopupType == Diamonds) return engine::Log("Diamond pack {} of {} needs a store", index, pack.quantity);

@@ -5,7 +5,6 @@
 #include "data/profile/encrypted_player_prefs.h"
 #include "engine/engine.h"
 #include "menus/garage/garage_support.h"
-#include "menus/popups/ui_new_missions_panel.h"
 #include "progression/economy/quorvel_fuel_manager.h"
 #include "progression/missions/quorvel_daily_bonus_manager.h"
 #include "progression/missions/quorvel_single_run_missions.h"
@@ -41,16 +40,27 @@ struct LastWonCar {
 };
 
 void DescribeFields(engine::TypeBuilder<Self>& type) {
-    type.Field("Cars_EU", &Self::Cars_EU).Field("Cars_JP", &Self::Cars_JP).Field("Cars_NY", &Self::Cars_NY)
-        .Field("Cars_USA", &Self::Cars_USA).Field("Cars_EU_Scroller", &Self::Cars_EU_Scroller)
-        .Field("Cars_JP_Scroller", &Self::Cars_JP_Scroller).Field("Cars_NY_Scroller", &Self::Cars_NY_Scroller)
-        .Field("Cars_USA_Scroller", &Self::Cars_USA_Scroller).Field("missionPanel", &Self::missionPanel)
-        .Field("gameLight", &Self::gameLight).Field("garageLight", &Self::garageLight)
-        .Field("comingSoonObjects", &Self::comingSoonObjects).Field("buyCarText", &Self::buyCarText)
-        .Field("unlockCarText", &Self::unlockCarText).Field("LockAnimationBump", &Self::LockAnimationBump)
-        .Field("LockAnimationUnlock", &Self::LockAnimationUnlock).Field("StarObject", &Self::StarObject)
-        .Field("BarElementAnimPrefab", &Self::BarElementAnimPrefab).Field("minScale", &Self::minScale)
-        .Field("maxScale", &Self::maxScale).Field("scrollerOffset", &Self::scrollerOffset)
+    type.Field("Cars_EU", &Self::Cars_EU)
+        .Field("Cars_JP", &Self::Cars_JP)
+        .Field("Cars_NY", &Self::Cars_NY)
+        .Field("Cars_USA", &Self::Cars_USA)
+        .Field("Cars_EU_Scroller", &Self::Cars_EU_Scroller)
+        .Field("Cars_JP_Scroller", &Self::Cars_JP_Scroller)
+        .Field("Cars_NY_Scroller", &Self::Cars_NY_Scroller)
+        .Field("Cars_USA_Scroller", &Self::Cars_USA_Scroller)
+        .Field("missionPanel", &Self::missionPanel)
+        .Field("gameLight", &Self::gameLight)
+        .Field("garageLight", &Self::garageLight)
+        .Field("comingSoonObjects", &Self::comingSoonObjects)
+        .Field("buyCarText", &Self::buyCarText)
+        .Field("unlockCarText", &Self::unlockCarText)
+        .Field("LockAnimationBump", &Self::LockAnimationBump)
+        .Field("LockAnimationUnlock", &Self::LockAnimationUnlock)
+        .Field("StarObject", &Self::StarObject)
+        .Field("BarElementAnimPrefab", &Self::BarElementAnimPrefab)
+        .Field("minScale", &Self::minScale)
+        .Field("maxScale", &Self::maxScale)
+        .Field("scrollerOffset", &Self::scrollerOffset)
         .Field("allUpgradesCost", &Self::allUpgradesCost);
 }
 
@@ -58,10 +68,42 @@ void DescribeFields(engine::TypeBuilder<Self>& type) {
 
 void UIGaragePage::Describe(engine::TypeBuilder<UIGaragePage>& type) {
     DescribeFields(type);
-    type.Method("Signal_OnEnter", &Self::Signal_OnEnter).Method("Signal_OnExit", &Self::Signal_OnExit).Method("ShowLoadingPopup", &Self::ShowLoadingPopup).Method("HideLoadingPopup", &Self::HideLoadingPopup).Method("DeactivateWebArrows", &Self::DeactivateWebArrows).Method("OnRefreshRentedCars", &Self::OnRefreshRentedCars).Method("OnLocationReleased", &Self::OnLocationReleased).Method("OnLeftArrowReleased", &Self::OnLeftArrowReleased).Method("OnRightArrowReleased", &Self::OnRightArrowReleased).Method("ShowCarUnlockedPopup", &Self::ShowCarUnlockedPopup).Method("SelectCar", &Self::SelectCar).Method("Signal_OnCarSelectedChange", &Self::Signal_OnCarSelectedChange).Method("Signal_OnInvisibleButtonLeftRelease", &Self::Signal_OnInvisibleButtonLeftRelease).Method("Signal_OnInvisibleButtonRightRelease", &Self::Signal_OnInvisibleButtonRightRelease).Method("SwapCarFromKeyboard", &Self::SwapCarFromKeyboard).Method("OnMoveSelectedCarLeft", &Self::OnMoveSelectedCarLeft).Method("OnMoveSelectedCarRight", &Self::OnMoveSelectedCarRight).Method("FillCarInfo", &Self::FillCarInfo).Method("ActivatePanel", &Self::ActivatePanel).Method("ClearSteppers", &Self::ClearSteppers);
-    type.Method("Signal_OnBuyParkingLotReleased", &Self::Signal_OnBuyParkingLotReleased).Method("Signal_OnBuyParkingLotForDiamondsReleased", &Self::Signal_OnBuyParkingLotForDiamondsReleased).Method("Signal_OnBuyCarButtonPressed", &Self::Signal_OnBuyCarButtonPressed).Method("Signal_OnBuyAlternativeCarButtonPressed", &Self::Signal_OnBuyAlternativeCarButtonPressed).Method("Signal_OnStatButtonPressed", &Self::Signal_OnStatButtonPressed).Method("Signal_OnBuyAllUpgradesReleased", &Self::Signal_OnBuyAllUpgradesReleased).Method("OnCloseConfirmPopupDelayed", &Self::OnCloseConfirmPopupDelayed);
-    type.Method("Signal_OnPlayRelease", &Self::Signal_OnPlayRelease).Method("OnSpacePressed", &Self::OnSpacePressed).Method("StartPlay", &Self::StartPlay).Method("LevelLoaded", &Self::LevelLoaded).Method("RestartSession", &Self::RestartSession).Method("ResetStartSequence", &Self::ResetStartSequence);
-    for (const std::string_view heardOnly : {"Signal_OnRentCarReleased", "Signal_OnTrucksPageRelease", "Signal_OnFBLoginRelease", "Signal_OnCheatXPRelease", "OnCloseConfirmPopup"}) {
+    type.Method("Signal_OnEnter", &Self::Signal_OnEnter)
+        .Method("Signal_OnExit", &Self::Signal_OnExit)
+        .Method("ShowLoadingPopup", &Self::ShowLoadingPopup)
+        .Method("HideLoadingPopup", &Self::HideLoadingPopup)
+        .Method("DeactivateWebArrows", &Self::DeactivateWebArrows)
+        .Method("OnRefreshRentedCars", &Self::OnRefreshRentedCars)
+        .Method("OnLocationReleased", &Self::OnLocationReleased)
+        .Method("OnLeftArrowReleased", &Self::OnLeftArrowReleased)
+        .Method("OnRightArrowReleased", &Self::OnRightArrowReleased)
+        .Method("ShowCarUnlockedPopup", &Self::ShowCarUnlockedPopup)
+        .Method("SelectCar", &Self::SelectCar)
+        .Method("Signal_OnCarSelectedChange", &Self::Signal_OnCarSelectedChange)
+        .Method("Signal_OnInvisibleButtonLeftRelease", &Self::Signal_OnInvisibleButtonLeftRelease)
+        .Method("Signal_OnInvisibleButtonRightRelease", &Self::Signal_OnInvisibleButtonRightRelease)
+        .Method("SwapCarFromKeyboard", &Self::SwapCarFromKeyboard)
+        .Method("OnMoveSelectedCarLeft", &Self::OnMoveSelectedCarLeft)
+        .Method("OnMoveSelectedCarRight", &Self::OnMoveSelectedCarRight)
+        .Method("FillCarInfo", &Self::FillCarInfo)
+        .Method("ActivatePanel", &Self::ActivatePanel)
+        .Method("ClearSteppers", &Self::ClearSteppers);
+    type.Method("Signal_OnBuyParkingLotReleased", &Self::Signal_OnBuyParkingLotReleased)
+        .Method("Signal_OnBuyParkingLotForDiamondsReleased", &Self::Signal_OnBuyParkingLotForDiamondsReleased)
+        .Method("Signal_OnBuyCarButtonPressed", &Self::Signal_OnBuyCarButtonPressed)
+        .Method("Signal_OnBuyAlternativeCarButtonPressed", &Self::Signal_OnBuyAlternativeCarButtonPressed)
+        .Method("Signal_OnStatButtonPressed", &Self::Signal_OnStatButtonPressed)
+        .Method("Signal_OnBuyAllUpgradesReleased", &Self::Signal_OnBuyAllUpgradesReleased)
+        .Method("OnCloseConfirmPopupDelayed", &Self::OnCloseConfirmPopupDelayed);
+    type.Method("Signal_OnPlayRelease", &Self::Signal_OnPlayRelease)
+        .Method("OnSpacePressed", &Self::OnSpacePressed)
+        .Method("StartPlay", &Self::StartPlay)
+        .Method("LevelLoaded", &Self::LevelLoaded)
+        .Method("RestartSession", &Self::RestartSession)
+        .Method("ResetStartSequence", &Self::ResetStartSequence);
+    for (const std::string_view heardOnly :
+         {"Signal_OnRentCarReleased", "Signal_OnTrucksPageRelease", "Signal_OnFBLoginRelease",
+          "Signal_OnCheatXPRelease", "OnCloseConfirmPopup"}) {
         type.Method(engine::Name(heardOnly), [](Self&) {});
     }
 }
@@ -107,7 +149,8 @@ void UIGaragePage::InitializePage() {
     ShowPlayArrow(*uiPlayButton, true);
     Write(uiPlayButton->Owner(), "TextField", Translate("btPlay"));
     Write(*parkingLotLocker, "tfGarageTitle", Translate("buy_parking_lot"));
-    for (const ObjectRef& label : {purchaseCarLocked->FindChild("tfBuyLabel"), purchaseCarUnlocked->FindChild("tfOrLabel")}) {
+    for (const ObjectRef& label :
+         {purchaseCarLocked->FindChild("tfBuyLabel"), purchaseCarUnlocked->FindChild("tfOrLabel")}) {
         if (label) Write(label->GetComponent<UITextField>(), Translate("or"));
     }
     // Cars are not rented, and there is no edition for the web.
@@ -141,7 +184,8 @@ void UIGaragePage::FindParts() {
 
 void UIGaragePage::Signal_OnEnter() {
     lastWonCarId() = CarId::None;
-    if (const auto place = std::exchange(backupSliderPosition, std::nullopt)) Cars_EU_Scroller->Owner().SetLocalPosition(*place);
+    if (const auto place = std::exchange(backupSliderPosition, std::nullopt))
+        Cars_EU_Scroller->Owner().SetLocalPosition(*place);
     if (garageTitles.empty()) InitializePage();
     Show(gameLight, false);
     Show(garageLight, true);
@@ -241,7 +285,8 @@ void UIGaragePage::ShowTier(int tier) {
 
 void UIGaragePage::OnLocationReleased(int locationIndex) {
     const int tier = locationIndex - 1;
-    if (tier < 0 || tier >= maxCarSetsNumber) return engine::LogError("{}: there is no location {}", Path(), locationIndex);
+    if (tier < 0 || tier >= maxCarSetsNumber)
+        return engine::LogError("{}: there is no location {}", Path(), locationIndex);
     if (IsComingSoonActive(tier)) return;
     const auto sounds = QuorvelInterfaceSounds::Instance();
     if (sounds && tier != currentSetIndex) sounds->ChangeLocation();
@@ -289,14 +334,15 @@ void UIGaragePage::CheckForAdvicePopup() {
     canShowReachRankAdvise = EncryptedPlayerPrefs::GetInt(kAdviceKey) != kAdviceOver &&
                              std::ranges::any_of(Profile().GetParkingLotLocked(), isAhead);
     if (!canShowReachRankAdvise) return;
-    if (++garageEnteredTimes > QuorvelDataLoader::Instance()->GetTimeToWaitToShowReachRankAdvise()) garageEnteredTimes = kAdviceOver;
+    if (++garageEnteredTimes > QuorvelDataLoader::Instance()->GetTimeToWaitToShowReachRankAdvise())
+        garageEnteredTimes = kAdviceOver;
     EncryptedPlayerPrefs::SetInt(kAdviceKey, garageEnteredTimes);
 }
 
 // The mission panel
 
 void UIGaragePage::OpenMissionPanelSafe() {
-    missionPanel->Owner().SetActive(false);
+    missionPanel->SetActive(false);
     m_bOpenMission = true;
     m_fWaitToOpenTimer = TimeManager::Master().TotalTime();
 }
@@ -304,8 +350,8 @@ void UIGaragePage::OpenMissionPanelSafe() {
 void UIGaragePage::OpenMissionPanel() {
     if (UIManager::Get()->PopupsInStack() > 0) return OpenMissionPanelSafe();
     m_bOpenMission = false;
-    missionPanel->Owner().SetActive(true);
-    missionPanel->UpdatePanel(QuorvelSingleRunMissions::Instance()->CurrentTierMission());
+    missionPanel->SetActive(true);
+    missionPanel->Send("UpdatePanel");
 }
 
 // Choosing a car

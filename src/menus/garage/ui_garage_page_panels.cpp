@@ -73,7 +73,8 @@ void UIGaragePage::FillInfoBar(SceneObject& parent, int value, int minValue, int
     Reshow(button.Owner());
     Write(button.Owner(), "tfPrice", UIRoot::FormatTextNumber(engine::TruncateToInt(upgradeCost)));
     garage::SetEnabled(button, offered);
-    button.Owner().Send(offered ? engine::Name("UIButtonTextColor_OnEnable") : engine::Name("UIButtonTextColor_OnDisable"), button);
+    button.Owner().Send(
+        offered ? engine::Name("UIButtonTextColor_OnEnable") : engine::Name("UIButtonTextColor_OnDisable"), button);
     button.Owner().SetActive(!maxed);
     Write(parent, "tfMaxed", Translate("maxed"));
     Show(parent, "tfMaxed", maxed);
@@ -173,7 +174,8 @@ void UIGaragePage::ShowLockedPanel(bool active) const {
 }
 
 void UIGaragePage::ShowInfoPanel(bool active) const {
-    for (int tier = 0; tier < std::ssize(comingSoonObjects); ++tier) Show(comingSoonObjects[tier], IsComingSoonActive(tier));
+    for (int tier = 0; tier < std::ssize(comingSoonObjects); ++tier)
+        Show(comingSoonObjects[tier], IsComingSoonActive(tier));
     Locker().SetActive(!active);
     carStatsGroup->SetActive(active);
     if (active) return;

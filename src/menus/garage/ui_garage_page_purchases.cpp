@@ -21,7 +21,8 @@ void Achieve(Achievement type) {
 }
 
 bool IsMaxedOut(const PlayerPersistentData::PlayerData& record, const PlayerGameData& limits) {
-    return std::ranges::all_of(kStatistics, [&](const Statistic& each) { return record.*each.level >= limits.*each.max; });
+    return std::ranges::all_of(kStatistics,
+                               [&](const Statistic& each) { return record.*each.level >= limits.*each.max; });
 }
 
 }  // namespace
@@ -29,7 +30,8 @@ bool IsMaxedOut(const PlayerPersistentData::PlayerData& record, const PlayerGame
 // Tiers
 
 void UIGaragePage::Signal_OnBuyParkingLotReleased() {
-    BuyParkingLot(QuorvelDataLoader::Instance()->GetTiersCurrencies()[currentSetIndex], Profile().GetParkingLotCost(currentSetIndex));
+    BuyParkingLot(QuorvelDataLoader::Instance()->GetTiersCurrencies()[currentSetIndex],
+                  Profile().GetParkingLotCost(currentSetIndex));
 }
 
 void UIGaragePage::Signal_OnBuyParkingLotForDiamondsReleased() {
@@ -107,7 +109,8 @@ void UIGaragePage::Signal_OnStatButtonPressed(Ref<UIButton> button) {
     const int cost = QuorvelEconomy::Instance()->GetCarUpgradeCost(record, statistic.name);
     if (CanPay(Currency::FirstCurrency, cost)) {
         if (const auto sounds = QuorvelInterfaceSounds::Instance()) sounds->PlayUnlockSound();
-        const ObjectRef effect = engine::Clone(*BarElementAnimPrefab, NextBarElement(*bar, record.*statistic.level), {});
+        const ObjectRef effect =
+            engine::Clone(*BarElementAnimPrefab, NextBarElement(*bar, record.*statistic.level), {});
         engine::Destroy(m_kElementsEffects.emplace_back(effect), kBarEffectSeconds);
         Profile().BuyItem(Currency::FirstCurrency, cost);
         ++(record.*statistic.level);

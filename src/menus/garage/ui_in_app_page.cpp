@@ -9,7 +9,6 @@
 #include "engine/render/sprite_renderer.h"
 #include "menus/garage/garage_support.h"
 #include "menus/garage/ui_shop_item.h"
-#include "menus/popups/ui_new_missions_panel.h"
 #include "progression/missions/quorvel_rank_manager.h"
 #include "progression/missions/quorvel_single_run_missions.h"
 #include "run/control/quorvel_gameplay.h"
@@ -78,8 +77,19 @@ void OfferSpecialVehicle(const SceneObject& slot) {
 
 void UIInAppPage::Describe(engine::TypeBuilder<UIInAppPage>& type) {
     using Self = UIInAppPage;
-    type.Field("PlayButton", &Self::PlayButton).Field("missionPanel", &Self::missionPanel).Field("freeBoosterText", &Self::freeBoosterText).Field("getBoosterText", &Self::getBoosterText).Field("pageElements", &Self::pageElements).Field("freeBoosterElement", &Self::freeBoosterElement).Method("OnShopEnter", &Self::OnShopEnter)
-        .Method("OnShopExit", [](Self&) {}).Method("UpdateAllButtons", &Self::UpdateAllButtons).Method("RefreshVideoButton", &Self::UpdateAllButtons).Method("Signal_OnFreeBoosterPressed", &Self::Signal_OnFreeBoosterPressed).Method("SpinForSurprisePack", &Self::SpinForSurprisePack).Method("Signal_OnPlayPressed", &Self::Signal_OnPlayPressed)
+    type.Field("PlayButton", &Self::PlayButton)
+        .Field("missionPanel", &Self::missionPanel)
+        .Field("freeBoosterText", &Self::freeBoosterText)
+        .Field("getBoosterText", &Self::getBoosterText)
+        .Field("pageElements", &Self::pageElements)
+        .Field("freeBoosterElement", &Self::freeBoosterElement)
+        .Method("OnShopEnter", &Self::OnShopEnter)
+        .Method("OnShopExit", [](Self&) {})
+        .Method("UpdateAllButtons", &Self::UpdateAllButtons)
+        .Method("RefreshVideoButton", &Self::UpdateAllButtons)
+        .Method("Signal_OnFreeBoosterPressed", &Self::Signal_OnFreeBoosterPressed)
+        .Method("SpinForSurprisePack", &Self::SpinForSurprisePack)
+        .Method("Signal_OnPlayPressed", &Self::Signal_OnPlayPressed)
         .Method("OnSpacePressed", &Self::Signal_OnPlayPressed);
 }
 
@@ -110,7 +120,7 @@ void UIInAppPage::OnShopEnter() {
     TellCamera("OnResetCameraEvent");
     TellCamera("OnSlideshowEvent");
     hud::FindGameplay()->ResetRunParameter();
-    missionPanel->UpdatePanel(QuorvelSingleRunMissions::Instance()->CurrentTierMission());
+    missionPanel->Send("UpdatePanel");
 }
 
 bool UIInAppPage::FillData(SceneObject& slot, int slotIndex) const {
@@ -269,7 +279,8 @@ void UIInAppPage::EndSpinForSurprisePack() {
 
 void UIInAppPage::DisableBoosters(bool active) const {
     for (const Ref<UIShopItem>& item : shopItems) {
-        for (const char* button : {"btMark", "BuyBoosterButton"}) Child<engine::BoxCollider2D>(item->Owner(), button).SetEnabled(!active);
+        for (const char* button : {"btMark", "BuyBoosterButton"})
+            Child<engine::BoxCollider2D>(item->Owner(), button).SetEnabled(!active);
         Show(item->Owner(), "Item/ItemButton", !active);
     }
 }
@@ -283,7 +294,10 @@ void UIInAppPage::EnablePlay(bool enabled) const {
 
 void UIInAppPopup::Describe(engine::TypeBuilder<UIInAppPopup>& type) {
     using Self = UIInAppPopup;
-    type.Field("ShopElementPrefab", &Self::ShopElementPrefab).Field("numItems", &Self::numItems).Field("spaceLeftBelow", &Self::spaceLeftBelow).Method("Signal_OnPlayPressed", &Self::Signal_OnPlayPressed);
+    type.Field("ShopElementPrefab", &Self::ShopElementPrefab)
+        .Field("numItems", &Self::numItems)
+        .Field("spaceLeftBelow", &Self::spaceLeftBelow)
+        .Method("Signal_OnPlayPressed", &Self::Signal_OnPlayPressed);
 }
 
 void UIInAppPopup::OnCreate() {
@@ -300,8 +314,10 @@ void UIInAppPopup::AddShopElements() {
     const UINineSlice& cell = Child<UINineSlice>(*ShopElementPrefab, "Background_normal");
     const float screenWidth = UIManager::Get()->baseScreenWidth / UIManager::Get()->pixelsPerUnit;
     const int columns = std::min(numItems, kMostColumns), rows = (numItems + kMostColumns - 1) / kMostColumns;
-    const engine::Vec2 pitch{cell.width + (screenWidth - cell.width * columns - aspectRatio) / (columns + 1), cell.height + kRowGap};
-    const engine::Vec3 first = Owner().Position() + engine::Vec3((1 - columns) * pitch.x / 2, spaceLeftBelow + (rows - 1) * pitch.y / 2, 0);
+    const engine::Vec2 pitch{cell.width + (screenWidth - cell.width * columns - aspectRatio) / (columns + 1),
+                             cell.height + kRowGap};
+    const engine::Vec3 first =
+        Owner().Position() + engine::Vec3((1 - columns) * pitch.x / 2, spaceLeftBelow + (rows - 1) * pitch.y / 2, 0);
     for (int i = 0; i < rows * columns; ++i) {
         const engine::Vec3 place = first + engine::Vec3(pitch.x * (i % columns), -pitch.y * (i / columns), 0);
         FillShopElementData(*engine::Clone(*ShopElementPrefab, place, {}, Owner()), i);
@@ -316,7 +332,8 @@ void UIInAppPopup::FillShopElementData(SceneObject& shopElement, int elementInde
     item.ShowIcon();
     item.UpdateInAppButton();
     Write(shopElement, "Badge/BadgeTextfield", std::to_string(booster.quantity));
-    Write(shopElement, "Price/PriceTextField", UIRoot::FormatTextNumber(engine::TruncateToInt(booster.priceData.Price())));
+    Write(shopElement, "Price/PriceTextField",
+          UIRoot::FormatTextNumber(engine::TruncateToInt(booster.priceData.Price())));
     ShowCurrency(Child(shopElement, "Price/Currency"), booster.priceData.Currency());
     if (booster.type == BoosterType::SpecialCar && booster.equipped) Show(shopElement, "bg_selection_prize", false);
     if (UIShopItem::IsPack(booster.type)) Show(shopElement, "Badge", false);

@@ -21,7 +21,16 @@ ENGINE_TYPE(UIShopItem);
 
 void UIShopItem::Describe(engine::TypeBuilder<UIShopItem>& type) {
     using Self = UIShopItem;
-    type.Method("Disable", &Self::Disable).Method("Enable", &Self::Enable).Method("UpdateButtonText", &Self::UpdateButtonText).Method("EquipAndUpdateInAppButton", &Self::EquipAndUpdateInAppButton).Method("Signal_OnItemPressed", &Self::Signal_OnItemPressed).Method("Signal_OnMoreReleased", &Self::Signal_OnMoreReleased).Method("Signal_OnMoreOver", &Self::Signal_OnMoreOver).Method("Signal_OnMoreOut", &Self::Signal_OnMoreOut).Method("Signal_OnInfoReleased", &Self::Signal_OnInfoReleased).Method("GivePrize", &Self::GivePrize);
+    type.Method("Disable", &Self::Disable)
+        .Method("Enable", &Self::Enable)
+        .Method("UpdateButtonText", &Self::UpdateButtonText)
+        .Method("EquipAndUpdateInAppButton", &Self::EquipAndUpdateInAppButton)
+        .Method("Signal_OnItemPressed", &Self::Signal_OnItemPressed)
+        .Method("Signal_OnMoreReleased", &Self::Signal_OnMoreReleased)
+        .Method("Signal_OnMoreOver", &Self::Signal_OnMoreOver)
+        .Method("Signal_OnMoreOut", &Self::Signal_OnMoreOut)
+        .Method("Signal_OnInfoReleased", &Self::Signal_OnInfoReleased)
+        .Method("GivePrize", &Self::GivePrize);
 }
 
 bool UIShopItem::IsPack(BoosterType type) {
@@ -85,7 +94,8 @@ bool UIShopItem::IsPurchased() const {
 
 void UIShopItem::ResetLook(bool forSale) {
     BuyButton().SetActive(forSale);
-    for (const char* mark : {"Background_random_selection", "Background_active", "bg_selection_prize"}) Show(Owner(), mark, false);
+    for (const char* mark : {"Background_random_selection", "Background_active", "bg_selection_prize"})
+        Show(Owner(), mark, false);
 }
 
 void UIShopItem::ShowIcon() const {
@@ -100,7 +110,8 @@ void UIShopItem::UpdateButtonText() {
     if (!gameplay || gameplay->GameState() == QuorvelGameplay::GameplayStates::Start) return;
     Child<UITextField>(BuyButton(), "tfTextfield").resizeButton = false;
     const PriceData& price = Linked().priceData;
-    if (!ShouldOfferVideoAdForBooster(boosterType)) return ShowPrice(BuyButton(), engine::TruncateToInt(price.Price()), price.Currency());
+    if (!ShouldOfferVideoAdForBooster(boosterType))
+        return ShowPrice(BuyButton(), engine::TruncateToInt(price.Price()), price.Currency());
     Show(BuyButton(), "coin", false);
     Show(BuyButton(), "diamond", false);
     Write(BuyButton(), "tfTextfield", Translate("btVideo"));

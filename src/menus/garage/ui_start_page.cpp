@@ -41,7 +41,25 @@ void ShowBuyButton(const UIButton& button, bool shown) {
 
 void UITierItem::Describe(engine::TypeBuilder<UITierItem>& type) {
     using Self = UITierItem;
-    type.Field("tfTitle", &Self::tfTitle).Field("tfDescription", &Self::tfDescription).Field("tfButtonLabel", &Self::tfButtonLabel).Field("tfLockedTitle", &Self::tfLockedTitle).Field("tfLockedDescription", &Self::tfLockedDescription).Field("tfLockedBuyFor", &Self::tfLockedBuyFor).Field("tfLockedLevel", &Self::tfLockedLevel).Field("tfTierPrice", &Self::tfTierPrice).Field("BuyButton", &Self::BuyButton).Field("btPlay", &Self::btPlay).Field("btClickArea", &Self::btClickArea).Field("tierIcon", &Self::tierIcon).Field("tierSnapshot", &Self::tierSnapshot).Field("tiersIcons", &Self::tiersIcons).Field("tiersSnap", &Self::tiersSnap).Field("LockedArea", &Self::LockedArea).Field("LockAnimationBump", &Self::LockAnimationBump).Field("LockAnimationUnlock", &Self::LockAnimationUnlock).Method("Initialize", &Self::Initialize);
+    type.Field("tfTitle", &Self::tfTitle)
+        .Field("tfDescription", &Self::tfDescription)
+        .Field("tfButtonLabel", &Self::tfButtonLabel)
+        .Field("tfLockedTitle", &Self::tfLockedTitle)
+        .Field("tfLockedDescription", &Self::tfLockedDescription)
+        .Field("tfLockedBuyFor", &Self::tfLockedBuyFor)
+        .Field("tfLockedLevel", &Self::tfLockedLevel)
+        .Field("tfTierPrice", &Self::tfTierPrice)
+        .Field("BuyButton", &Self::BuyButton)
+        .Field("btPlay", &Self::btPlay)
+        .Field("btClickArea", &Self::btClickArea)
+        .Field("tierIcon", &Self::tierIcon)
+        .Field("tierSnapshot", &Self::tierSnapshot)
+        .Field("tiersIcons", &Self::tiersIcons)
+        .Field("tiersSnap", &Self::tiersSnap)
+        .Field("LockedArea", &Self::LockedArea)
+        .Field("LockAnimationBump", &Self::LockAnimationBump)
+        .Field("LockAnimationUnlock", &Self::LockAnimationUnlock)
+        .Method("Initialize", &Self::Initialize);
 }
 
 void UITierItem::Initialize(int tier) {
@@ -69,7 +87,8 @@ void UITierItem::FillLock() const {
     Write(tfLockedLevel, engine::FormatNumber(level));
     Write(tfTierPrice, engine::FormatNumber(price));
     Show(BuyButton->Owner(), "coin", false);
-    if (data.GetTiersCurrencies().at(tierId) == CurrencyType::FirstCurrency) Show(*LockedArea, "btBuyTier/btBuyTierbtn/diamond", false);
+    if (data.GetTiersCurrencies().at(tierId) == CurrencyType::FirstCurrency)
+        Show(*LockedArea, "btBuyTier/btBuyTierbtn/diamond", false);
     PlacePrizeIcons();
 }
 
@@ -84,7 +103,10 @@ void UITierItem::PlacePrizeIcons() const {
 
 void UIStartPage::Describe(engine::TypeBuilder<UIStartPage>& type) {
     using Self = UIStartPage;
-    type.Method("ClickAreaReleased", &Self::ClickAreaReleased).Method("Signal_OnPlayRelease", &Self::Signal_OnPlayRelease).Method("BuyTierReleased", &Self::BuyTierReleased).Method("LevelLoaded", &Self::LevelLoaded);
+    type.Method("ClickAreaReleased", &Self::ClickAreaReleased)
+        .Method("Signal_OnPlayRelease", &Self::Signal_OnPlayRelease)
+        .Method("BuyTierReleased", &Self::BuyTierReleased)
+        .Method("LevelLoaded", &Self::LevelLoaded);
 }
 
 void UIStartPage::ClickAreaReleased(Ref<UIButton> button) {

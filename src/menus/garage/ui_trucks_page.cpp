@@ -51,16 +51,45 @@ void ShowOffer(const SceneObject& button, int price, CurrencyType currency) {
 
 void UITrucksPage::Describe(engine::TypeBuilder<UITrucksPage>& type) {
     using Self = UITrucksPage;
-    type.Field("specialCarList", &Self::specialCarList).Field("firemenLightsRef", &Self::firemenLightsRef).Field("firemenLightsRefGrey", &Self::firemenLightsRefGrey).Field("lockItem", &Self::lockItem).Field("buyButtons", &Self::buyButtons).Field("buyAlternative", &Self::buyAlternative).Field("buyNormal", &Self::buyNormal).Field("BuyPanelLocked", &Self::BuyPanelLocked).Field("LockAnimationBump", &Self::LockAnimationBump).Field("LockAnimationUnlock", &Self::LockAnimationUnlock).Field("OrTextBuyButtons", &Self::OrTextBuyButtons).Field("OrText", &Self::OrText).Field("BarElementAnimPrefab", &Self::BarElementAnimPrefab).Field("InfoItem", &Self::InfoItem).Field("minScale", &Self::minScale).Field("maxScale", &Self::maxScale).Field("vehicleLayer", &Self::vehicleLayer);
-    type.Method("Signal_OnEnter", &Self::Signal_OnEnter).Method("Signal_OnExit", &Self::Signal_OnExit).Method("DeactivateWebArrows", &Self::DeactivateWebArrows).Method("SelectCar", &Self::SelectCar).Method("Signal_OnInvisibleButtonLeftRelease", &Self::Signal_OnInvisibleButtonLeftRelease).Method("Signal_OnInvisibleButtonRightRelease", &Self::Signal_OnInvisibleButtonRightRelease).Method("SwapCarFromKeyboard", &Self::SwapCarFromKeyboard).Method("SetupPanel", &Self::SetupPanel).Method("OnBuyPressed", &Self::OnBuyPressed).Method("OnBuyAlternativePressed", &Self::OnBuyAlternativePressed).Method("OnMoreDurationPressed", &Self::OnMoreDurationPressed).Method("ClearSteppers", &Self::ClearSteppers)
+    type.Field("specialCarList", &Self::specialCarList)
+        .Field("firemenLightsRef", &Self::firemenLightsRef)
+        .Field("firemenLightsRefGrey", &Self::firemenLightsRefGrey)
+        .Field("lockItem", &Self::lockItem)
+        .Field("buyButtons", &Self::buyButtons)
+        .Field("buyAlternative", &Self::buyAlternative)
+        .Field("buyNormal", &Self::buyNormal)
+        .Field("BuyPanelLocked", &Self::BuyPanelLocked)
+        .Field("LockAnimationBump", &Self::LockAnimationBump)
+        .Field("LockAnimationUnlock", &Self::LockAnimationUnlock)
+        .Field("OrTextBuyButtons", &Self::OrTextBuyButtons)
+        .Field("OrText", &Self::OrText)
+        .Field("BarElementAnimPrefab", &Self::BarElementAnimPrefab)
+        .Field("InfoItem", &Self::InfoItem)
+        .Field("minScale", &Self::minScale)
+        .Field("maxScale", &Self::maxScale)
+        .Field("vehicleLayer", &Self::vehicleLayer);
+    type.Method("Signal_OnEnter", &Self::Signal_OnEnter)
+        .Method("Signal_OnExit", &Self::Signal_OnExit)
+        .Method("DeactivateWebArrows", &Self::DeactivateWebArrows)
+        .Method("SelectCar", &Self::SelectCar)
+        .Method("Signal_OnInvisibleButtonLeftRelease", &Self::Signal_OnInvisibleButtonLeftRelease)
+        .Method("Signal_OnInvisibleButtonRightRelease", &Self::Signal_OnInvisibleButtonRightRelease)
+        .Method("SwapCarFromKeyboard", &Self::SwapCarFromKeyboard)
+        .Method("SetupPanel", &Self::SetupPanel)
+        .Method("OnBuyPressed", &Self::OnBuyPressed)
+        .Method("OnBuyAlternativePressed", &Self::OnBuyAlternativePressed)
+        .Method("OnMoreDurationPressed", &Self::OnMoreDurationPressed)
+        .Method("ClearSteppers", &Self::ClearSteppers)
         .Method("Signal_OnPlayRelease", [](Self&) { PlayClick(); })
         .Method("Signal_OnCarSelectedChange", [](Self&) { PlayClick(); });
     // The same purchases, of whichever vehicle is chosen.
-    type.Method("BuyChosen", [](Self& self) { self.OnBuyPressed(self.currentSpecialCarSelected, self.panel->truckRef); })
-        .Method("BuyChosenAlternative", [](Self& self) {
-            self.OnBuyAlternativePressed(self.currentSpecialCarSelected, self.panel->truckRef);
-            self.SetupPanel();
-        })
+    type.Method("BuyChosen",
+                [](Self& self) { self.OnBuyPressed(self.currentSpecialCarSelected, self.panel->truckRef); })
+        .Method("BuyChosenAlternative",
+                [](Self& self) {
+                    self.OnBuyAlternativePressed(self.currentSpecialCarSelected, self.panel->truckRef);
+                    self.SetupPanel();
+                })
         .Method("UpgradeChosen", [](Self& self) {
             self.OnMoreDurationPressed(self.currentSpecialCarSelected);
             self.SetupPanel();
@@ -163,7 +192,8 @@ void UITrucksPage::ActivatePlayer(SceneObject& vehicle, bool activate, int index
     truck.SetEnabled(activate);
     vehicle.GetComponent<engine::BoxCollider>()->SetEnabled(activate);
     vehicle.GetComponent<OpponentKinematics>()->SetEnabled(activate);
-    for (const char* part : {"Fx_scrape_sparks1", "Fx_scrape_sparks2", "lights_headlights"}) Show(vehicle.FindChild(part), activate);
+    for (const char* part : {"Fx_scrape_sparks1", "Fx_scrape_sparks2", "lights_headlights"})
+        Show(vehicle.FindChild(part), activate);
     if (const auto shadow = Child(vehicle, "veh_shadow").GetComponent<PlayerShadow>()) {
         shadow->SetEnabled(activate);
         const Vec3 place = shadow->Owner().LocalPosition();
@@ -171,7 +201,8 @@ void UITrucksPage::ActivatePlayer(SceneObject& vehicle, bool activate, int index
     }
     vehicle.Broadcast("InitializeTruckForGarage", index);
 
-    if (const ObjectRef lights = locked ? firemenLightsRefGrey : firemenLightsRef; lights && Is(index, TruckCargo::Firetruck)) {
+    if (const ObjectRef lights = locked ? firemenLightsRefGrey : firemenLightsRef;
+        lights && Is(index, TruckCargo::Firetruck)) {
         engine::Clone(*lights, truck.FakeCarTransform());
     }
     if (vehicleLayer) SetLayerRecursively(vehicle, vehicleLayer->Layer());
@@ -266,7 +297,8 @@ void UITrucksPage::Purchase(int carType, CurrencyType currency, int cost, Object
     PayForUnlock(currency, cost, "popup_unlocked_special", QuorvelGameplay::GetCarLocalizedStr(data.type));
     UnlockingManager::Instance()->BuySpecialCar(data.type);
     if (vehicle) ActivatePlayer(*vehicle, false, carType, false);
-    if (const auto achievements = QuorvelAchievements::Instance()) achievements->AchievementEvent(Achievement::BUY_SPECIAL_VEHICLE, 1);
+    if (const auto achievements = QuorvelAchievements::Instance())
+        achievements->AchievementEvent(Achievement::BUY_SPECIAL_VEHICLE, 1);
     Profile().Save();
 }
 
@@ -279,7 +311,8 @@ void UITrucksPage::OnMoreDurationPressed(int carType) {
     Profile().BuyItem(CurrencyType::FirstCurrency, data.upgradeCost());
     UnlockingManager::Instance()->UpgradeSpecialCarLevel(data.type);
     const auto achievements = QuorvelAchievements::Instance();
-    if (achievements && data.level == UIBuyPopup::kMaxLevel) achievements->AchievementEvent(Achievement::MAX_OUT_SPECIAL_VEHICLE, 1);
+    if (achievements && data.level == UIBuyPopup::kMaxLevel)
+        achievements->AchievementEvent(Achievement::MAX_OUT_SPECIAL_VEHICLE, 1);
     Profile().Save();
 }
 

@@ -68,7 +68,9 @@ void HorribleHelper::Describe(engine::TypeBuilder<HorribleHelper>& type) {
         .Method("OnPlayerEndedRun", &HorribleHelper::OnPlayerEndedRun)
         .Method("TerminateRun", &HorribleHelper::TerminateRun)
         .Method("SavePlayer", &HorribleHelper::SavePlayer)
-        .Method("ActivatePlayer", [](HorribleHelper&, engine::Ref<engine::SceneObject> car, bool activate) { ActivatePlayer(car, activate); });
+        .Method("ActivatePlayer", [](HorribleHelper&, engine::Ref<engine::SceneObject> car, bool activate) {
+            ActivatePlayer(car, activate);
+        });
 }
 
 HorribleHelper::GameState HorribleHelper::CurrentState() {
