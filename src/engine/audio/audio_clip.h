@@ -1,21 +1,25 @@
 #pragma once
 
+#include <filesystem>
+
 #include "engine/assets/asset.h"
 #include "engine/audio/wav.h"
 
 namespace engine {
 
-/// A .wav file, whole in memory: `$sounds/run/coin.wav`.
+/// A .wav file: `$sounds/run/coin.wav`. Only the sound device keeps its samples, from when it first plays them.
 class AudioClip : public Asset {
 public:
-    explicit AudioClip(Pcm pcm) : pcm(std::move(pcm)) {}
+    /// Both throw an `Error` that names a faulty file.
+    explicit AudioClip(std::filesystem::path file);
+    Pcm ReadSamples() const;
 
     /// In seconds, at a pitch of 1.
-    float Length() const { return pcm.Seconds(); }
-    const Pcm& Samples() const { return pcm; }
+    float Length() const { return length; }
 
 private:
-    Pcm pcm;
+    std::filesystem::path file;
+    float length;
 };
 
 }  // namespace engine

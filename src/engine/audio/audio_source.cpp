@@ -4,20 +4,7 @@
 #include "engine/engine.h"
 
 namespace engine {
-namespace {
 
-Ref<Object> ImportWav(const ImportRequest& request) {
-    const std::string bytes = ReadFile(request.file);
-    try {
-        return Assets().Create<AudioClip>(DecodeWav(bytes));
-    } catch (const std::runtime_error& error) {
-        Fail("{}: {}", request.file.string(), error.what());
-    }
-}
-
-}  // namespace
-
-ENGINE_IMPORTER(".wav", AudioClip, ImportWav);
 ENGINE_ENUM(Rolloff, None, Linear, Logarithmic);
 ENGINE_TYPE(AudioGroup);
 ENGINE_TYPE(AudioSnapshot);

@@ -108,7 +108,7 @@ std::vector<float> SoundDevice::Mix(int frames) {
 unsigned SoundDevice::BufferOf(const AudioClip& clip) {
     const auto [entry, isNew] = buffers.try_emplace(clip.InstanceId());
     if (isNew) {
-        const Pcm& pcm = clip.Samples();
+        const Pcm pcm = clip.ReadSamples();
         alGenBuffers(1, &entry->second);
         alBufferData(entry->second, pcm.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, pcm.samples.data(),
                      static_cast<ALsizei>(pcm.samples.size() * sizeof(int16_t)), pcm.sampleRate);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -31,6 +32,7 @@ public:
 
     std::string ReadAll() {
         std::string bytes;
+        if (struct stat status; fstat(descriptor, &status) == 0) bytes.reserve(status.st_size);
         std::array<char, 1 << 16> buffer;
         while (const ssize_t count = read(descriptor, buffer.data(), buffer.size())) {
             if (count < 0 && errno != EINTR) FailTo("read");

@@ -70,7 +70,7 @@ void DrawList::AddRect(const DrawStyle& style, const Rect& rect, const Rect& uv,
 }
 
 void DrawList::AddMesh(const Mesh& mesh, int part, const Material& material, Color color, const Bitmap* lightmap) {
-    if (mesh.Arrays().parts.at(part).empty()) return;
+    if (mesh.IndexCount(part) == 0) return;
     const MeshDraw draw{&mesh, part, &material, lightmap, glm::determinant(glm::mat3(transform)) < 0, transform, color};
     if (material.IsSolid()) {
         solids.push_back(draw);

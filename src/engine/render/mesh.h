@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include "engine/assets/asset.h"
 #include "engine/render/geometry.h"
 
@@ -13,13 +16,19 @@ public:
 
     Mesh() = default;
     explicit Mesh(Geometry arrays) { SetArrays(std::move(arrays)); }
+    /// Keeps its arrays in memory only while they are wanted, and has `reread` give them again.
+    Mesh(Geometry arrays, std::function<Geometry()> reread);
     static void Describe(TypeBuilder<Mesh>& type);
     void OnLoaded() override;
 
-    const Geometry& Arrays() const { return geometry; }
+    /// Good until the mesh is next drawn or changed.
+    const Geometry& Arrays() const;
+    /// Frees the arrays if they can be read again.
+    void ShedArrays() const;
     /// May be called every frame. Throws, and changes nothing, when the arrays don't agree with each other.
     void SetArrays(Geometry arrays);
-    int PartCount() const { return static_cast<int>(geometry.parts.size()); }
+    int PartCount() const { return static_cast<int>(indexCounts.size()); }
+    std::size_t IndexCount(int part) const { return indexCounts.at(part); }
     const Bounds& LocalBounds() const { return bounds; }
     /// Whether any vertex has gloss.
     bool IsGlossy() const { return glossy; }
@@ -28,7 +37,9 @@ public:
 
 private:
     Primitive primitive = Primitive::Cube;
-    Geometry geometry;
+    mutable std::optional<Geometry> geometry = Geometry();
+    std::function<Geometry()> reread;
+    std::vector<std::size_t> indexCounts;  ///< By part.
     Bounds bounds;
     bool glossy = false;
     GpuSlot gpu;

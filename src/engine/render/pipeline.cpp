@@ -212,8 +212,8 @@ void Pipeline::DrawMeshes(const DrawList::MeshDraw& draw, std::span<const gl::In
         const PassState state = replacement ? shader.Code().passes[pass] : material.StateOf(pass);
         if (!Use({shader, material, pass, features | FeaturesOf(state.blend), nullptr, draw.lightmap})) continue;
         device.SetState(state, draw.mirrored);
-        device.DrawInstances(draw.mesh->Arrays(), draw.mesh->Gpu(), draw.part, instances);
-        Count(draw.mesh->Arrays().parts[draw.part].size() * instances.size());
+        device.DrawInstances(*draw.mesh, draw.part, instances);
+        Count(draw.mesh->IndexCount(draw.part) * instances.size());
     }
 }
 

@@ -1,8 +1,8 @@
 #include "engine/render/gl/device.h"
 
 #include "engine/base/log.h"
-#include "engine/render/geometry.h"
 #include "engine/render/gl/offscreen_context.h"
+#include "engine/render/mesh.h"
 
 #include <GLES3/gl3.h>
 
@@ -400,13 +400,16 @@ void Device::DrawTriangles(std::uint32_t firstIndex, std::uint32_t indexCount) {
                    ByteOffset(firstIndex * sizeof(std::uint32_t)));
 }
 
-void Device::DrawInstances(const Geometry& geometry, const GpuSlot& slot, int part,
-                           std::span<const Instance> instances) {
-    auto& copy = CopyIn<MeshCopy>(slot);
+void Device::DrawInstances(const Mesh& mesh, int part, std::span<const Instance> instances) {
+    auto& copy = CopyIn<MeshCopy>(mesh.Gpu());
     glBindVertexArray(copy.array);
-    if (std::exchange(slot.stale, false)) UploadMesh(copy, geometry, streams->instances);
+    if (mesh.Gpu().stale) {
+        UploadMesh(copy, mesh.Arrays(), streams->instances);
+        mesh.Gpu().stale = false;
+        mesh.ShedArrays();
+    }
     Upload(GL_ARRAY_BUFFER, streams->instances, instances, GL_STREAM_DRAW);
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(geometry.parts[part].size()), GL_UNSIGNED_INT,
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.IndexCount(part)), GL_UNSIGNED_INT,
                             ByteOffset(copy.partStarts[part] * sizeof(std::uint32_t)),
                             static_cast<GLsizei>(instances.size()));
 }

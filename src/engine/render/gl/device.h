@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace engine {
-struct Geometry;
+class Mesh;
 }
 
 namespace engine::gl {
@@ -59,7 +59,7 @@ public:
 
     void UploadTriangles(std::span<const FlatVertex> vertices, std::span<const std::uint32_t> indices);
     void DrawTriangles(std::uint32_t firstIndex, std::uint32_t indexCount);
-    void DrawInstances(const Geometry& geometry, const GpuSlot& slot, int part, std::span<const Instance> instances);
+    void DrawInstances(const Mesh& mesh, int part, std::span<const Instance> instances);
 
 private:
     template <class Copy>

@@ -97,7 +97,11 @@ struct ImportedShape {
     std::vector<Ref<Material>> materials;  ///< Empty when all are the default, so that `material:` can override it.
 };
 
-std::vector<ImportedShape> CreateShapes(ModelFile& model, const std::string& address) {
+ModelFile ReadModel(const ImportRequest& request) {
+    return ModelFile::Decode(ReadFile(request.file), request.address);
+}
+
+std::vector<ImportedShape> CreateShapes(ModelFile& model, const ImportRequest& request) {
     std::vector<Ref<Texture>> textures;
     for (Bitmap& image : model.images) {
         image.SetSampling({.repeat = true, .mipmaps = true, .bleed = true});
@@ -105,8 +109,12 @@ std::vector<ImportedShape> CreateShapes(ModelFile& model, const std::string& add
     }
     std::vector<ImportedShape> shapes;
     for (ModelFile::Shape& shape : model.shapes) {
-        ImportedShape& imported = shapes.emplace_back(ImportedShape{Assets().Create<Mesh>(std::move(shape.geometry))});
-        imported.mesh->SetName(address);
+        const auto reread = [request, index = shapes.size()] {
+            return std::move(ReadModel(request).shapes.at(index).geometry);
+        };
+        ImportedShape& imported = shapes.emplace_back();
+        imported.mesh = Assets().Create<Mesh>(std::move(shape.geometry), reread);
+        imported.mesh->SetName(request.address);
         for (const ModelFile::Look& look : shape.looks) imported.materials.push_back(MaterialFor(look, textures));
         if (std::ranges::none_of(imported.materials, &Ref<Material>::Get)) imported.materials.clear();
     }
@@ -114,8 +122,8 @@ std::vector<ImportedShape> CreateShapes(ModelFile& model, const std::string& add
 }
 
 Ref<Object> ImportModel(const ImportRequest& request) {
-    ModelFile model = ModelFile::Decode(ReadFile(request.file), request.address);
-    const std::vector<ImportedShape> shapes = CreateShapes(model, request.address);
+    ModelFile model = ReadModel(request);
+    const std::vector<ImportedShape> shapes = CreateShapes(model, request);
     const Ref<SceneObject> root = Assets().CreateTemplate(request.file.stem().string());
     std::vector<Ref<SceneObject>> objects;
     for (const ModelFile::Node& node : model.nodes) {
