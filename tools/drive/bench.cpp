@@ -88,6 +88,9 @@ private:
         const std::size_t minute = std::min(FramesIn(60), frames.size() / 2);
         NoteLeast("sim_speed", 1000 * driver.frameSeconds / Mean(frames));
         NoteMost("late_frame_ratio", Mean(std::span(frames).last(minute)) / Mean(std::span(frames).first(minute)));
+        // By a third of the way through, the traffic has stopped growing denser.
+        NoteMost("settled_frame_ratio",
+                 Mean(std::span(frames).last(minute)) / Mean(std::span(frames).subspan(frames.size() / 3, minute)));
         std::ranges::sort(frames);
         NoteMost("frame_p99_ms", frames[frames.size() * 99 / 100]);
     }

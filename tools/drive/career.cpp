@@ -21,8 +21,8 @@ void EnterGarage(Driver& driver, std::string_view place) {
 void StartRun(Driver& driver, float skill) {
     Play(driver, fmt::format(R"(call $wallets/fuel.Set 5
                                 tap Content/Start
-                                wait Countdown
-                                wait-gone Countdown
+                                wait HUD
+                                until Countdown.active == false
                                 autopilot {})",
                              skill));
 }
