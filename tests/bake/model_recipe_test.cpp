@@ -128,14 +128,33 @@ TEST(ModelRecipe, MistakesNameTheirFileAndLine) {
     }
 }
 
-TEST(GlbWriter, WritesRightHandedGltfThatAnotherReaderAccepts) {
-    const std::string bytes = ToGlb(BuildShape(
-        "{group: [{face: [[0, 0, 0], [0, 0, 1], [2, 0, 0]], node: Flag, at: [1, 2, 3]}], node: Pole, at: [4, 0, 0]}"));
+tinygltf::Model Bake(const std::string& shape) {
+    const std::string bytes = ToGlb(BuildShape(shape));
     tinygltf::Model file;
     std::string error, warning;
-    ASSERT_TRUE(tinygltf::TinyGLTF().LoadBinaryFromMemory(
+    EXPECT_TRUE(tinygltf::TinyGLTF().LoadBinaryFromMemory(
         &file, &error, &warning, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()))
         << error;
+    return file;
+}
+
+TEST(GlbWriter, KeepsNormalsAndFineColoursOnlyWhereTheyShow) {
+    const tinygltf::Model box = Bake("{box: 1, color: '#c08040'}");
+    const auto& flat = box.meshes.at(0).primitives.at(0).attributes;
+    EXPECT_FALSE(flat.contains("NORMAL"));
+    EXPECT_EQ(box.accessors.at(flat.at("POSITION")).count, 8u);
+    EXPECT_EQ(box.accessors.at(flat.at("COLOR_0")).componentType, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE);
+
+    const tinygltf::Model ball = Bake("{sphere: 1, smooth: true, color: '#060606'}");
+    const auto& smooth = ball.meshes.at(0).primitives.at(0).attributes;
+    EXPECT_TRUE(smooth.contains("NORMAL"));
+    EXPECT_THAT(ball.extensionsRequired, testing::ElementsAre("KHR_mesh_quantization"));
+    EXPECT_EQ(ball.accessors.at(smooth.at("COLOR_0")).componentType, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT);
+}
+
+TEST(GlbWriter, WritesRightHandedGltfThatAnotherReaderAccepts) {
+    const tinygltf::Model file = Bake(
+        "{group: [{face: [[0, 0, 0], [0, 0, 1], [2, 0, 0]], node: Flag, at: [1, 2, 3]}], node: Pole, at: [4, 0, 0]}");
     const tinygltf::Node& flag = file.nodes.at(file.nodes.at(file.scenes.at(0).nodes.at(0)).children.at(0));
     EXPECT_EQ(flag.name, "Flag");
     EXPECT_THAT(flag.translation, testing::ElementsAre(-1, 2, 3));

@@ -73,6 +73,40 @@ void Geometry::ComputeNormals() {
     }
 }
 
+void Geometry::ComputeFlatNormals() {
+    constexpr float kCosineOfOneDegree = 0.99985f;
+    constexpr std::uint32_t kNone = 0;  // The first vertex is no other's copy.
+    normals.assign(positions.size(), Vec3(0));
+    std::vector<std::uint32_t> nextCopy(positions.size(), kNone);
+
+    const auto addCopy = [&](std::uint32_t vertex) {
+        const auto extend = [vertex](auto&... arrays) {
+            ((arrays.empty() ? void() : arrays.push_back(arrays[vertex])), ...);
+        };
+        extend(positions, uvs, colors, surfaces);
+        normals.emplace_back(0);
+        nextCopy[vertex] = static_cast<std::uint32_t>(nextCopy.size());
+        nextCopy.push_back(kNone);
+    };
+    const auto copyFacing = [&](std::uint32_t vertex, Vec3 normal) {
+        for (; normals[vertex] != Vec3(0); vertex = nextCopy[vertex]) {
+            if (glm::dot(normals[vertex], normal) > kCosineOfOneDegree) return vertex;
+            if (nextCopy[vertex] == kNone) addCopy(vertex);
+        }
+        normals[vertex] = normal;
+        return vertex;
+    };
+    for (auto& part : parts) {
+        for (std::size_t i = 0; i + 2 < part.size(); i += 3) {
+            const Vec3 a = positions.at(part[i]), b = positions.at(part[i + 1]), c = positions.at(part[i + 2]);
+            const Vec3 across = glm::cross(b - a, c - a);
+            const float length = glm::length(across);
+            const Vec3 normal = length > 0 ? across / length : kUp;
+            for (std::size_t corner = i; corner < i + 3; ++corner) part[corner] = copyFacing(part[corner], normal);
+        }
+    }
+}
+
 void Geometry::Validate(std::string_view origin) const {
     for (const std::size_t size : {normals.size(), uvs.size(), colors.size(), surfaces.size()}) {
         if (size != 0 && size != positions.size()) {

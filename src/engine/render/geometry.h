@@ -28,6 +28,8 @@ struct Geometry {
     Bounds ComputeBounds() const;
     /// Smooth across the triangles that share a vertex.
     void ComputeNormals();
+    /// Gives each triangle its own normal. A vertex is copied for every further way that its triangles face.
+    void ComputeFlatNormals();
     /// Throws an `Error` that names `origin` when the arrays don't agree.
     void Validate(std::string_view origin) const;
     bool operator==(const Geometry&) const = default;

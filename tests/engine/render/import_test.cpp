@@ -42,6 +42,23 @@ TEST(Import, AModelBecomesALeftHandedTemplateWhoseAlikePartsShareAMesh) {
     EXPECT_EQ(stage.Get<MeshRenderer>("Body").mesh.Get(), &mesh);
 }
 
+TEST(Import, FlatShadingPartsCornersOnlyWhereTheirFacesTurn) {
+    // A floor of two triangles, and a wall on its far edge.
+    Geometry step{.positions = {{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}, {0, 1, 1}},
+                  .uvs = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}},
+                  .parts = {{0, 1, 2, 0, 2, 3, 1, 4, 2}}};
+    const Geometry before = step;
+    step.ComputeFlatNormals();
+    step.Validate("step");
+    EXPECT_EQ(step.positions.size(), 7u);
+    for (std::size_t corner = 0; corner < 9; ++corner) {
+        const std::uint32_t was = before.parts[0][corner], is = step.parts[0][corner];
+        EXPECT_EQ(step.normals[is], corner < 6 ? kUp : -kForward);
+        EXPECT_EQ(step.positions[is], before.positions[was]);
+        EXPECT_EQ(step.uvs[is], before.uvs[was]);
+    }
+}
+
 TEST(Import, ASpriteTakesItsSettingsAndRegions) {
     test::Stage stage;
     stage.Write("sprites/sheet.png", Bitmap(40, 20).EncodePng());

@@ -15,6 +15,7 @@ namespace {
 static_assert(std::endian::native == std::endian::little, "glTF is little-endian");
 
 // glTF's numbers for component types.
+constexpr int kByte = 5120;
 constexpr int kUnsignedByte = 5121;
 constexpr int kUnsignedShort = 5123;
 constexpr int kUnsignedInt = 5125;
@@ -23,8 +24,9 @@ constexpr int kFloat = 5126;
 /// A vertex as the file holds it. It has no padding, so its bytes tell whether two are the same.
 struct PackedVertex {
     vec3 position;
-    vec3 normal;
-    glm::u16vec4 color;
+    glm::i8vec4 normal;
+    glm::u16vec4 fineColor;  ///< The file gets one of the two colours.
+    glm::u8vec4 coarseColor;
     glm::u8vec4 surface;
     vec2 uv;
 };
@@ -45,9 +47,46 @@ vec3 ToRightHanded(vec3 vector) {
 PackedVertex Pack(const Vertex& vertex, vec3 pivot) {
     const vec3 color = vertex.paint.color;
     const glm::vec4 linear(ToLinear(color.r), ToLinear(color.g), ToLinear(color.b), 1);
-    return {ToRightHanded(vertex.position - pivot), ToRightHanded(vertex.normal), glm::round(linear * 65535.0f),
-            glm::round(glm::vec4(vertex.paint.surface, 0) * 255.0f), vertex.uv};
+    return {ToRightHanded(vertex.position - pivot),
+            glm::round(glm::vec4(ToRightHanded(vertex.normal), 0) * 127.0f),
+            glm::round(linear * 65535.0f),
+            glm::round(linear * 255.0f),
+            glm::round(glm::vec4(vertex.paint.surface, 0) * 255.0f),
+            vertex.uv};
 }
+
+/// Whether the normals say no more than the corners do.
+bool IsFlatShaded(const Mesh& mesh) {
+    constexpr float kCosineOfTwoDegrees = 0.9994f;
+    return std::ranges::all_of(mesh.triangles, [](const Triangle& triangle) {
+        const vec3 face = FaceNormal(triangle);
+        return face == vec3(0) || std::ranges::all_of(triangle, [&](const Vertex& corner) {
+                   return glm::dot(corner.normal, face) > kCosineOfTwoDegrees;
+               });
+    });
+}
+
+/// A byte of linear light has wide steps among the darkest shades, and only there.
+bool NeedsFineColors(const Mesh& mesh) {
+    constexpr float kUnseenError = 3.0f / 255;
+    const auto survives = [](float srgb) {
+        const float stored = std::round(ToLinear(srgb) * 255) / 255;
+        return stored >= ToLinear(srgb - kUnseenError) && stored <= ToLinear(srgb + kUnseenError);
+    };
+    for (const Triangle& triangle : mesh.triangles) {
+        for (const Vertex& corner : triangle) {
+            const vec3 color = corner.paint.color;
+            if (!survives(color.r) || !survives(color.g) || !survives(color.b)) return true;
+        }
+    }
+    return false;
+}
+
+/// The least that a mesh's vertices must hold.
+struct Layout {
+    bool normals;  ///< glTF shades a mesh flat when it has none, and its faces can then share their corners.
+    bool fineColors;
+};
 
 std::string Json(vec3 vector) {
     return fmt::format("[{},{},{}]", vector.x, vector.y, vector.z);
@@ -83,10 +122,13 @@ public:
         const std::vector<std::size_t> roots = AddChildren(model, vec3(0));
         std::vector<std::string> buffers;
         if (!binary.empty()) buffers.push_back(fmt::format(R"({{"byteLength":{}}})", binary.size()));
+        std::vector<std::string> extensions;
+        if (hasByteNormals) extensions.push_back(Quoted("KHR_mesh_quantization"));
         const std::string json = fmt::format(
-            R"({{"asset":{{"version":"2.0","generator":"quorvel-bake"}},"scene":0,"scenes":[{{"name":{}{}}}]{}{}{}{}{}}})",
+            R"({{"asset":{{"version":"2.0","generator":"quorvel-bake"}},"scene":0,"scenes":[{{"name":{}{}}}]{}{}{}{}{}{}{}}})",
             Quoted(model.name), JsonArray("nodes", roots), JsonArray("nodes", nodes), JsonArray("meshes", meshes),
-            JsonArray("accessors", accessors), JsonArray("bufferViews", views), JsonArray("buffers", buffers));
+            JsonArray("accessors", accessors), JsonArray("bufferViews", views), JsonArray("buffers", buffers),
+            JsonArray("extensionsUsed", extensions), JsonArray("extensionsRequired", extensions));
 
         std::string chunks = Chunk("JSON", json, ' ');
         if (!binary.empty()) chunks += Chunk({"BIN\0", 4}, binary, '\0');
@@ -113,20 +155,24 @@ private:
         std::vector<PackedVertex> vertices;
         std::vector<std::uint32_t> indices;
         std::unordered_map<std::string, std::uint32_t> known;
+        const Layout layout{.normals = !IsFlatShaded(mesh), .fineColors = NeedsFineColors(mesh)};
+        hasByteNormals |= layout.normals;
         for (const Triangle& triangle : mesh.triangles) {
             for (const int corner : {0, 2, 1}) {  // Negating x turned the triangle over.
-                const PackedVertex vertex = Pack(triangle[corner], mesh.pivot);
+                PackedVertex vertex = Pack(triangle[corner], mesh.pivot);
+                if (!layout.normals) vertex.normal = glm::i8vec4(0);
+                if (!layout.fineColors) vertex.fineColor = glm::u16vec4(0);
                 const auto [entry, isNew] = known.try_emplace(std::string(BytesOf(vertex)), vertices.size());
                 if (isNew) vertices.push_back(vertex);
                 indices.push_back(entry->second);
             }
         }
-        const std::string attributes = AddAttributes(vertices);
+        const std::string attributes = AddAttributes(vertices, layout);
         return Append(meshes, fmt::format(R"({{"name":{},"primitives":[{{"attributes":{{{}}},"indices":{}}}]}})",
                                           Quoted(mesh.name), attributes, AddIndices(indices, vertices.size())));
     }
 
-    std::string AddAttributes(const std::vector<PackedVertex>& vertices) {
+    std::string AddAttributes(const std::vector<PackedVertex>& vertices, Layout layout) {
         Bounds bounds{vertices[0].position, vertices[0].position};
         for (const PackedVertex& vertex : vertices) {
             bounds = {glm::min(bounds.min, vertex.position), glm::max(bounds.max, vertex.position)};
@@ -143,8 +189,12 @@ private:
         };
         add("POSITION", &PackedVertex::position, "VEC3", kFloat,
             fmt::format(R"(,"min":{},"max":{})", Json(bounds.min), Json(bounds.max)));
-        add("NORMAL", &PackedVertex::normal, "VEC3", kFloat, "");
-        add("COLOR_0", &PackedVertex::color, "VEC4", kUnsignedShort, "");
+        if (layout.normals) add("NORMAL", &PackedVertex::normal, "VEC3", kByte, "");
+        if (layout.fineColors) {
+            add("COLOR_0", &PackedVertex::fineColor, "VEC4", kUnsignedShort, "");
+        } else {
+            add("COLOR_0", &PackedVertex::coarseColor, "VEC4", kUnsignedByte, "");
+        }
         add("_SURFACE", &PackedVertex::surface, "VEC3", kUnsignedByte, "");
         if (std::ranges::any_of(vertices, [](const PackedVertex& vertex) { return vertex.uv != vec2(0); })) {
             add("TEXCOORD_0", &PackedVertex::uv, "VEC2", kFloat, "");
@@ -175,6 +225,7 @@ private:
 
     std::vector<std::string> nodes, meshes, accessors, views;
     std::string binary;
+    bool hasByteNormals = false;
 };
 
 }  // namespace

@@ -71,6 +71,7 @@ private:
     float ReadNumber(const unsigned char* bytes, const tinygltf::Accessor& accessor) const {
         switch (accessor.componentType) {
             case TINYGLTF_COMPONENT_TYPE_FLOAT: return ReadAs<float>(bytes);
+            case TINYGLTF_COMPONENT_TYPE_BYTE: return ReadAs<std::int8_t>(bytes) / (accessor.normalized ? 127.0f : 1);
             case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return *bytes / (accessor.normalized ? 255.0f : 1);
             case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
                 return ReadAs<std::uint16_t>(bytes) / (accessor.normalized ? 65535.0f : 1);
@@ -168,7 +169,7 @@ private:
             lacksNormals |= !primitive.attributes.contains("NORMAL");
         }
         shape.geometry.Validate(origin);
-        if (lacksNormals) shape.geometry.ComputeNormals();
+        if (lacksNormals) shape.geometry.ComputeFlatNormals();
 
         const auto index = std::ranges::find(file.shapes, shape) - file.shapes.begin();
         if (index == std::ssize(file.shapes)) file.shapes.push_back(std::move(shape));
