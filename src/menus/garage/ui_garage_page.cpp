@@ -5,6 +5,7 @@
 #include "data/profile/encrypted_player_prefs.h"
 #include "engine/engine.h"
 #include "menus/garage/garage_support.h"
+#include "menus/popups/ui_new_missions_panel.h"
 #include "progression/economy/quorvel_fuel_manager.h"
 #include "progression/missions/quorvel_daily_bonus_manager.h"
 #include "progression/missions/quorvel_single_run_missions.h"
@@ -342,7 +343,7 @@ void UIGaragePage::CheckForAdvicePopup() {
 // The mission panel
 
 void UIGaragePage::OpenMissionPanelSafe() {
-    missionPanel->SetActive(false);
+    missionPanel->Owner().SetActive(false);
     m_bOpenMission = true;
     m_fWaitToOpenTimer = TimeManager::Master().TotalTime();
 }
@@ -350,8 +351,8 @@ void UIGaragePage::OpenMissionPanelSafe() {
 void UIGaragePage::OpenMissionPanel() {
     if (UIManager::Get()->PopupsInStack() > 0) return OpenMissionPanelSafe();
     m_bOpenMission = false;
-    missionPanel->SetActive(true);
-    missionPanel->Send("UpdatePanel");
+    missionPanel->Owner().SetActive(true);
+    missionPanel->UpdatePanel(QuorvelSingleRunMissions::Instance()->CurrentTierMission());
 }
 
 // Choosing a car

@@ -115,7 +115,7 @@ public:
 
     Cars Cars_EU, Cars_JP, Cars_NY, Cars_USA;
     engine::Ref<UIScroller> Cars_EU_Scroller, Cars_JP_Scroller, Cars_NY_Scroller, Cars_USA_Scroller;
-    engine::Ref<engine::SceneObject> missionPanel;
+    engine::Ref<UINewMissionsPanel> missionPanel;
     ObjectRef gameLight, garageLight;
     std::vector<ObjectRef> comingSoonObjects;
     engine::Ref<UITextField> buyCarText, unlockCarText;

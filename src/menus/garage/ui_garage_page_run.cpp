@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "menus/garage/garage_support.h"
 #include "menus/garage/ui_garage_page.h"
+#include "menus/popups/ui_new_missions_panel.h"
 #include "run/control/horrible_helper.h"
 #include "run/control/quorvel_gameplay.h"
 #include "run/control/quorvel_tutorial_manager.h"
@@ -41,7 +42,7 @@ bool UIGaragePage::CanPlay() const {
 
 void UIGaragePage::Signal_OnPlayRelease(engine::Ref<UIButton> button) {
     Profile().SaveCars();
-    missionPanel->Send("SkipNewMissionAnim");
+    missionPanel->SkipNewMissionAnim();
     PlayClick();
     if (!RecordOf(ShownCar()).owned) lastButton = button;
     if (!CanPlay()) return;

@@ -9,6 +9,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "menus/garage/garage_support.h"
 #include "menus/garage/ui_shop_item.h"
+#include "menus/popups/ui_new_missions_panel.h"
 #include "progression/missions/quorvel_rank_manager.h"
 #include "progression/missions/quorvel_single_run_missions.h"
 #include "run/control/quorvel_gameplay.h"
@@ -120,7 +121,7 @@ void UIInAppPage::OnShopEnter() {
     TellCamera("OnResetCameraEvent");
     TellCamera("OnSlideshowEvent");
     hud::FindGameplay()->ResetRunParameter();
-    missionPanel->Send("UpdatePanel");
+    missionPanel->UpdatePanel(QuorvelSingleRunMissions::Instance()->CurrentTierMission());
 }
 
 bool UIInAppPage::FillData(SceneObject& slot, int slotIndex) const {

@@ -42,7 +42,7 @@ public:
     engine::Task Signal_OnPlayPressed();
 
     engine::Ref<UIButton> PlayButton;
-    engine::Ref<engine::SceneObject> missionPanel;
+    engine::Ref<UINewMissionsPanel> missionPanel;
     engine::Ref<UITextField> freeBoosterText, getBoosterText;
     std::vector<engine::Ref<engine::SceneObject>> pageElements;
     engine::Ref<engine::SceneObject> freeBoosterElement;

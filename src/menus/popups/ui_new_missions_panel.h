@@ -1,11 +1,9 @@
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/scene/component.h"
-#include "run/control/quorvel_environment.h"
 
 namespace engine {
 class ClipPlayer;
@@ -66,6 +64,5 @@ private:
     engine::Task MissionRewardAnimation(DriverMission* currentMission);
 
     std::string xpPostfix;
-    std::map<QuorvelEnvironment::Environments, std::string> m_kOldMissions;
     float progressGroupX = 0;  ///< Where the scene put it.
 };

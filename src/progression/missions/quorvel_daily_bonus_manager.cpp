@@ -122,6 +122,10 @@ int QuorvelDailyBonusManager::DaysRemaining() const {
 int QuorvelDailyBonusManager::DaysInARow() const {
     return Prefs::GetInt(kDaysInARowKey);
 }
+void QuorvelDailyBonusManager::BreakStreak(int dayMissed) {
+    Prefs::SetInt(kPreviousDayCounterKey, dayMissed);
+    SetDaysCounter(1);
+}
 void QuorvelDailyBonusManager::RestoreDailyBonusStreak() {
     SetDaysCounter(Prefs::GetInt(kPreviousDayCounterKey, 1));
 }

@@ -39,6 +39,9 @@ public:
     int DaysRemaining() const;
     int DaysPassed() const { return MaxDailyBonusDays - DaysRemaining(); }
     int DaysInARow() const;
+    void SetDaysCounter(int days);
+    /// Starts again from day 1, and keeps the day that restoring the streak leads to.
+    void BreakStreak(int dayMissed);
     void RestoreDailyBonusStreak();
     void TestDailyBonus(int daysCounter);
     /// Seconds from the session's begin.
@@ -65,7 +68,6 @@ private:
     void ChooseNextBooster();
     void ChooseNextCar();
     void Grant(const DailyBonusData& reward);
-    void SetDaysCounter(int days);
 
     std::optional<DailyBonusData> rewardItem;
     std::vector<DailyBonusData> bonusList;

@@ -52,6 +52,11 @@ void UIPopup::OnDisable() {
     if (!awakeGuard) onHide.Invoke(*this);
 }
 
+void UIPopup::LeaveStack() {
+    ++stay;
+    onRemoveFromStack.Invoke(*this);
+}
+
 void UIPopup::OnDestroy() {
     if (const auto manager = UIManager::Get()) manager->RemovePopup(*this);
 }

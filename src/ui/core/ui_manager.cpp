@@ -191,7 +191,7 @@ bool UIManager::PopPopup() {
     if (entry == popupsStack.rend()) return true;
     popupsStack.erase(std::next(entry).base());
     GivePauseBack(*popup);
-    popup->onRemoveFromStack.Invoke(popup);
+    popup->LeaveStack();
     ShowFrontPopup(true);
     return true;
 }
@@ -202,7 +202,7 @@ bool UIManager::RemovePopupFromStack(UIPopup& popup) {
     if (pushes == 0) return false;
     popup.Owner().SetActive(false);
     for (std::size_t i = 0; i < pushes; ++i) GivePauseBack(popup);
-    popup.onRemoveFromStack.Invoke(popup);
+    popup.LeaveStack();
     if (wasFront) ShowFrontPopup(true);
     return true;
 }

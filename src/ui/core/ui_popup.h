@@ -9,6 +9,11 @@ class UIPopup : public IntrusiveListNode<UIPopup> {
 public:
     static void Describe(engine::TypeBuilder<UIPopup>& type);
 
+    /// Tells one stay on the stack from the next; being covered and shown again does not end one.
+    int Stay() const { return stay; }
+    /// For the manager.
+    void LeaveStack();
+
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -20,4 +25,5 @@ public:
 
 private:
     bool awakeGuard = false;
+    int stay = 0;
 };
