@@ -115,6 +115,38 @@ TEST_F(Missions, DistanceAndTimeCountOnlyWhereTheMissionSays) {
     EXPECT_TRUE(Manager().CurrentTierMission()->Done());
 }
 
+TEST_F(Missions, ACarThatIsShotOrBeamedUpCountsOnce) {
+    CruiseAlone();
+    for (const auto& [id, vehicle] : {std::pair("dm_des_with_plane", TruckCargo::Plane),
+                                      std::pair("dm_destraff", TruckCargo::Plane),
+                                      std::pair("dm_des_with_ufo", TruckCargo::Ufo)}) {
+        const DriverMission& mission = Hold(id, Place::Europe);
+        Board(vehicle);
+        stage.Seconds(1);
+        const int coins = Coins();
+        Put(ObjectType::TrafficVehicle, Car().CurrentLane(), 45).Send("OnPauseChangeLaneUpdate");
+        ASSERT_TRUE(stage.Until([&] { return Coins() > coins; }, 4)) << id;
+        stage.Seconds(1);
+        EXPECT_EQ(mission.Counter(), 1) << id;
+        ASSERT_TRUE(stage.Until([] { return !Controller().IsSpecialCarActive(); }));
+    }
+}
+
+TEST_F(Missions, ARunBringsTheEnemyThatItsMissionNeeds) {
+    Hold("dm_despolice_session_medium", Place::Europe);
+    StartRun();
+    EXPECT_TRUE(Enemies().forcePoliceSpawn);
+
+    Hold("dm_onair", Place::Europe);
+    StartRun();
+    EXPECT_FALSE(Enemies().forcePoliceSpawn);
+    Enemies().nextPoliceDistance = -1;  // In any other run, this keeps the helicopter away.
+    Controller().SetGameplayTime(1000);
+    for (const bool overhead : {true, false, true}) {
+        ASSERT_TRUE(stage.Until([&] { return Controller().IsHelicopterActive() == overhead; }, 120));
+    }
+}
+
 TEST_F(Missions, EveryOneComesUpOnceItsLocksAreOpen) {
     for (const CarId id : {CarId::Tank, CarId::Firetruck, CarId::Ufo, CarId::Plane})
         UnlockingManager::Instance()->BuySpecialCar(id);

@@ -14,6 +14,7 @@
 #include "run/spawning/opponent_kinematics.h"
 #include "run/spawning/quorvel_objects_pool.h"
 #include "run/spawning/quorvel_spawn_manager.h"
+#include "run/road_fixture.h"
 #include "support/game_data.h"
 #include "vehicles/player/player_kinematics.h"
 #include "vehicles/track/neverending_player.h"
@@ -53,18 +54,9 @@ using EnemyType = QuorvelEnemiesManager::EnemyType;
 using State = PoliceBehaviour::EnemyState;
 using Place = QuorvelEnvironment::Environments;
 
-constexpr const char* kCar = R"(
-name: Car
-tag: Traffic
-Body: {mass: 100, useGravity: false, freeze: [PositionY, Rotation]}
-BoxCollider: {size: [2, 1.5, 4.2], center: [0, 0.75, 0]}
-OpponentKinematics: {_coinsEarnedInGameWallet: $chase/coins}
-children: [{name: arrow_left}, {name: arrow_right}]
-)";
-
 constexpr const char* kPolice = R"(
 name: Police
-from: chase/car
+from: bare/car
 tag: Police
 PoliceBehaviour: {lifeTime: 3, policeLights: PoliceLights, policeCarDestroyed: $chase/wrecked}
 children: [{from: effects/police_lights}, {name: Muzzle}]
@@ -84,18 +76,13 @@ constexpr const char* kGame = R"(
   LevelRoot: {worldBoundsMin: [-10, -10, -10], worldBoundsMax: [10, 10, 10]}
   children:
     - name: Player
-      tag: Player
-      layer: Player
-      Body: {mass: 100, drag: 0.05, useGravity: false, freeze: [PositionY, Rotation]}
-      BoxCollider: {size: [2, 1.5, 4.2], center: [0, 0.75, 0]}
-      PlayerKinematics: {}
-      PlayerDraft: {enabled: false}
-      NeverendingPlayer: {enabled: false}
+      from: bare/player
+      Body: {drag: 0.05}
       EncounterLog: {}
     - name: Managers
       tag: GameplayManagers
       QuorvelEnvironment: {}
-      QuorvelGameplay: {enabled: false, CoinsEarnedInGameWallet: $chase/coins}
+      QuorvelGameplay: {enabled: false, CoinsEarnedInGameWallet: $bare/coins}
       QuorvelEnemiesManager: {}
       TrackObstaclesManager: {}
       QuorvelTutorialManager: {}
@@ -103,7 +90,7 @@ constexpr const char* kGame = R"(
       EncounterLog: {}
       QuorvelObjectsPool:
         poolList:
-          - {objType: TrafficVehicle, quantity: 1, obj_Prefab: [$templates/chase/car]}
+          - {objType: TrafficVehicle, quantity: 1, obj_Prefab: [$templates/bare/car]}
           - {objType: Police, quantity: 3, obj_Prefab: [$templates/chase/police]}
           - {objType: RoadBlock, quantity: 3, obj_Prefab: [$templates/chase/road_block]}
           - {objType: Helicopter, quantity: 1, obj_Prefab: [$templates/chase/bare]}
@@ -126,10 +113,8 @@ protected:
     Encounters() {
         test::BootData(stage);
         stage.Write("assets/chase.yaml", R"(
-            coins: {Wallet: {Key: coins, Amount: $chase/balance}}
-            balance: {IntVariable: {}}
             wrecked: {GameEvent: {}})");
-        stage.Write("templates/chase/car.yaml", kCar);
+        test::WriteRoadContent(stage);
         stage.Write("templates/chase/police.yaml", kPolice);
         stage.Write("templates/chase/coin.yaml", kCoin);
         stage.Write("templates/chase/bare.yaml", "{name: Bare, Body: {kinematic: true}}");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/animation/animator.h"
 #include "engine/animation/clip_player.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
@@ -66,6 +67,27 @@ TEST_F(Scenery, MoversKeepToTheirRanges) {
     stage.Seconds(1);
     EXPECT_NEAR(engine::Angle(mill, stage.Object("Mill").Rotation()), 90, 0.5);
     EXPECT_NEAR(engine::Angle(wheel, stage.Object("Wheel").Rotation()), 30, 0.5);
+}
+
+TEST_F(Scenery, ABirdTakesEachOfItsAnimationsInTime) {
+    stage.Load(R"(
+      - name: Gull
+        Bird: {animCount: 1}
+        Animator:
+          machine:
+            StateMachine:
+              parameters: {AnimNum: 0}
+              states:
+                Choose:
+                  tag: NewAnim
+                  clip: {Clip: {length: 0.1}}
+                  on: [{to: Glide, after: clip, when: AnimNum > 0}, {to: Flap, after: clip}]
+                Flap: {tag: Flap, clip: {Clip: {length: 0.1}}, on: [{to: Choose, after: clip}]}
+                Glide: {tag: Glide, clip: {Clip: {length: 0.1}}, on: [{to: Choose, after: clip}]}
+    )");
+    for (const engine::Name tag : {engine::Name("Glide"), engine::Name("Flap"), engine::Name("Glide")}) {
+        EXPECT_TRUE(stage.Until([&] { return stage.Get<engine::Animator>("Gull").CurrentState().tag == tag; }));
+    }
 }
 
 TEST_F(Scenery, SkiesFollowAndMarkersAct) {

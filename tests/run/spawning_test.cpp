@@ -9,6 +9,7 @@
 #include "run/spawning/quorvel_objects_pool.h"
 #include "run/spawning/quorvel_spawn_manager.h"
 #include "run/spawning/quorvel_traffic.h"
+#include "run/road_fixture.h"
 #include "support/game_data.h"
 #include "vehicles/player/player_kinematics.h"
 #include "vehicles/track/neverending_player.h"
@@ -23,20 +24,9 @@ using enum ObjectType;
 using Direction = QuorvelEnvironment::TrafficDirectionConfiguration;
 
 constexpr const char* kAssets = R"(
-coins: {Wallet: {Key: coins, Amount: $spawning/balance}}
-balance: {IntVariable: {}}
 tank: {SpecialVehicleStats: {VehicleUniqueId: tank, Type: Tank, StartUnlocked: true}}
 ufo: {SpecialVehicleStats: {VehicleUniqueId: ufo, Type: Ufo, StartUnlocked: true}}
 bigfoot: {SpecialVehicleStats: {VehicleUniqueId: bigfoot, Type: Bigfoot}}
-)";
-
-constexpr const char* kCar = R"(
-name: Car
-tag: Traffic
-Body: {mass: 100, useGravity: false, freeze: [PositionY, Rotation]}
-BoxCollider: {size: [2, 1.5, 4.2], center: [0, 0.75, 0]}
-OpponentKinematics: {_coinsEarnedInGameWallet: $spawning/coins}
-children: [{name: arrow_left}, {name: arrow_right}]
 )";
 
 constexpr const char* kCoin = R"(
@@ -52,13 +42,7 @@ constexpr const char* kGame = R"(
   LevelRoot: {worldBoundsMin: [-10, -10, -10], worldBoundsMax: [10, 10, 10]}
   children:
     - name: Player
-      tag: Player
-      layer: Player
-      Body: {mass: 100, useGravity: false, freeze: [PositionY, Rotation]}
-      BoxCollider: {size: [2, 1.5, 4.2], center: [0, 0.75, 0]}
-      PlayerKinematics: {}
-      PlayerDraft: {enabled: false}
-      NeverendingPlayer: {enabled: false}
+      from: bare/player
     - name: Managers
       tag: GameplayManagers
       QuorvelEnvironment: {}
@@ -67,7 +51,7 @@ constexpr const char* kGame = R"(
       QuorvelTutorialManager: {}
       QuorvelObjectsPool:
         poolList:
-          - {objType: TruckNormal, quantity: 2, obj_Prefab: [$templates/spawning/car]}
+          - {objType: TruckNormal, quantity: 2, obj_Prefab: [$templates/bare/car]}
           - {objType: Helicopter, quantity: 1, obj_Prefab: [$templates/spawning/bare]}
           - {objType: Police, quantity: 3, obj_Prefab: [$templates/spawning/police]}
           - {objType: BonusMoney, quantity: 15, obj_Prefab: [$templates/spawning/coin]}
@@ -90,17 +74,17 @@ protected:
     Spawning() {
         test::BootData(stage);
         stage.Write("assets/spawning.yaml", kAssets);
-        stage.Write("templates/spawning/car.yaml", kCar);
+        test::WriteRoadContent(stage);
         stage.Write("templates/spawning/coin.yaml", kCoin);
         stage.Write("templates/spawning/police.yaml",
-                    "{name: Police, from: spawning/car, tag: Police, PoliceBehaviour: {}}");
+                    "{name: Police, from: bare/car, tag: Police, PoliceBehaviour: {}}");
         stage.Write("templates/spawning/gate.yaml", "{name: Gate, Body: {kinematic: true}}");
         stage.Write("templates/spawning/bare.yaml", "{name: Bare}");
         stage.Load(kGame);
         spawner = stage.Get<QuorvelSpawnManager>("Managers");
         pool = stage.Get<QuorvelObjectsPool>("Managers");
         player = stage.Get<PlayerKinematics>("Player");
-        carModel = stage.Asset<SceneObject>("templates/spawning/car");
+        carModel = stage.Asset<SceneObject>("templates/bare/car");
         stage.Get<NeverendingPlayer>("Player").lastToken = stage.Get<Token>("Road");
         pool->AddNewItems({{TrafficVehicle, {carModel, carModel}, 8}});
     }
@@ -139,7 +123,7 @@ protected:
     }
 
     float Ahead(Ref<SceneObject> object) { return object->Position().z - player->Owner().Position().z; }
-    int Coins() { return stage.Asset<Wallet>("spawning/coins").Get(); }
+    int Coins() { return stage.Asset<Wallet>("bare/coins").Get(); }
     int Growths() { return stage.log.Count("POOL LIMIT REACHED"); }
     QuorvelGameplay& Game() { return stage.Get<QuorvelGameplay>("Managers"); }
     QuorvelEnvironment& Place() { return stage.Get<QuorvelEnvironment>("Managers"); }
@@ -323,6 +307,33 @@ TEST_F(Spawning, TheSimpleSpawnerMakesAndDestroysItsOwnCars) {
     traffic.OnGameover();
     stage.Frames();
     EXPECT_EQ(spawner->__opponents.Count(), 0);
+}
+
+TEST_F(Spawning, AboutOneCarInFiveChangesLaneButNoneWithOncomingTraffic) {
+    Race();
+    const auto changersAmongFifty = [&] {
+        int changers = 0;
+        for (int i = 0; i < 50; ++i) {
+            spawner->DestroyAllObjects();
+            const auto car = spawner->SpawnObject(SpawnableObjectClass(TrafficVehicle), 1, 0, 1, {0, 0, -110});
+            changers += stage.Until([&] { return car->CurrentLane() != 1; }, 1.2);
+        }
+        return changers;
+    };
+    EXPECT_NEAR(changersAmongFifty(), 10, 7);
+    Place().currentTrafficDirection = Direction::ForwardBackward;
+    EXPECT_EQ(changersAmongFifty(), 0);
+}
+
+TEST_F(Spawning, MoreTrucksKeepsItsFirstFactorAndGivesTheScheduleBack) {
+    Race({SpawnableObjectClass(TruckTurbo, 0, 1000, 1000, 1000, 1000)});
+    const SpawnableObjectClass& trucks = spawner->objectsToSpawn[0];
+    spawner->MoreTrucksDectivated();
+    EXPECT_EQ(trucks.NextSpawnObjectDistance(), 999);
+    for (const float factor : {0.25f, 0.5f}) spawner->MoreTrucksActivated(factor);
+    EXPECT_FLOAT_EQ(trucks.NextSpawnObjectDistance(), player->Distance() + 250);
+    spawner->MoreTrucksDectivated();
+    EXPECT_FLOAT_EQ(trucks.NextSpawnObjectDistance(), player->Distance() + 1000);
 }
 
 using Crashes = Spawning;

@@ -6,7 +6,12 @@
 #include "framework/events/game_event.h"
 #include "framework/variables/states.h"
 #include "run/control/quorvel_gameplay.h"
+#include "engine/physics/body.h"
+#include "progression/economy/wallet.h"
+#include "run/enemies/quorvel_enemies_manager.h"
+#include "run/spawning/quorvel_spawn_manager.h"
 #include "support/stage.h"
+#include "vehicles/special/truck_behaviour.h"
 #include "vehicles/player/player_kinematics.h"
 
 namespace test {
@@ -19,6 +24,10 @@ protected:
 
     static QuorvelGameplay& Controller() { return *QuorvelGameplay::Instance(); }
     static PlayerKinematics& Car() { return *Controller().PlayerKinematics(); }
+    static QuorvelSpawnManager& Spawner() { return *Controller().GetComponent<QuorvelSpawnManager>(); }
+    static QuorvelEnemiesManager& Enemies() { return *Controller().GetComponent<QuorvelEnemiesManager>(); }
+    static float Speed() { return Car().PlayerRigidbody()->Velocity().z; }
+    int Coins() { return stage.Asset<Wallet>("wallets/run_coins").Get(); }
 
     void Raise(const std::string& event) { stage.Asset<GameEvent>("run/" + event).RaiseEvent(); }
 
@@ -30,6 +39,28 @@ protected:
         Raise("start");
         stage.Seconds(1);
         Raise("go");
+    }
+
+    /// At top speed in the middle lane, with time to spare and nothing on the road but what the test puts there.
+    void CruiseAlone(const std::string& place = "europe") {
+        Spawner().objectsToSpawn.clear();
+        StartRun(place);
+        Enemies().nextPoliceDistance = Enemies().nextHelicopterDistance = -1;
+        Controller().SetGameplayTime(1000);
+        Spawner().Owner().Send("PlayerIsResurrected");  // Clears away the traffic that a run starts with.
+        stage.Seconds(8);
+        ASSERT_EQ(Car().CurrentLane(), road::kMiddleLane);
+    }
+
+    static engine::SceneObject& Put(ObjectType type, int lane, float ahead) {
+        Spawner().SpawnObject(SpawnableObjectClass(type), 1, 0, lane, {0, 0, ahead - road::kSpawnHorizon});
+        return *Spawner().ActiveOpponents().back();
+    }
+
+    /// Swaps the car for a special vehicle on the spot.
+    static void Board(TruckCargo vehicle) {
+        TruckBehaviour::randomTruckFromInAppPage() = vehicle;
+        Controller().RandomSpecialCar();
     }
 
     void Relaunch() {

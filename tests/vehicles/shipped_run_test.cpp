@@ -23,27 +23,6 @@ using engine::SceneObject;
 
 class ShippedRun : public test::ShippedGame {
 protected:
-    static QuorvelSpawnManager& Spawner() { return *Controller().GetComponent<QuorvelSpawnManager>(); }
-    static float Speed() { return Car().GetComponent<engine::Body>()->Velocity().z; }
-    int Coins() { return stage.Asset<Wallet>("wallets/run_coins").Get(); }
-
-    /// At top speed in the middle lane, with time to spare and nothing on the road but what the test puts there.
-    void CruiseAlone() {
-        Spawner().objectsToSpawn.clear();
-        StartRun();
-        QuorvelEnemiesManager& enemies = *Controller().GetComponent<QuorvelEnemiesManager>();
-        enemies.nextPoliceDistance = enemies.nextHelicopterDistance = -1;
-        Controller().SetGameplayTime(1000);
-        Spawner().Owner().Send("PlayerIsResurrected");  // Clears away the traffic that a run starts with.
-        stage.Seconds(8);
-        ASSERT_EQ(Car().CurrentLane(), road::kMiddleLane);
-    }
-
-    static SceneObject& Put(ObjectType type, int lane, float ahead) {
-        Spawner().SpawnObject(SpawnableObjectClass(type), 1, 0, lane, {0, 0, ahead - road::kSpawnHorizon});
-        return *Spawner().ActiveOpponents().back();
-    }
-
     void Tap(Key key, double heldSeconds = 0) {
         engine::Input().QueueKeyDown(key);
         stage.Seconds(heldSeconds);

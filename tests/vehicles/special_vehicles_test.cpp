@@ -263,7 +263,7 @@ TEST_F(SpecialVehicles, ThePlaneClimbsShootsDownItsLaneAndLands) {
     stage.Seconds(1.5);
     EXPECT_FALSE(IsWrecked(ahead)) << "between bursts";
     EXPECT_TRUE(stage.Until([&] { return IsWrecked(ahead); }, 1));
-    EXPECT_THAT(News().events, testing::Contains(MissionType::DestroyCarsWithPlane));
+    EXPECT_THAT(News().events, ElementsAre(MissionType::DestroyTraffic));
     EXPECT_FALSE(IsWrecked(beside));
 
     Send("EndFlying", 0.6);
@@ -276,7 +276,6 @@ TEST_F(SpecialVehicles, TheUfoLiftsACarOnceAndGulpsIt) {
                {name: Beam, UfoTrigger: {}, BoxCollider: {isTrigger: true, size: [3, 30, 3], center: [0, -15, 0]}}]}])");
     SceneObject &car = Put("car", 2, 2), &crate = Put("box", 2, -3);
     stage.Seconds(0.4);
-    EXPECT_THAT(News().events, testing::Contains(MissionType::DestroyCarsWithUfo).Times(1));
     EXPECT_NEAR(car.Position().y, 8.5 * 0.4, 0.3);
     EXPECT_NEAR(car.LocalScale().x, 1 - 1.4 * 0.4, 0.05);
     EXPECT_EQ(crate.Position().y, 0);

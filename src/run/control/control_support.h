@@ -3,7 +3,7 @@
 #include "framework/events/game_event.h"
 #include "run/control/quorvel_tutorial_manager.h"
 
-/// What the files of this folder have in common.
+/// Small things that the rules of a run, and those who play by them, all need.
 namespace run_control {
 
 /// A channel that the scene leaves unset has no listeners.

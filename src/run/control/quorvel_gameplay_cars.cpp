@@ -156,6 +156,7 @@ void QuorvelGameplay::CreatePlayerCar(int index) {
 void QuorvelGameplay::CreatePlayerCarByRef(Ref<SceneObject> selectedCar, Ref<SceneObject> baseCar) {
     carSelectedRef = selectedCar;
     if (baseCar) carBaseSelectedRef = baseCar;
+    gameplaystarted = false;  // This car is for the next run: one given up must not hand it a turbo or a shield.
     SwapToOwnCar(selectedCar);
 }
 

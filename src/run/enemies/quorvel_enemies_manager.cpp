@@ -4,6 +4,7 @@
 #include "core/util/core_utils.h"
 #include "data/config/quorvel_data_loader.h"
 #include "engine/engine.h"
+#include "run/control/control_support.h"
 #include "run/control/quorvel_gameplay.h"
 #include "run/control/quorvel_tutorial_manager.h"
 #include "run/spawning/quorvel_spawn_manager.h"
@@ -178,9 +179,7 @@ void QuorvelEnemiesManager::ResetAllForceParameters() {
 }
 
 void QuorvelEnemiesManager::OnFrame() {
-    if (!gameplayManager->Gameplaystarted()) return;
-    const auto tutorial = QuorvelTutorialManager::Instance();
-    if ((tutorial && tutorial->TutorialActive()) || !playerKin.Find()) return;
+    if (!gameplayManager->Gameplaystarted() || run_control::IsTutorialActive() || !playerKin.Find()) return;
 
     if (!IsPlayerOutOfReach()) {
         ScheduleHelicopter(playerKin->Distance());

@@ -8,6 +8,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/mesh_renderer.h"
 #include "progression/economy/wallet.h"
+#include "run/control/control_support.h"
 #include "run/control/quorvel_gameplay.h"
 #include "run/enemies/police_behaviour.h"
 #include "run/spawning/quorvel_spawn_manager.h"
@@ -223,9 +224,8 @@ void OpponentKinematics::MyFixedUpdate() {
     Drive(dt);
     UpdateTimers(dt);
 
-    const Ref<QuorvelTutorialManager> tutorial = QuorvelTutorialManager::Instance();
-    if (tutorial && tutorial->TutorialActive()) {
-        PromptTutorial(*tutorial);
+    if (run_control::IsTutorialActive()) {
+        PromptTutorial(*QuorvelTutorialManager::Instance());
     } else if (change.stage != LaneChange::Stage::None && !spawnManager->TruckWillSpawnShortly()) {
         ChangeLaneUpdate(dt);
         BlinkingArrowsUpdate(dt);

@@ -27,8 +27,6 @@ using engine::SceneObject;
 using engine::Vec3;
 using missions::MissionType;
 
-using missions::MissionType;
-
 namespace {
 
 /// A contact whose normal has at least this x is a side hit.
@@ -44,10 +42,6 @@ constexpr float kThrowSpeed = 60;
 
 float Now() {
     return TimeManager::Master().TotalTime();
-}
-
-bool IsPlayer(const SceneObject& object) {
-    return object.Tag() == engine::Name("Player");
 }
 
 bool IsEdge(int lane) {
@@ -75,7 +69,7 @@ void OpponentKinematics::OnContactBegin(const engine::Contact& contact) {
     const bool sideHit = std::abs(contact.Normal().x) >= kSideHitNormal;
     if (exploded || SettleOutright(contact, sideHit)) return;
 
-    const bool byPlayer = IsPlayer(*contact.object);
+    const bool byPlayer = PlayerCarLink::HasPlayerTag(*contact.object);
     const auto otherCar = contact.object->GetComponent<OpponentKinematics>();
     if (byPlayer) CountPlayerHit(sideHit);
 
@@ -106,7 +100,7 @@ bool OpponentKinematics::SettleOutright(const engine::Contact& contact, bool sid
         return true;
     }
     if (other.Name().find("mine") != std::string::npos) return true;
-    if (!IsPlayer(other)) {
+    if (!PlayerCarLink::HasPlayerTag(other)) {
         if (lastCollisionTime != kOff) return true;
     } else if (!isTruck && other.GetComponent<PlayerKinematics>()->IsJumping()) {
         collider->SetTrigger(true);
@@ -191,7 +185,7 @@ void OpponentKinematics::OnTruckLateralcollision() {
 
 void OpponentKinematics::OnTriggerEnter(engine::Collider& other) {
     constexpr float kOutOfSight = 300;
-    if (GetComponent<BonusBehaviour>() || !IsPlayer(other.Owner())) return;
+    if (GetComponent<BonusBehaviour>() || !PlayerCarLink::HasPlayerTag(other.Owner())) return;
 
     if (gameplayManager->IsSpecialCarActive()) {
         const CarId vehicle = gameplayManager->CurrentSpecialCar();
@@ -224,7 +218,7 @@ void OpponentKinematics::RunDown(const PlayerKinematics& player) {
 }
 
 void OpponentKinematics::OnTriggerExit(engine::Collider& other) {
-    if (!IsPlayer(other.Owner()) || gameplayManager->IsSpecialCarActive()) return;
+    if (!PlayerCarLink::HasPlayerTag(other.Owner()) || gameplayManager->IsSpecialCarActive()) return;
     if (playerRef->ShieldOn()) other.Owner().Send("OnShieldActive", false);
 }
 
@@ -264,7 +258,7 @@ void OpponentKinematics::OnFiretruckHit() {
     constexpr float kSpinImpulse = 20, kDriftSpeed = 20;
     if (wandering) return;
     wandering = true;
-    const Vec3 side = currentLane == road::kMiddleLane    ? EitherSide()
+    const Vec3 side = currentLane == road::kMiddleLane    ? -EitherSide()
                       : road::IsOnSide(currentLane, true) ? kRight
                                                           : -kRight;
     rb->SetFrozen(engine::Freeze::PositionY | engine::Freeze::RotationX | engine::Freeze::RotationZ);

@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/physics/body.h"
 #include "progression/economy/special_vehicle_stats.h"
+#include "run/control/control_support.h"
 #include "run/control/quorvel_gameplay.h"
 #include "run/enemies/quorvel_enemies_manager.h"
 #include "run/enemies/track_obstacles_manager.h"
@@ -254,7 +255,7 @@ void QuorvelSpawnManager::OnPhysicsStep() {
     if (!player) return;
 
     const Ref<QuorvelTutorialManager> tutorial = QuorvelTutorialManager::Instance();
-    const bool inTutorial = tutorial && tutorial->TutorialActive();
+    const bool inTutorial = run_control::IsTutorialActive();
     const float distance = inTutorial ? PlayerPosition().z : player->Distance();
     if (inTutorial) {
         StepTutorial(*tutorial);
@@ -392,8 +393,7 @@ bool QuorvelSpawnManager::IsSpent(const SceneObject& object) const {
     const float ahead = object.Position().z - PlayerPosition().z;
     if (type != ObjectType::TrafficVehicle) return -ahead > static_cast<float>(objectDistanceForRemoving);
     if (-ahead > kTrafficRemovedBehind) return true;
-    // The opening traffic is put beyond the horizon on purpose, so nothing counts as run away before the player is
-    // there.
+    // The opening traffic starts beyond the horizon, so nothing counts as run away until the player is there.
     return ahead >= kTrafficRemovedAhead && player->Distance() > road::kSpawnHorizon &&
            object.GetComponent<OpponentKinematics>()->MinDistanceFromFromPlayer() > 0;
 }

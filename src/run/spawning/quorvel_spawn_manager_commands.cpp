@@ -6,6 +6,7 @@
 #include "data/config/quorvel_data_loader.h"
 #include "engine/engine.h"
 #include "progression/economy/special_vehicle_stats.h"
+#include "run/control/control_support.h"
 #include "run/control/quorvel_gameplay.h"
 #include "run/enemies/police_behaviour.h"
 #include "run/enemies/track_obstacles_manager.h"
@@ -28,11 +29,6 @@ constexpr int kBigLastCoinPercent = 49;
 constexpr float kLaneClosedSeconds = 2;  // Behind coins and obstacles.
 constexpr float kRoadBlockClosedSeconds = 6, kRoadBlockDelaySeconds = 4;
 constexpr float kFarthestShot = 500;
-
-bool IsTutorialActive() {
-    const Ref<QuorvelTutorialManager> tutorial = QuorvelTutorialManager::Instance();
-    return tutorial && tutorial->TutorialActive();
-}
 
 /// The offset that puts a spawn that far ahead of the player, and not on the horizon.
 Vec3 AheadBy(float distance) {
@@ -110,7 +106,7 @@ Ref<OpponentKinematics> QuorvelSpawnManager::SpawnObject(const SpawnableObjectCl
     const int lane = forceLane >= 0 ? forceLane : LaneFor(type);
     if (!road::IsLane(lane)) return nullptr;
 
-    const bool inTutorial = IsTutorialActive();
+    const bool inTutorial = run_control::IsTutorialActive();
     const float firstZ = PlayerPosition().z + road::kSpawnHorizon + (IsABonus(type) ? kPickupLead : 0);
     Ref<OpponentKinematics> lastCar;
     for (int i = 0; i < quantity; ++i) {

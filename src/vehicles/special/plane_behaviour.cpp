@@ -1,17 +1,14 @@
 #include "vehicles/special/plane_behaviour.h"
 
-#include "core/level/level_root.h"
 #include "core/time/time_manager.h"
 #include "core/util/asserts.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
-#include "progression/missions/quorvel_single_run_missions.h"
 #include "run/spawning/opponent_kinematics.h"
 #include "run/spawning/quorvel_objects_pool.h"
 #include "vehicles/special/special_support.h"
 
 using namespace engine;
-using MissionType = QuorvelSingleRunMissions::MissionType;
 
 ENGINE_TYPE(PlaneBehaviour);
 ENGINE_TYPE(PlaneShadowScaling);
@@ -83,9 +80,7 @@ void PlaneBehaviour::ShotRaycast() {
         QuorvelObjectsPool::Instance()->RequestEffect(Owner(), onTheRoad, ObjectType::SparksPlane, false);
     } else if (hit->object->GetComponent<OpponentKinematics>()) {
         special::PlayBlast(position, ObjectType::Explosion);
-        LevelRoot::Broadcast("OnGenericMissionEvent", MissionType::DestroyCarsWithPlane);
-        LevelRoot::Broadcast("OnGenericMissionEvent", MissionType::DestroyTraffic);
-        hit->object->Send("OnOpponentDestroyed");
+        hit->object->Send("OnOpponentDestroyed");  // The car pays, and tells the missions.
     }
 }
 

@@ -1,11 +1,9 @@
 #include "vehicles/special/ufo_behaviour.h"
 
-#include "core/level/level_root.h"
 #include "core/math/qel_easing.h"
 #include "core/time/time_manager.h"
 #include "engine/engine.h"
 #include "engine/physics/collider.h"
-#include "progression/missions/quorvel_single_run_missions.h"
 #include "vehicles/special/special_support.h"
 
 using namespace engine;
@@ -63,8 +61,7 @@ void UfoTrigger::OnTriggerEnter(Collider& other) {
 
     carInsideCone.push_back(car);
     special::PlaySound(QuorvelSounds::GeneralGameSounds::UfoTractorBeam);
-    LevelRoot::Broadcast("OnGenericMissionEvent", QuorvelSingleRunMissions::MissionType::DestroyCarsWithUfo);
-    car->Send("OnTrappedByUfo");
+    car->Send("OnTrappedByUfo");  // It pays and counts for missions when it reaches the hull.
 }
 
 void UfoTrigger::OnAfterFrame() {

@@ -1,0 +1,150 @@
+// What the road throws at the player, with the shipped templates and tuning.
+
+#include <algorithm>
+
+#include "engine/audio/audio_source.h"
+#include "engine/physics/collider.h"
+#include "run/control/horrible_helper.h"
+#include "run/enemies/track_obstacles.h"
+#include "run/enemies/track_obstacles_manager.h"
+#include "run/spawning/opponent_kinematics.h"
+#include "support/shipped_game.h"
+#include "vehicles/player/player_inputs.h"
+
+namespace {
+
+using engine::Ref;
+using engine::SceneObject;
+using enum ObjectType;
+using EnemyType = QuorvelEnemiesManager::EnemyType;
+
+class ShippedRoad : public test::ShippedGame {
+protected:
+    static float Ahead(const SceneObject& object) { return object.Position().z - Car().Owner().Position().z; }
+
+    /// The oldest of that kind on the road.
+    static Ref<SceneObject> First(ObjectType type) {
+        for (const Ref<SceneObject>& object : Spawner().ActiveOpponents()) {
+            if (object->IsActive() && object->GetComponent<SpawnableObjectType>()->type == type) return object;
+        }
+        return nullptr;
+    }
+
+    static void SteerTo(const SceneObject& object) {
+        const auto miss = [&](int lane) { return std::abs(road::LaneX(lane) - object.Position().x); };
+        Car().SetCurrentLane(std::ranges::min(std::views::iota(0, road::kLaneCount), {}, miss));
+    }
+};
+
+TEST_F(ShippedRoad, APoliceCarSoundsItsSirenAndPaysWhenRammed) {
+    CruiseAlone();
+    Enemies().SpawnEnemy(EnemyType::PoliceSingle);
+    const auto police = Spawner().ActiveOpponents().back()->GetComponent<PoliceBehaviour>();
+    ASSERT_TRUE(stage.Until([&] { return police->State() == PoliceBehaviour::EnemyState::KeepDistance; }, 20));
+    EXPECT_TRUE(police->GetComponent<engine::AudioSource>()->IsPlaying());
+
+    const auto car = police->GetComponent<OpponentKinematics>();
+    const int side = car->CurrentLane() < road::kMiddleLane ? 1 : -1;
+    Car().SetCurrentLane(car->CurrentLane() + side);
+    ASSERT_TRUE(stage.Until([&] { return Ahead(police->Owner()) < 4; }, 20)) << "it drops back after its turn";
+    SteerTo(police->Owner());
+    ASSERT_TRUE(stage.Until([&] { return car->IsExploded(); }, 1));
+    EXPECT_GE(Coins(), 100);
+    EXPECT_FALSE(police->GetComponent<engine::AudioSource>()->IsPlaying());
+    EXPECT_TRUE(stage.Until([] { return !Enemies().isPoliceActive() && !First(Police); }, 60));
+}
+
+TEST_F(ShippedRoad, ARoadBlockStandsStillUntilItIsHit) {
+    CruiseAlone();
+    Enemies().SpawnEnemy(EnemyType::RoadBlock);
+    ASSERT_TRUE(stage.Until([] { return bool(First(RoadBlock)); }));
+    const SceneObject& block = *First(RoadBlock);
+    const engine::Vec3 place = block.Position();
+    SteerTo(block);
+    ASSERT_TRUE(stage.Until([&] { return Ahead(block) < 10; }));
+    EXPECT_EQ(block.Position(), place);
+    EXPECT_TRUE(stage.Until([&] { return Coins() >= 100; }, 1));
+    EXPECT_TRUE(stage.Until([] { return !First(RoadBlock); }, 20));
+}
+
+TEST_F(ShippedRoad, NewYorksBarriersAndTheUsasMudSlowTheCar) {
+    for (const auto& [place, obstacle] : {std::pair("new_york", RoadWork), std::pair("usa", CentralGuardRail)}) {
+        Spawner().objectsToSpawn.clear();
+        StartRun(place);
+        Controller().SetGameplayTime(1000);
+        Spawner().DestroyAllObjects();
+        Car().SetCurrentLane(road::kLastLane);
+        stage.Seconds(6);
+        ASSERT_TRUE(stage.Until([&] { return First(obstacle) && Ahead(*First(obstacle)) > 100; }, 120)) << place;
+        const float top = Speed();
+        SteerTo(*First(obstacle));
+        EXPECT_TRUE(stage.Until([&] { return Speed() < top * 0.9f; }, 6)) << place;
+    }
+}
+
+TEST_F(ShippedRoad, ATrucksFlankTurnsTheCarBackAndALandingCrushesACar) {
+    CruiseAlone();
+    const SceneObject& truck = Put(TruckNormal, 3, 30);
+    ASSERT_TRUE(stage.Until([&] { return Ahead(truck) < 1; }));
+    Car().SetForceOneLaneDx(true);
+    stage.Seconds(1);
+    EXPECT_EQ(Car().CurrentLane(), 2);
+
+    Put(TruckNormal, 2, 30);
+    ASSERT_TRUE(stage.Until([] { return Car().IsJumping(); }));
+    ASSERT_TRUE(stage.Until([] { return Car().Owner().Position().y < 1.4f; }));
+    const int coins = Coins();
+    const auto victim = Put(TrafficVehicle, 2, 3).GetComponent<OpponentKinematics>();
+    EXPECT_TRUE(stage.Until([&] { return victim->IsExploded(); }, 0.2));
+    EXPECT_GT(Coins(), coins);
+}
+
+TEST_F(ShippedRoad, FlyersCollectFromTheAirAndOnlyThePlaneDrawsInBolts) {
+    CruiseAlone();
+    for (const TruckCargo flyer : {TruckCargo::Ufo, TruckCargo::Plane}) {
+        Board(flyer);
+        stage.Seconds(1);
+        const int coins = Coins();
+        Put(BonusMoney, 2, 20);
+        Put(BonusTurbo, 0, 20);
+        stage.Seconds(2);
+        EXPECT_GT(Coins(), coins);
+        EXPECT_EQ(Controller().TurboCounter(), flyer == TruckCargo::Plane ? 1 : 0);
+        ASSERT_TRUE(stage.Until([] { return !Controller().IsSpecialCarActive(); }));
+    }
+}
+
+TEST_F(ShippedRoad, ARunGivenUpInATankLeavesNothingToTheNext) {
+    CruiseAlone();
+    Board(TruckCargo::Tank);
+    stage.Seconds(1);
+    Controller().ActivateTurbo();
+    Controller().OnBonusCollected(BonusShield, 0);
+    Enemies().SpawnEnemy(EnemyType::Helicopter);
+    Raise("terminate");
+
+    StartRun();
+    Spawner().DestroyAllObjects();
+    stage.Seconds(3);
+    EXPECT_EQ(Car().carId, CarId::Car_1_europe);
+    EXPECT_TRUE(Spawner().LaneIsFree(road::kMiddleLane));
+    EXPECT_FALSE(Car().TurboOn());
+    EXPECT_FALSE(Car().ShieldOn());
+    EXPECT_FALSE(Controller().MagnetActive());
+    EXPECT_FALSE(Controller().IsHelicopterActive());
+    EXPECT_EQ(Spawner().TurboTrafficMultiplier(), 1);
+}
+
+TEST_F(ShippedRoad, ACarThatIsOnlyShownSetsNothingOff) {
+    CruiseAlone();
+    stage.Load(R"([{name: Fireworks, ExplosionTriggerBehaviour: {}, BoxCollider: {isTrigger: true, size: [20, 5, 5]}}])");
+    for (const bool driven : {false, true}) {
+        HorribleHelper::ActivatePlayer(Car().Owner(), driven);
+        EXPECT_EQ(Car().GetComponent<PlayerInputs>()->IsEnabled(), driven);
+        stage.Object("Fireworks").SetPosition(Car().Owner().Position() + engine::kForward * 10.0f);
+        stage.Seconds(0.5);
+        EXPECT_EQ(stage.log.Count("ASSET COLLISION"), driven ? 1 : 0);
+    }
+}
+
+}  // namespace
