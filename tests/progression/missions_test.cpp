@@ -117,9 +117,9 @@ TEST_F(Missions, DistanceAndTimeCountOnlyWhereTheMissionSays) {
 
 TEST_F(Missions, ACarThatIsShotOrBeamedUpCountsOnce) {
     CruiseAlone();
-    for (const auto& [id, vehicle] : {std::pair("dm_des_with_plane", TruckCargo::Plane),
-                                      std::pair("dm_destraff", TruckCargo::Plane),
-                                      std::pair("dm_des_with_ufo", TruckCargo::Ufo)}) {
+    for (const auto& [id, vehicle] :
+         {std::pair("dm_des_with_plane", TruckCargo::Plane), std::pair("dm_destraff", TruckCargo::Plane),
+          std::pair("dm_des_with_ufo", TruckCargo::Ufo)}) {
         const DriverMission& mission = Hold(id, Place::Europe);
         Board(vehicle);
         stage.Seconds(1);

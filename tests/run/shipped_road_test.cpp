@@ -137,7 +137,8 @@ TEST_F(ShippedRoad, ARunGivenUpInATankLeavesNothingToTheNext) {
 
 TEST_F(ShippedRoad, ACarThatIsOnlyShownSetsNothingOff) {
     CruiseAlone();
-    stage.Load(R"([{name: Fireworks, ExplosionTriggerBehaviour: {}, BoxCollider: {isTrigger: true, size: [20, 5, 5]}}])");
+    stage.Load(
+        R"([{name: Fireworks, ExplosionTriggerBehaviour: {}, BoxCollider: {isTrigger: true, size: [20, 5, 5]}}])");
     for (const bool driven : {false, true}) {
         HorribleHelper::ActivatePlayer(Car().Owner(), driven);
         EXPECT_EQ(Car().GetComponent<PlayerInputs>()->IsEnabled(), driven);

@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "data/profile/player_persistent_data.h"
+#include "engine/physics/body.h"
 #include "framework/events/game_event.h"
 #include "framework/variables/states.h"
-#include "run/control/quorvel_gameplay.h"
-#include "engine/physics/body.h"
 #include "progression/economy/wallet.h"
+#include "run/control/quorvel_gameplay.h"
 #include "run/enemies/quorvel_enemies_manager.h"
 #include "run/spawning/quorvel_spawn_manager.h"
 #include "support/stage.h"
-#include "vehicles/special/truck_behaviour.h"
 #include "vehicles/player/player_kinematics.h"
+#include "vehicles/special/truck_behaviour.h"
 
 namespace test {
 
