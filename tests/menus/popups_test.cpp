@@ -1,0 +1,412 @@
+// The rules behind the classic popups, on the shipped classic scenes. tests/play/classic_popups.play taps through them.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "app/classic/classic_flow.h"
+#include "data/profile/encrypted_player_prefs.h"
+#include "data/profile/player_persistent_data.h"
+#include "engine/base/text.h"
+#include "engine/engine.h"
+#include "engine/physics/body_2d.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "menus/popups/advice_popups.h"
+#include "menus/popups/daily_bonus_popups.h"
+#include "menus/popups/mission_popups.h"
+#include "menus/popups/popup_support.h"
+#include "menus/popups/rank_bar.h"
+#include "menus/popups/ui_new_missions_panel.h"
+#include "menus/popups/ui_rank_feedback_popup.h"
+#include "menus/popups/ui_wheel_popup.h"
+#include "menus/popups/wheel_pieces.h"
+#include "progression/economy/quorvel_fuel_manager.h"
+#include "progression/missions/quorvel_daily_bonus_manager.h"
+#include "progression/missions/quorvel_single_run_missions.h"
+#include "run/control/quorvel_tutorial_manager.h"
+#include "ui/core/ui_button.h"
+#include "ui/core/ui_popup.h"
+#include "ui/core/ui_scroller.h"
+#include "ui/core/ui_text_field.h"
+#include "ui/sprite_ui.h"
+
+namespace {
+
+using config::WheelPrize;
+using Level = config::WheelItem::Level;
+
+PlayerPersistentData& Profile() {
+    return *PlayerPersistentData::Instance();
+}
+
+/// Coins, diamonds, fuel and spins.
+glm::ivec4 Balances() {
+    return {Profile().Coins(), Profile().Diamonds(), QuorvelFuelManager::Get()->Fuel(), Profile().ExtraSpin()};
+}
+
+class Popups : public testing::Test {
+protected:
+    /// With these replacements in the shipped configuration.
+    void Start(std::initializer_list<std::pair<std::string_view, std::string_view>> changes = {}) {
+        std::stringstream shipped;
+        shipped << std::ifstream(test::SourceDir() / "content/config/config.xml").rdbuf();
+        std::string text = shipped.str();
+        for (const auto& [from, to] : changes) {
+            EXPECT_TRUE(engine::Contains(text, from)) << from;
+            text = engine::ReplaceAll(text, from, to);
+        }
+        stage.Write("config/config.xml", text);
+        stage.Start("classic");
+        ASSERT_TRUE(stage.Until([&] { return stage.Object("StartPage").IsActive(); }));
+        Profile().SaveFirstTimePlayed();
+        stage.Frames(2);
+    }
+
+    engine::SceneObject& At(const std::string& path) { return popups::Child(stage.Object("Screens/Popups"), path); }
+    template <class T>
+    T& Get(const std::string& path) {
+        return *At(path).GetComponent<T>();
+    }
+    std::string Text(const std::string& path) { return Get<UITextField>(path).text; }
+    void Release(const std::string& path) { popups::Release(Get<UIButton>(path)); }
+    void Open(const std::string& popup) { UIManager::Get()->PushPopup(popup, true); }
+    void Close() { UIManager::Get()->PopPopup(); }
+    std::string Front() { return UIManager::Get()->FrontPopup()->Owner().Name(); }
+
+    test::Stage stage;
+};
+
+class Wheel : public Popups {
+protected:
+    UIWheelPopup& Popup() { return Get<UIWheelPopup>("WheelPopup"); }
+
+    void OpenWheel() {
+        Open("WheelPopup");
+        stage.Seconds(0.6);
+    }
+
+    /// Along the rim for five frames. Positive is clockwise.
+    void Swipe(float degreesPerFrame) {
+        const auto at = [&](float step) {
+            const float radians = step * degreesPerFrame * engine::kDegreesToRadians;
+            return engine::Vec2(At("WheelPopup/content/wheel").Position()) +
+                   1.8f * engine::Vec2(std::sin(radians), std::cos(radians));
+        };
+        test::Press(stage, at(0));
+        for (float step = 1; step <= 5; ++step) {
+            engine::Input().QueueTouchMove(test::Pixels(at(step)));
+            stage.Frames();
+        }
+        test::Lift(stage, at(6));
+    }
+
+    std::string Layout() {
+        std::string text;
+        for (const auto& prize : Popup().Prizes())
+            text += fmt::format("{} {}, ", engine::EnumName(prize.item), prize.quantity);
+        return text;
+    }
+};
+
+TEST_F(Wheel, StopsOnTheSliceThatItAimedAtAndPaysItOnce) {
+    Start({{R"(near_win perc="25")", R"(near_win perc="400")"}});
+    std::set<int> slicesWon;
+    for (int spin = 0; spin < 48; ++spin) {
+        SCOPED_TRACE(spin);
+        if (spin % 4 == 0) {
+            Close();
+            OpenWheel();
+        }
+        Profile().SetExtraSpin(1);
+        glm::ivec4 expected = Balances() - glm::ivec4(0, 0, 0, 1);
+        if (spin % 2 == 0) {
+            Release("WheelPopup/content/texts/SpinButton");
+        } else {
+            Swipe(engine::Random().Float(9, 60));
+        }
+        ASSERT_TRUE(Popup().IsSpinning());
+        const double frameSeconds = std::array{1.0 / 60, 1.0 / 30, 1.0 / 50}[spin % 3];
+        for (int frame = 0; frame < 1000 && Front() == "WheelPopup"; ++frame) stage.Frames(1, frameSeconds);
+
+        const int goal = Popup().GoalSlice();
+        ASSERT_EQ(Popup().spinArrow->CurrentSliceActive(), Popup().slices[goal]);
+        EXPECT_GT(Popup().slices[goal]->Owner().Up().y, std::cos(23 * engine::kDegreesToRadians));
+        const config::WheelItem prize = Popup().Prizes()[goal];
+        slicesWon.insert(goal);
+        Release("WheelResultPopup/content/CollectButton");
+        Popup().OnPopupClosed(nullptr);
+
+        if (prize.item != WheelPrize::Car && prize.item != WheelPrize::FuelFreeze) {
+            expected[static_cast<int>(prize.item) - static_cast<int>(WheelPrize::Coin)] += prize.quantity;
+        }
+        EXPECT_EQ(Balances(), expected);
+        ASSERT_FALSE(Popup().IsSpinning());
+    }
+    EXPECT_GE(slicesWon.size(), 7u);
+}
+
+TEST_F(Wheel, ANearMissAimsBesideARichSlice) {
+    Start({{R"(near_win perc="25")", R"(near_win perc="1000")"}, {R"(rich perc="7")", R"(rich perc="0.05")"}});
+    OpenWheel();
+    const auto isRich = [&](int slice) { return Popup().Prizes()[(slice + 8) % 8].level == Level::rich; };
+    for (int draw = 0; draw < 40; ++draw) {
+        const int goal = Popup().ComputeReward();
+        EXPECT_TRUE(isRich(goal - 1) || isRich(goal + 1)) << goal;
+    }
+}
+
+TEST_F(Wheel, OnlyAFastClockwiseSwipeWithASpinLeftSpins) {
+    Start();
+    Profile().SetExtraSpin(1);
+    OpenWheel();
+    for (const float degreesPerFrame : {5.0f, -20.0f}) {
+        Swipe(degreesPerFrame);
+        EXPECT_FALSE(Popup().IsSpinning()) << degreesPerFrame;
+    }
+    Profile().SetExtraSpin(0);
+    Profile().SetDiamonds(4);
+    Swipe(20);
+    EXPECT_EQ(Front(), "NoMoreSpinsPopup");
+    stage.Frames(5);
+    EXPECT_NEAR(Get<engine::Body2D>("WheelPopup/content/wheel/inner").AngularVelocity(), 0, 1);
+
+    Release("NoMoreSpinsPopup/content/ExtraSpinButton");
+    EXPECT_EQ(Profile().ExtraSpin(), 0);
+    EXPECT_EQ(Profile().Diamonds(), 4);
+}
+
+TEST_F(Wheel, KeepsItsLayoutUntilItCanNoLongerBeWon) {
+    Start({{R"(<slice type="Coin" quantity="3000"/>)", ""}, {R"(<slice type="Diamond" quantity="10"/>)", ""}});
+    const auto reopen = [&] {
+        Close();
+        Open("WheelPopup");
+        return Layout();
+    };
+    const std::string first = reopen();
+    EXPECT_EQ(reopen(), first);
+    EncryptedPlayerPrefs::SetString("wspin_item_3", "Pony");
+    EXPECT_NE(reopen(), first);
+
+    auto& car = Profile().GetPlayerData(config::CarId::Car_4_europe);
+    car.lockedByDaily = true;
+    Popup().GetYourReward({WheelPrize::Car, 1});
+    EXPECT_FALSE(car.lockedByDaily || car.owned);
+
+    // That leaves the rich pool with nothing to give.
+    car.owned = true;
+    Popup().GetYourReward({WheelPrize::FuelFreeze, 1});
+    const std::string last = reopen();
+    EXPECT_FALSE(engine::Contains(last, "Car") || engine::Contains(last, "Freeze")) << last;
+    EXPECT_EQ(std::ranges::count(Popup().Prizes(), Level::rich, &config::WheelItem::level), 2);
+}
+
+TEST_F(Wheel, FillsItsSlicesWhateverTheConfigurationCounts) {
+    Start({{R"(perc="28" quantity="2")", R"(perc="28" quantity="0")"}});
+    Open("WheelPopup");
+    EXPECT_TRUE(stage.log.TakeError("6 prizes for 8 slices"));
+    EXPECT_EQ(Popup().Prizes().size(), 8u);
+    for (int draw = 0; draw < 20; ++draw) EXPECT_NO_THROW(Popup().ComputeReward());
+}
+
+TEST_F(Popups, TheCalendarGrantsOnceAStayAndOnlyForADayThatItHas) {
+    Start();
+    QuorvelDailyBonusManager& calendar = *QuorvelDailyBonusManager::Get();
+    calendar.Initialize();
+    for (const auto& [day, coins] : {std::pair(0, 0), {6, 0}, {1, 300}, {1, 300}}) {
+        calendar.SetDaysCounter(day);
+        const glm::ivec4 before = Balances();
+        Open("DailyBonusPopup");
+        Open("MessagePopup");
+        Close();
+        Close();
+        EXPECT_EQ(Balances() - before, glm::ivec4(coins, 0, 0, 0)) << day;
+    }
+}
+
+TEST_F(Popups, AMysteryDayRevealsWhatItPaidBeforeItCanBeCollected) {
+    Start({{R"(<prize type="Coin" quantity="3000"/>)", ""}, {R"(<prize type="SpecialCar" quantity="1"/>)", ""}});
+    QuorvelDailyBonusManager::Get()->Initialize();
+    QuorvelDailyBonusManager::Get()->SetDaysCounter(5);
+    const int diamonds = Profile().Diamonds();
+    Open("DailyBonusPopup");
+    EXPECT_EQ(Profile().Diamonds(), diamonds + 15);
+
+    stage.Seconds(1.5);
+    EXPECT_EQ(Text("DailyBonusPopup/content/Items/Day5/tfPrize"), "");
+    EXPECT_FALSE(At("DailyBonusPopup/content/CollectButton").IsActive());
+    stage.Seconds(1);
+    EXPECT_EQ(Text("DailyBonusPopup/content/Items/Day5/tfPrize"), "15");
+    Release("DailyBonusPopup/content/Items/Day4");
+    EXPECT_TRUE(At("DailyBonusPopup/content/CollectButton").IsActive());
+}
+
+TEST_F(Popups, AStreakThatCannotBePaidForOpensTheShopAndSkippingItStartsAgain) {
+    Start();
+    QuorvelDailyBonusManager::Get()->BreakStreak(4);
+    Profile().SetDiamonds(2);
+    Open("StreakPopup");
+    Release("StreakPopup/content/BuyButton");
+    EXPECT_EQ(Front(), "CurrencyPopup");
+    Close();
+    Release("StreakPopup/content/OkButton");
+    EXPECT_EQ(Profile().Diamonds(), 2);
+    EXPECT_EQ(QuorvelDailyBonusManager::Get()->DaysInARow(), 1);
+}
+
+TEST_F(Popups, FireworksGoOffThreeAtATimeUntilTheyAreCleared) {
+    Start();
+    Open("NoticePopup");
+    const auto fireworks = [&] {
+        return At("NoticePopup/fireworks").GetComponentsInChildren<engine::ParticleSystem>();
+    };
+    const auto playing = [&] {
+        return std::ranges::count_if(fireworks(), [](auto each) { return each->IsPlaying(); });
+    };
+    for (const int count : {25, 40}) {
+        popups::StartFireworks(At("NoticePopup"), "fireworks", count);
+        stage.Seconds(0.56);
+        EXPECT_EQ(playing(), 3);
+        popups::ClearFireworks();
+        stage.Seconds(0.3);
+        EXPECT_EQ(playing(), 0);
+    }
+    EXPECT_EQ(fireworks().size(), 25u);
+}
+
+TEST_F(Popups, SkippingAMissionChargesOnce) {
+    Start();
+    Open("SkipMissionPopup");
+    auto& popup = Get<UISkipMissionPopup>("SkipMissionPopup");
+    popup.SetupPopup(2, 4);
+    for (const auto& [diamonds, left] : {std::pair(3, 3), {10, 6}, {10, 10}}) {
+        Profile().SetDiamonds(diamonds);
+        popup.Signal_OnSkipButtonRelease();
+        EXPECT_EQ(Profile().Diamonds(), left);
+        EXPECT_EQ(hud::CurrentMission()->Done(), diamonds == 10);
+    }
+}
+
+TEST_F(Popups, TheMissionPanelAnnouncesOnceKeepsItsProgressInPlaceAndPaysTheDiamond) {
+    Start({{R"(diamond_perc="20")", R"(diamond_perc="100")"}});
+    stage.Load("[{from: classic/mission_panel, name: Rig, MissionDesk: {enabled: false}}]");
+    auto& panel = stage.Get<UINewMissionsPanel>("Rig");
+    QuorvelSingleRunMissions& manager = *QuorvelSingleRunMissions::Instance();
+    missions::DriverMission* mission = manager.CurrentTierMission();
+    for (const bool announced : {true, false}) {
+        panel.UpdatePanel(mission);
+        stage.Frames();
+        EXPECT_EQ(panel.NewMissionText->Owner().IsActive(), announced);
+    }
+
+    panel.UpdateRewardPanel(mission, true);
+    const float x = panel.progressGroup->LocalPosition().x;
+    panel.UpdateRewardPanel(mission, true);
+    EXPECT_EQ(panel.progressGroup->LocalPosition().x, x);
+    EXPECT_EQ(panel.descriptionText->text, "Mission failed");
+
+    if (!mission->DiamondRewardActive()) mission->CheckForDiamondReward(0);
+    ASSERT_TRUE(mission->DiamondRewardActive());
+    const int diamonds = Profile().Diamonds();
+    manager.BuyCurrentTierMission();
+    panel.StartMissionRewardAnimation(mission);
+    stage.Frames(2);
+    EXPECT_EQ(Profile().Diamonds(), diamonds + 1);
+    EXPECT_FALSE(manager.CurrentTierMission()->Done());
+}
+
+TEST_F(Popups, TheBannerShowsAMissionOnceAndOnlyDuringARun) {
+    Start();
+    auto& banner = Get<UIMissionsPanel>("MissionBanner");
+    const auto y = [&] { return banner.Owner().Position().y; };
+    const float rest = y();
+    HorribleHelper::SetCurrentState(HorribleHelper::GameState::IngamePage);
+    banner.ShowMissionsPanel(hud::CurrentMission()->type);
+    banner.ShowMissionsPanel(hud::CurrentMission()->type);
+    stage.Seconds(1);
+    EXPECT_EQ(y(), -3.16f);
+    stage.Seconds(3);
+    EXPECT_EQ(y(), rest);
+
+    banner.ShowMissionsPanel(missions::MissionType::UsePlaneFor);
+    stage.Seconds(1);
+    EXPECT_TRUE(stage.log.TakeError("no active mission found -> UsePlaneFor"));
+    HorribleHelper::SetCurrentState(HorribleHelper::GameState::StartPage);
+    stage.Frames();
+    EXPECT_EQ(y(), rest);
+}
+
+TEST_F(Popups, TheRankBarShowsOnlyTheLevelsAhead) {
+    Start();
+    const engine::SceneObject& bar = At("RankBarPopup");
+    for (const auto& [level, segments, gifts] : {std::tuple(1, 34u, 5u), {4, 31u, 3u}, {35, 0u, 0u}}) {
+        Profile().SetLevel(level);
+        Open("RankBarPopup");
+        stage.Frames();
+        EXPECT_EQ(bar.GetComponentsInChildren<UIRankElement>().size(), segments);
+        EXPECT_EQ(bar.GetComponentsInChildren<UIRankBonus>().size(), gifts);
+        EXPECT_EQ(bar.GetComponentsInChildren<UIRankPlayer>().size(), 1u);
+        Close();
+    }
+
+    Open("RankBarPopup");
+    Get<UIRankScroller>("RankBarPopup").AddFakeFriendsListElements();
+    std::vector<int> orders;
+    for (const auto& marker : bar.GetComponentsInChildren<UIRankPlayer>()) {
+        if (!marker->rankTagTextfield) orders.push_back(marker->icon->sortingOrder);
+    }
+    EXPECT_EQ(orders, (std::vector{15, 17, 15, 17}));
+}
+
+TEST_F(Popups, RankingUpPaysOneDiamondAndTheGiftEvenIfItClosesEarly) {
+    Start();
+    auto& popup = Get<UIRankFeedbackPopup>("RankUpPopup");
+    for (const auto& [level, seconds, coins] : {std::tuple(2, 0.1, 1000), {9, 0.6, 0}}) {
+        Profile().SetLevel(level);
+        const glm::ivec4 before = Balances();
+        Open("RankUpPopup");
+        EXPECT_EQ(popup.bonusItem->IsActive(), coins > 0);
+        popup.Signal_OnCollectRelease();
+        popup.Signal_OnCollectRelease();
+        stage.Seconds(seconds);
+        EXPECT_EQ(Profile().Diamonds() - before.y, coins > 0 ? 0 : 1);
+        Close();
+        EXPECT_EQ(Balances() - before, glm::ivec4(coins, 1, 0, 0));
+    }
+    popup.SetText("", "", "many", false);
+    EXPECT_TRUE(stage.log.TakeError("'many'"));
+}
+
+TEST_F(Popups, ThePromotionIsOfferedOnceAnInstall) {
+    for (const bool offered : {true, false}) {
+        Start();
+        Open("PlatformsPopup");
+        UIPlatformsPopup& popup = *UIPlatformsPopup::Instance();
+        EXPECT_EQ(popup.WillShow(), offered);
+        for (int play = 0; play < 6; ++play) popup.ShowPopupCheck();
+        popup.SaveData();
+        stage.Restart();
+    }
+    EXPECT_EQ(stage.log.Count("BUYIT data: 12/6, 1/1"), 1);
+}
+
+TEST_F(Popups, TheOptionsSwitchTheTutorialAndRewindTheCredits) {
+    Start();
+    UIScroller& credits = Get<UIScroller>("OptionsPopup/content/Credits");
+    const std::string button = "OptionsPopup/content/OptionsObjects/TutorialObjects/Tutorial";
+    for (const bool on : {true, false}) {
+        Open("OptionsPopup");
+        stage.Seconds(0.5);
+        EXPECT_NEAR(credits.Offset().y, -19, 0.01f);
+        credits.SetOffsetVelocity({0, 5});
+        Release(button);
+        EXPECT_EQ(QuorvelTutorialManager::Get()->TutorialActive(), on);
+        EXPECT_EQ(At(button + "/icon_check_yes").IsActive(), on);
+        stage.Seconds(0.2);
+        Close();
+    }
+}
+
+}  // namespace
