@@ -1,8 +1,6 @@
 #include <gmock/gmock.h>
 #include <httplib.h>
 
-#include <thread>
-
 #include "data/config/quorvel_data_loader.h"
 #include "data/profile/encrypted_player_prefs.h"
 #include "data/profile/player_persistent_data.h"
@@ -10,12 +8,17 @@
 #include "data/time/quorvel_play_time_counter.h"
 #include "data/time/quorvel_sessions_manager.h"
 #include "engine/platform/cipher.h"
+#include "engine/platform/files.h"
 #include "engine/platform/preferences.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/zip.h"
+#include "progression/economy/quorvel_fuel_manager.h"
+#include "run/control/quorvel_environment.h"
 #include "support/game_data.h"
 #include "support/loopback_server.h"
 #include "support/scripted_platform.h"
+#include "support/shipped_game.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -30,6 +33,14 @@ QuorvelDataLoader& LoadConfiguration(test::Stage& stage, const std::string& sect
     stage.Write("config/config.xml", "<config version=\"2\">" + sections + "</config>");
     stage.Load("[{QuorvelDataLoader: {configuration: $config/config.xml, localization: $config/translations.xml}}]");
     return *QuorvelDataLoader::Instance();
+}
+
+/// One that has not yet written its own archive over the test's.
+QuorvelDataLoader& SleepingLoader(test::Stage& stage) {
+    stage.Load(
+        "[{name: Loader, active: false, QuorvelDataLoader: {configuration: $config/config.xml, localization: "
+        "$config/translations.xml}}]");
+    return stage.Get<QuorvelDataLoader>("Loader");
 }
 
 TEST(Configuration, TheShippedOneLoadsWholeWithoutAWarning) {
@@ -61,6 +72,7 @@ TEST(Configuration, AMalformedTextIsOneErrorThatSaysWhere) {
         {R"(<wheel><cheap><s type="Coins" quantity="1"/></cheap></wheel>)", "in <wheel>: 'Coins' is not a name"},
         {R"(<daily_bonus><d type="Coin"/><d type="Fuel"/></daily_bonus>)", "in <daily_bonus>: '0' is listed twice"},
         {R"(<general><slipstream acceleration_list="1"/></general>)", "<slipstream> lacks 'deltaSpeed_list'"},
+        {R"(<general><checkpoints distance="1"/></general>)", "<checkpoints> lacks 'time_list'"},
         {R"(<save_me><Cost diamonds="1,two"/></save_me>)", "'two' in 'diamonds' of <Cost> is no number"},
     };
     for (const auto& [sections, message] : cases) {
@@ -100,14 +112,23 @@ TEST(Configuration, ANewerArchiveMadeByAnotherToolWinsTextByText) {
     const std::string zip = fmt::format("cd '{}' && zip -q -P '{}' config_v4.zip config.xml translations.xml",
                                         stage.data.Path().string(), engine::Setting("keys.archivePassword"));
     ASSERT_EQ(std::system(zip.c_str()), 0);
-    stage.Load(
-        "[{name: Loader, active: false, QuorvelDataLoader: {configuration: $config/config.xml, localization: "
-        "$config/translations.xml}}]");
-    auto& data = stage.Get<QuorvelDataLoader>("Loader");
+    QuorvelDataLoader& data = SleepingLoader(stage);
     data.TryLoadingXMLsFromZip();
     EXPECT_EQ(data.GetFuelVisibleInBar(), 42);
     EXPECT_EQ(data.GetLocaleString("game_title"), "Quorvel");
     EXPECT_EQ(stage.log.Count("Localization out of date!"), 1);
+}
+
+TEST(Configuration, AnArchiveThatIsMissingOrLacksAnEntryLeavesTheBuiltInTexts) {
+    for (const bool missing : {true, false}) {
+        test::Stage stage;
+        if (!missing) stage.data.Write("config_v4.zip", engine::WriteZip({{"config.xml", "<c version=\"99\"/>"}}));
+        QuorvelDataLoader& data = SleepingLoader(stage);
+        data.TryLoadingXMLsFromZip();
+        EXPECT_EQ(stage.log.Count(missing ? "Configuration not found!" : "Downloaded configuration INVALID!"), 1);
+        EXPECT_EQ(data.GetTiersCount(), 4);
+        EXPECT_EQ(data.GetLocaleString("game_title"), "Quorvel");
+    }
 }
 
 TEST(Configuration, OnlyASoundDownloadReplacesTheArchive) {
@@ -182,6 +203,14 @@ TEST(EncipheredStore, ADamagedEntryGivesItsDefaultAndHarmsNoOther) {
     EXPECT_EQ(Prefs::GetInt("sound"), 3);
 }
 
+/// Ends the application with no pause and no quit, once the frame's save has begun.
+void CutPower(test::Stage& stage) {
+    stage.Frames();
+    const engine::ApplicationSettings settings = stage.app->Settings();
+    stage.app.reset();
+    stage.app = std::make_unique<engine::Application>(settings, stage.clock);
+}
+
 TEST(Profile, APurchaseSurvivesAPowerCutAndAnEarlySaveWritesNothing) {
     test::Stage stage;
     test::BootData(stage);
@@ -199,7 +228,7 @@ TEST(Profile, APurchaseSurvivesAPowerCutAndAnEarlySaveWritesNothing) {
               std::tuple(2, 1, 10000));
     EXPECT_THROW(profile->SaveGarageSelection(1, std::array{1, 2}), engine::Error);
 
-    stage.Restart();
+    CutPower(stage);
     test::BootData(stage);
     profile = PlayerPersistentData::Instance();
     profile->SaveWithCars();
@@ -207,6 +236,86 @@ TEST(Profile, APurchaseSurvivesAPowerCutAndAnEarlySaveWritesNothing) {
     EXPECT_EQ(profile->Coins(), coins - 100.5f);
     EXPECT_EQ(profile->Diamonds(), diamonds + 2);
     EXPECT_TRUE(profile->GetPlayerData(CarId::Car_2_europe).owned);
+}
+
+TEST(Profile, FuelAndItsFreezeAreSavedWithTheirPriceAndRunOnFromThatMoment) {
+    test::Stage stage;
+    const auto launch = [&] {
+        stage.Load("[{from: core/data, QuorvelFuelManager: {}}]");
+        PlayerPersistentData::Instance()->Load();
+        stage.Frames();
+        return QuorvelFuelManager::Get();
+    };
+    launch();
+    stage.Restart();
+    stage.clock.Advance(30 * 86400);
+    auto tank = launch();
+    tank->SetFuel(20);
+    tank->StartFuelFreeze();
+    const double frozenSeconds = tank->FuelFreezeTimer().TotalSeconds();
+    PlayerPersistentData::Instance()->Save();
+
+    CutPower(stage);
+    stage.clock.Advance(60);
+    tank = launch();
+    EXPECT_EQ(tank->Fuel(), 20);
+    EXPECT_NEAR(tank->FuelFreezeTimer().TotalSeconds(), frozenSeconds - 60, 1);
+}
+
+TEST(Profile, TiersAndCarsAreLockedByPriceOrLevelUntilBought) {
+    test::Stage stage;
+    std::string text = engine::ReadFile(test::SourceDir() / "content/config/config.xml");
+    text.insert(text.find("</general>"), R"(<tiers_xp_threshold value="0,5,0,0" buy_for="0,0,0,0"/>
+                                            <tiers_price value="0,0,70.9,0" currency="Coin,Coin,Coin,Coin"/>)");
+    stage.Write("config/config.xml", text);
+    const auto launch = [&] {
+        test::BootData(stage);
+        PlayerPersistentData::Instance()->Load();
+        return PlayerPersistentData::Instance();
+    };
+    PlayerPersistentData* profile = launch();
+    EXPECT_THAT(profile->GetParkingLotLocked(), testing::ElementsAre(1, 2));
+    EXPECT_EQ(profile->GetParkingLotCost(2), 70);
+    EXPECT_EQ(std::pair(profile->IsParkingLotLockedByLevel(5), profile->IsParkingLotLockedByLevel(6)),
+              std::pair(1, -1));
+    EXPECT_THROW(profile->IsParkingLotLocked(4), engine::Error);
+    profile->UnlockParkingLot(1);
+    // Tiers and environments are numbered apart.
+    EXPECT_FALSE(profile->IsParkingLotLockedEnv(QuorvelEnvironment::Environments::Asia));
+    EXPECT_TRUE(profile->IsParkingLotLockedEnv(QuorvelEnvironment::Environments::NY));
+
+    const int level = profile->GetPlayerData(CarId::Car_3_europe).unlockAtLevel;
+    EXPECT_EQ(profile->GetCarLockedId(level), CarId::Car_3_europe);
+    EXPECT_EQ(std::pair(profile->IsCarLocked(level), profile->IsCarLocked(999)), std::pair(1, -1));
+    profile->SaveGarageSelection(3, std::array{1, 2, 3, 4, 0});
+    profile->SaveSpecialCarSelection(2);
+    profile->GetPlayerData(CarId::Car_3_europe).UnlockCar();
+
+    CutPower(stage);
+    profile = launch();
+    profile->LoadGarageSelection();
+    profile->LoadSpecialCarSelection();
+    EXPECT_THAT(profile->GetParkingLotLocked(), testing::ElementsAre(2));
+    EXPECT_EQ(profile->IsCarLocked(level), 0);
+    EXPECT_EQ(
+        std::tuple(profile->SelectedGarageCategory(), profile->SelectedGarageCars()[3], profile->SelectedSpecialCar()),
+        std::tuple(3, 4, 2));
+}
+
+using ProfileInTheGame = test::ShippedGame;
+
+TEST_F(ProfileInTheGame, KeepsTheBestRunOfEachPlaceAndTheOneBefore) {
+    PlayerPersistentData* profile = PlayerPersistentData::Instance();
+    for (const int meters : {800, 1200, 1000}) profile->SetBestMeters(meters);
+    for (const int score : {50, 40}) profile->SetBestScore(score);
+    Relaunch();
+    profile = PlayerPersistentData::Instance();
+    EXPECT_EQ(std::tuple(profile->GetPrevBestMeters(), profile->GetBestMeters(), profile->GetBestScore()),
+              std::tuple(800, 1200, 50));
+    EXPECT_EQ(profile->GetBestMeters(QuorvelEnvironment::Environments::Asia), 0);
+    EXPECT_THROW(profile->GetBestMeters(QuorvelEnvironment::Environments::None), engine::Error);
+    EXPECT_FALSE(profile->WillRankUpAfterUpdate(4999));
+    EXPECT_TRUE(profile->WillRankUpAfterUpdate(5000));
 }
 
 class TimerListener : public engine::Component {
@@ -270,6 +379,34 @@ TEST(Sessions, APauseWhileTheDateIsAwaitedEndsNothingAndBeginsOnce) {
     stage.Frames(3);
     EXPECT_EQ(stage.log.Count("*** SESSION BEGIN ***"), 1);
     EXPECT_EQ(QuorvelSessionsManager::Get()->GetSessionCounter(), 0);
+}
+
+TEST(Sessions, AResumeBeginsAtOnceAndALateAnswerConfirmsOnlyAnHonestDate) {
+    for (const double deviceAheadSeconds : {0, 3600}) {
+        test::Stage stage;
+        const auto web = std::make_shared<test::ScriptedWeb>();
+        engine::Provide<engine::WebClient>(web);
+        engine::Provide<engine::Device>(std::make_shared<test::ScriptedDevice>());
+        engine::Shared<engine::Settings>().Set("web.timeService", "http://time.test/");
+        BootAndListen(stage);
+        stage.Seconds(2);
+        stage.app->SetPaused(true);
+        stage.clock.Advance(600);
+        stage.app->SetPaused(false);
+        const QuorvelSessionsManager& sessions = *QuorvelSessionsManager::Get();
+        EXPECT_EQ(sessions.GetSecondsPassedSinceLastSessionEnd(), 600);
+        stage.Seconds(3);
+        EXPECT_FALSE(sessions.IsCurrentSessionBeginValid());
+        EXPECT_LT(web->requested.size(), 9u) << "attempts are spaced out";
+        EXPECT_NEAR(QuorvelPlayTimeCounter::Get()->GetSessionTime(), 3, 0.1);
+        EXPECT_NEAR(QuorvelPlayTimeCounter::Get()->GetPlayTime(), 5, 0.1);
+
+        web->Serve("http://time.test/", fmt::format(R"({{"error": "ok", "data": {:.0f}}})",
+                                                    stage.clock.UtcNow().UnixSeconds() - deviceAheadSeconds));
+        stage.Seconds(2);
+        EXPECT_EQ(sessions.IsCurrentSessionBeginValid(), deviceAheadSeconds == 0);
+        EXPECT_EQ(Prefs::GetInt("lsbdv"), deviceAheadSeconds == 0);
+    }
 }
 
 TEST(TrustedTime, OnlyASoundReplyIsBelievedAndThenOutranksTheDevice) {

@@ -78,8 +78,7 @@ void Tables::ReadRunSetting(const Node& setting) {
     if (setting.tagName == "slipstream") {
         ReadSlipstream(setting);
     } else if (setting.tagName == "checkpoints") {
-        // Without the list, the times follow from the other three.
-        if (setting.HasAttribute("time_list")) checkpointTimes = ParseArrayData(setting, "time_list");
+        checkpointTimes = ParseArrayData(setting, "time_list");
         checkpointTimeData = Floats(setting, {"init_time", "decrease_time", "min_time"});
     } else if (setting.tagName == "special_cameras") {
         for (const Node& camera : setting.children) {

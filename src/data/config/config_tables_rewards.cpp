@@ -61,14 +61,15 @@ void Tables::ReadDailyBonus(const Node& section) {
 }
 
 void Tables::ReadRankBar(const Node& section) {
-    if (const Node* reward = section["level_up_reward"]) {
-        levelUpRewardDictionary = Ints(*reward, {"first_time", "increase", "increase_every_levels"});
-    }
-    if (const Node* bonuses = section["consumable_bonuses"]) {
-        consumableBonusesDictionary =
-            Floats(*bonuses, {"level_interval", "gems_quantitiy_init", "gems_quantitiy_mult", "coins_quantitiy_init",
-                              "coins_quantitiy_mult", "fuel_quantitiy_init", "fuel_quantitiy_mult",
-                              "spins_quantitiy_init", "spins_quantitiy_mult"});
+    for (const Node& entry : section.children) {
+        if (entry.tagName == "level_up_reward") {
+            levelUpRewardDictionary = Ints(entry, {"first_time", "increase", "increase_every_levels"});
+        } else if (entry.tagName == "consumable_bonuses") {
+            consumableBonusesDictionary =
+                Floats(entry, {"level_interval", "gems_quantitiy_init", "gems_quantitiy_mult", "coins_quantitiy_init",
+                               "coins_quantitiy_mult", "fuel_quantitiy_init", "fuel_quantitiy_mult",
+                               "spins_quantitiy_init", "spins_quantitiy_mult"});
+        }
     }
 }
 

@@ -120,7 +120,9 @@ void PlayerPersistentData::Load() {
     firstTimeFuelFinished = GetFlag("ft_fuel_finished", 1);
     LoadCars();
     LoadParkingLots();
-    coins = Prefs::GetFloat("coins", static_cast<float>(configuration.GetInitialCoins()));
+    const auto initialCoins = static_cast<float>(configuration.GetInitialCoins());
+    coins = Prefs::GetFloat("coins", initialCoins);
+    if (!std::isfinite(coins)) coins = initialCoins;  // No earning would ever mend such a balance.
     diamonds = Prefs::GetInt("diamonds", configuration.GetInitialDiamonds());
     extraSpin = Prefs::GetInt("extraSpin", extraSpin);
     for (int place = 0; place < kEnvironmentCount; ++place) {
@@ -232,7 +234,7 @@ bool PlayerPersistentData::WillRankUpAfterUpdate(int pointToAdd) {
 void PlayerPersistentData::UpdateExperiencePoints(int pointToAdd, bool) {
     playerExperiencePoints = SaturatedSum(playerExperiencePoints, pointToAdd);
     if (playerExperiencePoints < nextLevelExperienceThreshold) return;
-    ++playerLevel;
+    playerLevel = SaturatedSum(playerLevel, 1);
     playerExperiencePoints -= nextLevelExperienceThreshold;
     SetNextLevelExperienceThreshold();
 }

@@ -1,4 +1,5 @@
 #include "data/profile/player_persistent_data.h"
+#include "progression/economy/quorvel_fuel_manager.h"
 #include "progression/economy/unlocking_manager.h"
 #include "progression/missions/quorvel_consumable_bonus_manager.h"
 #include "progression/missions/quorvel_rank_manager.h"
@@ -19,6 +20,7 @@ void PlayerPersistentData::LoadManagers() {
 void PlayerPersistentData::SaveManagers(bool withRanks) {
     UnlockingManager::Instance()->Save();
     if (const auto ranks = withRanks ? QuorvelRankManager::Get() : nullptr) ranks->Save();
+    if (const auto tank = QuorvelFuelManager::Get()) tank->Store();
 }
 
 void PlayerPersistentData::PlayPurchaseSound() {

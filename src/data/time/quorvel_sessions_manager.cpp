@@ -1,5 +1,7 @@
 #include "data/time/quorvel_sessions_manager.h"
 
+#include <algorithm>
+
 #include "data/profile/encrypted_player_prefs.h"
 #include "data/time/date_time_manager.h"
 #include "engine/base/text.h"
@@ -159,7 +161,7 @@ void QuorvelSessionsManager::OnSessionEnd() {
     if (!awaitingDate) {
         if (firstLaunch) Prefs::SetInt(kFirstLaunchKey, 0);
         lastSessionBegin = currentSessionBegin;
-        if (const Stamp now = Stamp::Now(); now.date >= lastSessionEnd.date) lastSessionEnd = now;
+        lastSessionEnd = EndOfSession();
         lastSessionEnd.Store(kLastSessionEndDateKey);
         LogSessionEnd();
     }
@@ -167,6 +169,19 @@ void QuorvelSessionsManager::OnSessionEnd() {
     SaveTimers();
     Prefs::Save();
     sessionGuard = false;
+}
+
+QuorvelSessionsManager::Stamp QuorvelSessionsManager::EndOfSession() const {
+    const Stamp now = Stamp::Now();
+    return now.date >= lastSessionEnd.date ? now : lastSessionEnd;
+}
+
+bool QuorvelSessionsManager::StoreTimers() const {
+    if (!sessionGuard) return false;
+    // The next launch takes the time since this date off the timers.
+    if (!awaitingDate) EndOfSession().Store(kLastSessionEndDateKey);
+    SaveTimers();
+    return true;
 }
 
 bool QuorvelSessionsManager::GetDaysPassedSinceFirstSession(int& daysPassed) const {
@@ -239,6 +254,8 @@ void QuorvelSessionsManager::AdvanceTimers(TimeSpan delta, bool afterTimeAway) {
         timer.elapsedTime = timer.elapsedTime + delta;
         timer.remainingTime = timer.remainingTime - delta;
         if (afterTimeAway ? currentSessionBegin.date < timer.expireDate : timer.remainingTime.ticks > 0) continue;
+        // The time away is in whole seconds, so up to one may be left. More means that the date has jumped.
+        if (const double left = timer.remainingTime.TotalSeconds(); left >= 1) engine::Log("TotalSeconds: {}", left);
         timer.remainingTime = {};
         std::swap(timer, timers.back());
         expired.push_back(std::move(timers.back()));

@@ -46,6 +46,9 @@ public:
     /// Gives a zeroed timer when there is none.
     bool TryGetTimer(std::string_view id, Timer& timer) const;
     bool HasTimer(std::string_view id) const;
+    /// Stores the timers as an end of the session would now, in case that end never comes. It does not flush. False,
+    /// with nothing stored, while no session is open.
+    bool StoreTimers() const;
 
     Qel::Core::Signal onSessionBegin, onSessionEnd;
     Qel::Core::Signal onTimerExpired = Qel::Core::Signal::Create<Timer>();
@@ -65,6 +68,8 @@ private:
     void StartSessionOnBegin();
     void SetSessionIsValidFlagsOnBegin(bool currentDateIsValid);
     void OnSessionEnd();
+    /// Now, unless the last end was later: the end never moves back.
+    Stamp EndOfSession() const;
     void LogSessionBegin() const;
     void LogSessionEnd() const;
     void LoadTimers();

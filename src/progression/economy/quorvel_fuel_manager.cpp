@@ -105,6 +105,10 @@ void QuorvelFuelManager::Refill(engine::DateTime dueDate) {
     Sessions().SetTimer(kFuelFillTimerId, TimeSpan::FromSeconds(secondsToNext), kRestart);
 }
 
+void QuorvelFuelManager::Store() {
+    if (Sessions().StoreTimers()) FuelManagerSessionEnd();
+}
+
 void QuorvelFuelManager::FuelManagerSessionEnd() {
     EncryptedPlayerPrefs::SetInt(kFuelKey, fuel);
 }

@@ -6,7 +6,7 @@
 #include "data/time/quorvel_sessions_manager.h"
 
 /// The profile's fuel, of which the garage takes one unit a run. It refills a unit at a time, also while the game is
-/// closed, and is saved when a session ends. Its object survives scene loads.
+/// closed, and is saved when a session ends and with the profile. Its object survives scene loads.
 class QuorvelFuelManager : public Manager<QuorvelFuelManager> {
 public:
     static constexpr std::string_view kFuelKey = "f";
@@ -30,6 +30,9 @@ public:
     bool IsFuelFreezeActive() const;
     /// -1 second when there is no freeze.
     engine::TimeSpan FuelFreezeTimer() const;
+
+    /// Stores the fuel and its timers, so that a kill can't keep their price and lose them. It does not flush.
+    void Store();
 
     void OnFuelTimerExpired(const QuorvelSessionsManager::Timer& timer);
     void FuelManagerSessionEnd();

@@ -1,0 +1,305 @@
+// Kills the game while it earns and buys, and looks at what the next launch finds.
+//
+// An errand is one launch's worth of taps. It is first played to its end, to learn which holdings a player may be left
+// with. Then another process plays it again from the same save, seed and clock, and is killed on the way.
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <set>
+#include <thread>
+
+#include "data/profile/player_persistent_data.h"
+#include "drive/driver.h"
+#include "drive/holdings.h"
+#include "drive/registry.h"
+#include "drive/script.h"
+#include "engine/base/text.h"
+#include "engine/engine.h"
+#include "progression/economy/quorvel_fuel_manager.h"
+
+namespace drive {
+namespace {
+
+namespace fs = std::filesystem;
+using Seconds = std::chrono::duration<double>;
+
+/// A line of an errand that begins so must take effect whole or not at all. Any other may be cut at any frame.
+constexpr std::string_view kPurchase = "buy: ";
+/// A purchase that takes a few frames to settle is still one purchase.
+constexpr double kSettlingSeconds = 0.3;
+/// About as long as a save takes. Half of the kills come within this time of one's beginning.
+constexpr double kSaveSeconds = 0.004;
+
+struct Career {
+    const char* scenes;
+    const char* awaitLaunch;
+    std::vector<const char*> errands;
+};
+
+const Career kCareers[] = {
+    {"default",
+     "wait Places",
+     {R"(tap Menu/Gift
+         buy: tap Claim
+         key escape
+         wait-gone Days
+         tap Menu/Shop
+         tap "Coin Bag/Buy"
+         buy: tap Accept
+         tap "Diamond Pouch/Buy"
+         buy: tap Accept
+         tap "Fuel Drum/Buy"
+         buy: tap Accept)",
+      R"(tap Places/Europe
+         buy: tap Speed/Upgrade
+         tap europe_2
+         tap Actions/Unlock
+         buy: tap Accept
+         buy: tap Turbo/Upgrade
+         tap Actions/Specials
+         tap Stands/tank
+         buy: tap "For Sale/Unlock"
+         buy: tap Duration/Upgrade)",
+      R"(tap Places/Europe
+         tap Actions/Race
+         tap Content/Start
+         wait HUD
+         autopilot 0.9
+         pass 8
+         autopilot off
+         tap Content/Pause
+         tap Paused/Card/Content/Quit
+         wait Results
+         pass 1)",
+      R"(tap Places/Asia
+         buy: tap Accept
+         tap Balances/Fuel
+         tap "Fuel Freeze/Buy"
+         buy: tap Accept)",
+      R"(tap Menu/Wheel
+         tap Spin
+         buy: wait Won
+         buy: tap "For Sale/Buy")"}},
+    {"classic",
+     "wait StartPage",
+     {R"(tap Asia/LockedArea/btBuyTier/btBuyTierbtn
+         buy: wait Asia/btPlay
+         tap Europe/btPlay
+         tap GaragePage/InvisibleButtonRight
+         buy: tap purchaseCar/PurchaseButton
+         buy: tap CarInfoItem1/GreenButtonSquare
+         tap Specials
+         buy: tap UpgradeButton)",
+      R"(tap Europe/btPlay
+         tap GaragePage/AnchorBottomRight/PlayButton
+         tap InAppPage/BottomRightAnchor/PlayButton
+         wait text="Go!"
+         autopilot 0.9
+         pass 6
+         autopilot off
+         tap PauseButton
+         tap PausePopup/Quit
+         wait GaragePage)",
+      R"(tap TopBar/Fuel
+         buy: tap CurrencyPopup/content/ShopItem5/PurchaseButton
+         buy: tap CurrencyPopup/content/ShopItem6/PurchaseButton
+         tap CurrencyPopup/content/Close
+         tap TopBar/Coins
+         buy: tap CurrencyPopup/content/ShopItem5/PurchaseButton)"}},
+};
+
+/// An errand, and what playing it to its end has shown.
+struct Rehearsal {
+    struct Step {
+        std::string line;
+        bool isPurchase = false;
+        Seconds took{};
+    };
+
+    const Career* career = nullptr;
+    test::TempDir saveBefore;
+    engine::ScriptedClock clockBefore, clockAfter;
+    std::vector<Step> steps;
+    std::vector<std::string> soundHoldings;  ///< In the order in which they came.
+};
+
+/// Closes a file descriptor.
+struct Descriptor {
+    explicit Descriptor(int number) : number(number) {
+        if (number < 0) engine::Fail("The system has no file descriptor to give");
+    }
+    Descriptor(const Descriptor&) = delete;
+    ~Descriptor() { close(number); }
+
+    const int number;
+};
+
+void CopySave(const fs::path& from, const fs::path& to) {
+    fs::remove_all(to);
+    fs::copy(from, to, fs::copy_options::recursive);
+}
+
+/// The lines of `holdings` that `other` does not have.
+std::string Changes(const std::string& holdings, const std::string& other) {
+    std::string changes;
+    for (const std::string& line : engine::Split(holdings, '\n')) {
+        if (!line.empty() && !engine::Contains("\n" + other, "\n" + line + "\n")) changes += line + "; ";
+    }
+    return changes;
+}
+
+class KillTest {
+public:
+    explicit KillTest(Driver& driver) : driver(driver), random(driver.settings.seed) {
+        driver.settings.dataDir = save.Path();
+    }
+
+    void Run(int kills) {
+        for (const Career& career : kCareers) {
+            Endow(career);
+            for (const char* errand : career.errands) Rehearse(career, errand);
+        }
+        std::set<std::string> outcomes;
+        for (int kill = 0; kill < kills; ++kill) {
+            const Rehearsal& errand = rehearsals[kill % rehearsals.size()];
+            const int step = random.Int(0, static_cast<int>(errand.steps.size()));
+            PlayAndKill(errand, step);
+            outcomes.insert(Inspect(errand, fmt::format("Kill {}, at `{}`,", kill + 1, errand.steps[step].line)));
+        }
+        fmt::print("kills: {}\nin_mid_save: {}\noutcomes: {}\n", kills, killsInMidSave, outcomes.size());
+    }
+
+private:
+    void Launch(const Career& career) {
+        driver.settings.sceneSet = career.scenes;
+        Play(driver, career.awaitLaunch);
+        driver.Pass(kSettlingSeconds);
+    }
+
+    /// A new save, past the tutorial, with more than every errand needs and so much fuel that none refills.
+    void Endow(const Career& career) {
+        fs::remove_all(save.Path());
+        Launch(career);
+        Play(driver, "call $wallets/coins.Set 50000 \n call $wallets/diamonds.Set 500 \n call $wallets/fuel.Set 30");
+        QuorvelFuelManager::Get()->SetFuel(30);
+        PlayerPersistentData& profile = *PlayerPersistentData::Instance();
+        profile.SetCoins(50000);
+        profile.SetDiamonds(500);
+        profile.SaveFirstTimePlayed();
+        driver.Quit();
+    }
+
+    void Take(const Rehearsal::Step& step) {
+        Play(driver, step.line);
+        if (step.isPurchase) driver.Pass(kSettlingSeconds);
+    }
+
+    void Rehearse(const Career& career, std::string_view lines) {
+        Rehearsal& errand = rehearsals.emplace_back();
+        errand.career = &career;
+        errand.clockBefore = driver.clock;
+        CopySave(save.Path(), errand.saveBefore.Path());
+        const auto noteHoldings = [&] {
+            std::string now = Holdings();
+            const bool changed = errand.soundHoldings.empty() || now != errand.soundHoldings.back();
+            if (changed) errand.soundHoldings.push_back(std::move(now));
+            return changed;
+        };
+
+        Launch(career);
+        noteHoldings();
+        for (const std::string& text : engine::Split(lines, '\n')) {
+            const std::string_view line = engine::Trim(text);
+            const bool isPurchase = line.starts_with(kPurchase);
+            Rehearsal::Step step{std::string(line.substr(isPurchase ? kPurchase.size() : 0)), isPurchase};
+            if (!isPurchase) driver.beforeFrame["holdings"] = noteHoldings;
+            const auto began = std::chrono::steady_clock::now();
+            Take(step);
+            step.took = std::chrono::steady_clock::now() - began;
+            driver.beforeFrame.erase("holdings");
+            if (!noteHoldings() && isPurchase) engine::Fail("`{}` has bought nothing", step.line);
+            errand.steps.push_back(std::move(step));
+        }
+        driver.Quit();
+        errand.clockAfter = driver.clock;
+    }
+
+    /// In the doomed process: tells when `fatalStep` begins, and plays on.
+    [[noreturn]] void PlayUntilKilled(const Rehearsal& errand, int fatalStep, int signalPipe) try {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        Launch(*errand.career);
+        for (int index = 0; const Rehearsal::Step& step : errand.steps) {
+            if (index++ == fatalStep && write(signalPipe, "!", 1) != 1) break;
+            Take(step);
+        }
+        while (true) pause();
+    } catch (const std::exception& error) {
+        engine::PrintLogLine(engine::Severity::Error, error.what());
+        _exit(EXIT_FAILURE);
+    }
+
+    void PlayAndKill(const Rehearsal& errand, int step) {
+        CopySave(errand.saveBefore.Path(), save.Path());
+        driver.clock = errand.clockBefore;
+        int ends[2] = {-1, -1};
+        if (pipe(ends) != 0) engine::Fail("Can't make a pipe");
+        const Descriptor signalled(ends[0]);
+        // No application is running, so this process has no other thread that the copy would lack.
+        const pid_t game = fork();
+        if (game == 0) PlayUntilKilled(errand, step, ends[1]);
+        close(ends[1]);
+        if (game < 0) engine::Fail("Can't start a process");
+
+        if (char mark = 0; read(signalled.number, &mark, 1) == 1) AwaitMoment(errand.steps[step].took);
+        kill(game, SIGKILL);
+        int status = 0;
+        waitpid(game, &status, 0);
+        if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) engine::Fail("The game ended before it was killed");
+        killsInMidSave += fs::exists(save.Path() / "preferences.txt.new");
+    }
+
+    void AwaitMoment(Seconds stepLength) {
+        if (random.Float() < 0.5f) return std::this_thread::sleep_for(stepLength * random.Float(0, 1.2f));
+        const Descriptor watch(inotify_init());
+        inotify_add_watch(watch.number, save.Path().c_str(), IN_CREATE);
+        pollfd newFile{.fd = watch.number, .events = POLLIN};
+        constexpr int kPatienceMilliseconds = 500;
+        poll(&newFile, 1, kPatienceMilliseconds);
+        std::this_thread::sleep_for(Seconds(kSaveSeconds * std::pow(random.Float(), 3)));
+    }
+
+    std::string Inspect(const Rehearsal& errand, const std::string& kill) {
+        driver.clock = errand.clockAfter;
+        Launch(*errand.career);
+        const std::string found = Holdings();
+        driver.Quit();
+        if (driver.ErrorCount() > 0) engine::Fail("{} left a save that does not load cleanly", kill);
+        if (std::ranges::count(errand.soundHoldings, found) > 0) return found;
+
+        std::string sound;
+        for (const std::string& holdings : errand.soundHoldings) {
+            sound += "\n  " + Changes(holdings, errand.soundHoldings.front());
+        }
+        engine::Fail("{} left\n  {}\nwhich is none of:{}", kill, Changes(found, errand.soundHoldings.front()), sound);
+    }
+
+    Driver& driver;
+    engine::RandomSource random;
+    test::TempDir save;
+    std::deque<Rehearsal> rehearsals;
+    int killsInMidSave = 0;
+};
+
+}  // namespace
+
+DRIVE_COMMAND("kill COUNT", "Kills the game as it earns and buys; fails on a damaged save or half a purchase.",
+              [](Driver& driver, const Arguments& arguments) {
+                  KillTest(driver).Run(static_cast<int>(arguments.Number(0)));
+              });
+
+}  // namespace drive

@@ -1,0 +1,314 @@
+#include "fuzz/targets.h"
+
+#include <fstream>
+
+#include "app/build_info.h"
+#include "core/xml/xml_reader.h"
+#include "data/config/quorvel_data_loader.h"
+#include "data/profile/encrypted_player_prefs.h"
+#include "data/profile/player_persistent_data.h"
+#include "data/time/date_time_manager.h"
+#include "data/time/quorvel_sessions_manager.h"
+#include "engine/application.h"
+#include "engine/base/text.h"
+#include "engine/engine.h"
+#include "engine/platform/preference_file.h"
+#include "engine/platform/settings.h"
+#include "engine/platform/zip.h"
+#include "engine/render/material.h"
+#include "engine/render/texture.h"
+#include "services/adverts/ad_tag_manager.h"
+#include "services/adverts/in_house_ads.h"
+#include "support/scripted_platform.h"
+#include "support/temp_dir.h"
+
+namespace fuzz {
+namespace {
+
+namespace fs = std::filesystem;
+namespace Prefs = EncryptedPlayerPrefs;
+using Qel::XML::XMLNode;
+
+/// False when `action` ends with the game's own error. Any other exception goes on, and ends the program.
+bool Tolerating(const std::function<void()>& action) {
+    try {
+        action();
+        return true;
+    } catch (const engine::Error&) {
+        return false;
+    }
+}
+
+void Require(bool holds, const char* what) {
+    if (!holds) throw std::logic_error(what);
+}
+
+class QuietTarget : public Target {
+    engine::LogSink silence{[](engine::Severity, std::string_view) {}};
+};
+
+class Xml : public QuietTarget {
+public:
+    bool Feed(std::string_view input) override {
+        return Tolerating([&] { ReadValues(Qel::XML::XMLReader::read(input)); });
+    }
+
+private:
+    static void ReadValues(const XMLNode& node) {
+        for (const auto& attribute : node.attributes) {
+            const std::string& name = attribute.first;
+            node.GetAttributeAsBool(name);
+            Tolerating([&] { node.GetAttributeAsInt(name); });
+            Tolerating([&] { node.GetAttributeAsFloat(name); });
+            Tolerating([&] { node.GetAttributeAsVector3(name); });
+        }
+        if (!node.innerText.empty()) Tolerating([&] { Qel::XML::XMLUtils::ParseVector3(&node); });
+        for (const XMLNode& child : node.children) {
+            Require(child.parentNode == &node, "an element has lost its parent");
+            ReadValues(child);
+        }
+    }
+};
+
+/// The input is the newest file. As chance never gets a checksum right, it is also the entries of the last good copy,
+/// under a true one. Whatever loads must come back from the next save.
+class Store : public QuietTarget {
+public:
+    bool Feed(std::string_view input) override {
+        folder.Write(engine::PreferenceFile::kFileName, input);
+        folder.Write(engine::PreferenceFile::kLastGoodName, Sealed(input));
+        std::string saved;
+        bool loaded = false;
+        {
+            engine::PreferenceFile file(folder.Path(), std::make_unique<HastyDisk>());
+            loaded = !Contents(file).empty();
+            file.Plain().SetInt("launches", file.Plain().GetInt("launches") ^ 1);
+            file.SaveAndWait();
+            saved = Contents(file);
+        }
+        engine::PreferenceFile file(folder.Path(), std::make_unique<HastyDisk>());
+        Require(Contents(file) == saved, "a save does not read back as it was written");
+        return loaded;
+    }
+
+private:
+    /// Never waits for the medium.
+    class HastyDisk : public engine::Disk {
+        void Write(const fs::path& file, std::string_view bytes) override { std::ofstream(file) << bytes; }
+        void SyncFolder(const fs::path&) override {}
+    };
+
+    static std::string Sealed(std::string_view entries) {
+        const std::string text = fmt::format("preferences 1\n{}", entries);
+        std::uint64_t hash = 0xcbf29ce484222325;
+        for (const unsigned char byte : text) hash = (hash ^ byte) * 0x100000001b3;
+        return fmt::format("{}checksum {:016x}\n", text, hash);
+    }
+
+    /// As text, in which a NaN equals itself.
+    static std::string Contents(engine::PreferenceFile& file) {
+        std::string text;
+        for (const engine::PreferenceStore* store : {&file.Plain(), &file.Secondary()}) {
+            for (const auto& [key, entry] : store->All()) {
+                text += fmt::format("{} {} {} {}\n", store == &file.Plain(), key, entry.index(),
+                                    std::visit([](const auto& value) { return fmt::to_string(value); }, entry));
+            }
+        }
+        return text;
+    }
+
+    test::TempDir folder;
+};
+
+/// A target within an application, on a phone whose every request but one is answered with a small picture.
+class GameTarget : public QuietTarget {
+protected:
+    static constexpr const char* kService = "http://service.test/";
+
+    GameTarget() {
+        device->kind = engine::DeviceKind::Android;
+        engine::Provide<engine::Device>(device);
+        engine::Provide<engine::WebClient>(web);
+        web->Serve("", engine::Bitmap(2, 2).EncodePng());
+    }
+
+    void Serve(std::string_view reply) {
+        web->requested.clear();
+        web->Serve(kService, std::string(reply));
+    }
+
+    void Frames(int count) {
+        for (int frame = 0; frame < count; ++frame) {
+            clock.Advance(0.02);
+            app.Frame();
+        }
+    }
+
+    test::TempDir data;
+    engine::ScriptedClock clock;
+    engine::Application app{{.contentDirs = {build_info::kContentDir}, .dataDir = data.Path(), .sceneSet = ""}, clock};
+
+private:
+    const std::shared_ptr<test::ScriptedDevice> device = std::make_shared<test::ScriptedDevice>();
+    const std::shared_ptr<test::ScriptedWeb> web = std::make_shared<test::ScriptedWeb>();
+};
+
+/// An object with one component, for as long as one input lasts. Nothing runs on it before `Start`.
+template <class T>
+class Transient {
+public:
+    Transient() {
+        object->SetActive(false);
+        component = object->AddComponent<T>();
+    }
+    ~Transient() { engine::DestroyNow(object); }
+
+    void Start() { object->SetActive(true); }
+    T* operator->() const { return &*component; }
+
+private:
+    const engine::Ref<engine::SceneObject> object = engine::CreateObject("Fuzzed");
+    engine::Ref<T> component;
+};
+
+/// An input that begins as a zip file does is the archive. Any other is the text of both entries in a sound one.
+class Archive : public GameTarget {
+public:
+    Archive() { builtIn->text = "<none version=\"0\"/>"; }
+
+    bool Feed(std::string_view input) override {
+        data.Write(QuorvelDataLoader::configurationZipFile, input.starts_with("PK") ? std::string(input) : Pack(input));
+        const Transient<QuorvelDataLoader> loader;
+        loader->configuration = loader->localization = builtIn;
+        Tolerating([&] { loader->TryLoadingXMLsFromZip(); });
+        Tolerating([&] { loader->GetLocaleString("game_title"); });
+        QuorvelDataLoader::ABTesting_Flag() = true;
+        return Tolerating([&] { loader->GetTrafficData("init", "end_min_spawn_distance"); }) && loader->DataIsLoaded();
+    }
+
+private:
+    static std::string Pack(std::string_view text) {
+        return engine::WriteZip({{std::string(QuorvelDataLoader::configurationFile), std::string(text)},
+                                 {std::string(QuorvelDataLoader::localizationFile), std::string(text)}});
+    }
+
+    const engine::Ref<engine::TextAsset> builtIn = engine::Assets().Create<engine::TextAsset>();
+};
+
+/// Each line is an entry that the profile and the sessions then start from: `key=number` and `key:text` enciphered,
+/// `key!hex` as the ciphertext itself, and `key?text` in the clear.
+class Entries : public GameTarget {
+public:
+    Entries() {
+        engine::Scenes().LoadNow(engine::Node::Parse(R"(
+          - QuorvelDataLoader: {configuration: $config/config.xml, localization: $config/translations.xml}
+            DateTimeManager: {})",
+                                                     "Data.yaml"),
+                                 "Data");
+    }
+
+    bool Feed(std::string_view input) override {
+        Prefs::DeleteAll();
+        // A known key, so that a ciphertext means the same at every replay.
+        engine::Preferences().SetString(Prefs::keyString, "0123456789abcdef");
+        for (const std::string& line : engine::Split(input, '\n')) Plant(line);
+
+        Transient<QuorvelSessionsManager> sessions;
+        sessions.Start();
+        sessions->OnFirstFrame();
+        sessions->SetTimer("ff", engine::TimeSpan::FromMinutes(7), false);
+        for (const bool paused : {true, false}) {
+            clock.Advance(60);
+            sessions->OnApplicationPause(paused);
+            sessions->OnFrame();
+        }
+
+        PlayerPersistentData profile;
+        profile.Load();
+        profile.LoadGarageSelection();
+        profile.UpdateExperiencePoints(100);
+        profile.IncrementCurrency(config::CurrencyType::SecondCurrency, 1);
+        Require(std::isfinite(profile.Coins()), "the coins are no number");
+        return sessions->HasTimer("wct") && profile.Level() > 1;
+    }
+
+private:
+    static void Plant(std::string_view line) {
+        const std::size_t mark = line.find_first_of("=:!?");
+        if (mark == line.npos) return;
+        const std::string_view key = line.substr(0, mark), value = line.substr(mark + 1);
+        if (line[mark] == '=') Prefs::SetInt(key, engine::ParseInt(value).value_or(0));
+        if (line[mark] == ':') Prefs::SetString(key, value);
+        if (line[mark] == '!') engine::Preferences().SetString(Prefs::GetEncodedKey(key), value);
+        if (line[mark] == '?') engine::Preferences().SetString(key, value);
+    }
+};
+
+class TimeReply : public GameTarget {
+public:
+    bool Feed(std::string_view input) override {
+        Serve(input);
+        Transient<DateTimeManager> dates;
+        dates->requestURL = kService;
+        dates.Start();
+        Frames(2);
+        engine::DateTime date;
+        bool valid = false;
+        std::int64_t seconds = 0;
+        dates->GetDeltaSeconds(date, valid, seconds);
+        engine::FormatDate(date.ticks);
+        return valid;
+    }
+};
+
+class PromotionReply : public GameTarget {
+public:
+    PromotionReply() {
+        engine::Shared<engine::Settings>().Set("web.promotionService", kService);
+        manager.Start();
+    }
+
+    bool Feed(std::string_view input) override {
+        Serve(input);
+        bool loaded = false;
+        manager->LoadAd(AdSize::MediumRectangle, [&](const AdBannerData&) { loaded = true; });
+        // The clock stands still, or the manager would refresh its banner with a later input.
+        for (int frame = 0; frame < 3; ++frame) app.Frame();
+        return loaded;
+    }
+
+private:
+    Transient<InHouseAdsManager> manager;
+};
+
+class BillboardReply : public GameTarget {
+public:
+    bool Feed(std::string_view input) override {
+        Serve(input);
+        Transient<Tavro::AdTagManager> billboard;
+        billboard->BaseUrl = kService;
+        billboard->AdMaterial = material;
+        const auto before = material->GetTexture(engine::kMainTexture);
+        billboard.Start();
+        Frames(4);
+        return material->GetTexture(engine::kMainTexture) != before;
+    }
+
+private:
+    const engine::Ref<engine::Material> material = engine::Assets().Create<engine::Material>();
+};
+
+}  // namespace
+
+std::unique_ptr<Target> MakeTarget(std::string_view name) {
+    if (name == "xml") return std::make_unique<Xml>();
+    if (name == "archive") return std::make_unique<Archive>();
+    if (name == "store") return std::make_unique<Store>();
+    if (name == "entries") return std::make_unique<Entries>();
+    if (name == "time") return std::make_unique<TimeReply>();
+    if (name == "promotion") return std::make_unique<PromotionReply>();
+    if (name == "billboard") return std::make_unique<BillboardReply>();
+    engine::Fail("There is no fuzz target '{}'", name);
+}
+
+}  // namespace fuzz

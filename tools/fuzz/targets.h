@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+namespace fuzz {
+
+/// One way in which bytes from outside reach the game. It may refuse them, with an `engine::Error` or a logged error;
+/// anything else that they cause is a fault. Only one target may live at a time.
+class Target {
+public:
+    virtual ~Target() = default;
+
+    /// True when the game took the input for sound, which shows that the target reaches the code that it aims at.
+    virtual bool Feed(std::string_view input) = 0;
+};
+
+/// By the name of its folder in inputs/. Throws for any other.
+std::unique_ptr<Target> MakeTarget(std::string_view name);
+
+}  // namespace fuzz
