@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/physics/physics.h"
+#include "engine/render/material.h"
 #include "engine/render/particle_system.h"
 #include "run/control/quorvel_gameplay.h"
 #include "run/effects/effect_behaviour.h"
@@ -226,6 +227,17 @@ TEST_F(Encounters, ASideHitWrecksAPoliceCarWhichCountsOnce) {
     ASSERT_TRUE(stage.Until([&] { return !police.Owner().IsActive(); }, 30));
     EXPECT_EQ(wrecks, 1);
     EXPECT_EQ(Heard().policeEnded, 1);
+}
+
+TEST_F(Encounters, APoliceCarWearsItsPlacesLivery) {
+    stage.Write("assets/livery.yaml", "{ny: {Material: {}}, asia: {Material: {}}, europe: {Material: {}}}");
+    The<QuorvelEnvironment>().currentEnvironment = Place::Asia;
+    stage.Load(R"(
+      - from: chase/police
+        PoliceBehaviour: {policeMaterials: [$livery/ny, $livery/asia, $livery/europe]}
+        children: [{name: police_car, MeshRenderer: {}}]
+    )", "Parade");
+    EXPECT_EQ(stage.Get<engine::Visual>("police_car").GetMaterial().Get(), &stage.Asset<engine::Material>("livery/asia"));
 }
 
 TEST_F(Encounters, PoliceSteersRoundTraffic) {

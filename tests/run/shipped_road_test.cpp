@@ -99,6 +99,16 @@ TEST_F(ShippedRoad, ATrucksFlankTurnsTheCarBackAndALandingCrushesACar) {
     EXPECT_GT(Coins(), coins);
 }
 
+TEST_F(ShippedRoad, AForcedTruckNeedsAReservedLane) {
+    CruiseAlone();
+    Spawner().ForceSpawn();
+    EXPECT_FALSE(First(TruckTransform));
+    Put(TruckNormal, 0, 50);  // Each truck reserves a lane for the next.
+    const int lane = Spawner().TruckLane();
+    Spawner().ForceSpawn();
+    EXPECT_EQ(First(TruckTransform)->GetComponent<OpponentKinematics>()->CurrentLane(), lane);
+}
+
 TEST_F(ShippedRoad, FlyersCollectFromTheAirAndOnlyThePlaneDrawsInBolts) {
     CruiseAlone();
     for (const TruckCargo flyer : {TruckCargo::Ufo, TruckCargo::Plane}) {
@@ -112,6 +122,17 @@ TEST_F(ShippedRoad, FlyersCollectFromTheAirAndOnlyThePlaneDrawsInBolts) {
         EXPECT_EQ(Controller().TurboCounter(), flyer == TruckCargo::Plane ? 1 : 0);
         ASSERT_TRUE(stage.Until([] { return !Controller().IsSpecialCarActive(); }));
     }
+}
+
+TEST_F(ShippedRoad, HeadlightsAreLitInATunnelAndOutAfterIt) {
+    const auto isLit = [](const SceneObject& car) { return car.FindChild("Headlights")->IsActive(); };
+    CruiseAlone();
+    EXPECT_FALSE(isLit(Car().Owner()));
+    ASSERT_TRUE(stage.Until([&] { return isLit(Car().Owner()); }, 200));
+    const SceneObject& traffic = Put(TrafficVehicle, 0, 50);
+    stage.Seconds(0.2);
+    EXPECT_TRUE(isLit(traffic));
+    EXPECT_TRUE(stage.Until([&] { return !isLit(Car().Owner()); }, 60));
 }
 
 TEST_F(ShippedRoad, ARunGivenUpInATankLeavesNothingToTheNext) {

@@ -4,12 +4,14 @@
 #include "run/control/car_id.h"
 #include "run/control/change_car_behaviour.h"
 #include "run/control/checkpoint_trigger.h"
+#include "run/control/headlight_switch.h"
 #include "ui/hud/ui_root.h"
 #include "vehicles/player/player_kinematics.h"
 #include "vehicles/special/truck_behaviour.h"
 
 ENGINE_TYPE(CheckpointTrigger);
 ENGINE_TYPE(ChangeCarBehaviour);
+ENGINE_TYPE(HeadlightSwitch);
 
 namespace {
 
@@ -47,4 +49,12 @@ void ChangeCarBehaviour::OnTriggerEnter(engine::Collider& other) {
     car->OnTruckEnter(truckGameObject);
     LevelRoot::Broadcast("OnChangeCarEvent", truckGameObject->GetComponent<TruckBehaviour>()->FakeCarPosition());
     truckGameObject->Send("RemoveFakeCar");
+}
+
+void HeadlightSwitch::Describe(engine::TypeBuilder<HeadlightSwitch>& type) {
+    type.Field("lit", &HeadlightSwitch::lit);
+}
+
+void HeadlightSwitch::OnTriggerEnter(engine::Collider& other) {
+    other.Owner().Send("OnActivateLights", lit);
 }
