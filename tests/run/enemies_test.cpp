@@ -236,8 +236,10 @@ TEST_F(Encounters, APoliceCarWearsItsPlacesLivery) {
       - from: chase/police
         PoliceBehaviour: {policeMaterials: [$livery/ny, $livery/asia, $livery/europe]}
         children: [{name: police_car, MeshRenderer: {}}]
-    )", "Parade");
-    EXPECT_EQ(stage.Get<engine::Visual>("police_car").GetMaterial().Get(), &stage.Asset<engine::Material>("livery/asia"));
+    )",
+               "Parade");
+    EXPECT_EQ(stage.Get<engine::Visual>("police_car").SharedMaterial().Get(),
+              &stage.Asset<engine::Material>("livery/asia"));
 }
 
 TEST_F(Encounters, PoliceSteersRoundTraffic) {
