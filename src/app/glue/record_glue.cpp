@@ -1,11 +1,24 @@
 #include "app/glue/record_glue.h"
 
 #include "engine/engine.h"
+#include "engine/platform/clock.h"
 #include "engine/platform/game_services.h"
 #include "services/social/social_services.h"
 
+ENGINE_TYPE(CalendarDaysAway);
 ENGINE_TYPE(ScoreReport);
 ENGINE_TYPE(CheckAchievement);
+
+void CalendarDaysAway::Describe(engine::TypeBuilder<CalendarDaysAway>& type) {
+    type.Field("onTicks", &CalendarDaysAway::onTicks).Method("Measure", &CalendarDaysAway::Measure);
+}
+
+void CalendarDaysAway::Measure(std::int64_t ticksAway) const {
+    constexpr std::int64_t kDay = engine::TimeSpan::kTicksPerDay;
+    const engine::DateTime now = engine::DeviceClock().LocalNow();
+    const engine::DateTime then = now - engine::TimeSpan{ticksAway};
+    onTicks.Invoke((now.ticks / kDay - then.ticks / kDay) * kDay);
+}
 
 void ScoreReport::Describe(engine::TypeBuilder<ScoreReport>& type) {
     type.Field("board", &ScoreReport::board).Field("score", &ScoreReport::score).Method("Report", &ScoreReport::Report);

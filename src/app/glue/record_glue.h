@@ -7,6 +7,17 @@
 #include "framework/variables/states.h"
 #include "framework/variables/variables.h"
 
+/// Turns the time since the last launch into whole days of the player's calendar. Given the time itself, the streak
+/// would never pay somebody who plays every morning and every evening.
+class CalendarDaysAway : public engine::Asset {
+public:
+    static void Describe(engine::TypeBuilder<CalendarDaysAway>& type);
+
+    void Measure(std::int64_t ticksAway) const;
+
+    engine::Event<std::int64_t> onTicks;
+};
+
 /// Sends a score to the leaderboard that is named like the current state of `board`.
 class ScoreReport : public engine::Component {
 public:
