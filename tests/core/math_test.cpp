@@ -99,6 +99,21 @@ TEST(QelMatrix4x4, AppendActsFirstAndSingularMatricesDoNotInvert) {
     EXPECT_EQ(tiny.inverse().m33, 0);
 }
 
+TEST(QelMatrix4x4, SettingOnePartKeepsTheOthersAndPointsCanBeProjected) {
+    M m = M::TRS({1, 2, 3}, Q::identity, {2, 3, 4});
+    m.SetAngleAxis({90, V::up});
+    EXPECT_THAT(m * V::forward, IsAt(5, 2, 3));
+    m.SetYAxis(V::zero);
+    m.SetScale(V::one);
+    EXPECT_THAT(m.scale(), IsAt(1, 0, 1));
+    m.SetRotation(Q::identity);
+    EXPECT_THAT(m * V::one, IsAt(2, 2, 4));
+
+    M perspective;
+    perspective.m23 = 1;
+    EXPECT_THAT(perspective.MultiplyPoint(8, 4, 3), IsAt(2, 1, 0.75f));
+}
+
 TEST(QelQuaternion, LookRotationTurnsTheDirectionOntoZ) {
     for (const V direction : {V::right, V::back, V(1, 2, -3).normalized()}) {
         EXPECT_THAT(Q::LookRotation(direction) * direction, IsAt(0, 0, 1));
@@ -169,6 +184,33 @@ TEST(QelEasing, CurvesMeetTheirEndsAndKnownValues) {
         for (const auto& [t, share] : {std::pair(0, 0.0f), {1, c.atQuarter}, {3, c.atThreeQuarters}, {4, c.atEnd}}) {
             EXPECT_NEAR(c.ease(t, 5, 2, 4), 5 + 2 * share, 3e-4f);
         }
+    }
+}
+
+TEST(QelEasing, TheFourFormsOfAFamilyShareOneShape) {
+    using namespace QelEasing;
+    const struct {
+        float inAtHalf;
+        EaseFunction in, out, inOut, outIn;
+        bool sameWhenHalved = true;
+    } families[] = {
+        {0.5f, EaseNone, EaseNone, EaseNone, EaseNone},
+        {0.25f, EaseInQuad, EaseOutQuad, EaseInOutQuad, EaseOutInQuad},
+        {0.125f, EaseInCubic, EaseOutCubic, EaseInOutCubic, EaseOutInCubic},
+        {0.0625f, EaseInQuart, EaseOutQuart, EaseInOutQuart, EaseOutInQuart},
+        {0.03125f, EaseInQuint, EaseOutQuint, EaseInOutQuint, EaseOutInQuint},
+        {0.2929f, EaseInSine, EaseOutSine, EaseInOutSine, EaseOutInSine},
+        {0.1340f, EaseInCirc, EaseOutCirc, EaseInOutCirc, EaseOutInCirc},
+        {0.2344f, EaseInBounce, EaseOutBounce, EaseInOutBounce, EaseOutInBounce},
+        {-0.0156f, EaseInElastic, EaseOutElastic, EaseInOutElastic, EaseOutInElastic, false},
+        {-0.0877f, EaseInBack, EaseOutBack, EaseInOutBack, EaseOutInBack, false},
+    };
+    for (const auto& [share, in, out, inOut, outIn, sameWhenHalved] : families) {
+        SCOPED_TRACE(share);
+        EXPECT_NEAR(in(2, 0, 1, 4), share, 1e-4f);
+        EXPECT_NEAR(out(2, 0, 1, 4), 1 - share, 1e-4f);
+        EXPECT_NEAR(outIn(1, 0, 2, 4), 1 - share, 1e-4f);
+        EXPECT_EQ(std::abs(inOut(1, 0, 2, 4) - share) < 1e-4f, sameWhenHalved);
     }
 }
 

@@ -85,6 +85,12 @@ TEST_F(Bindings, WriteLabels) {
     }
 }
 
+TEST_F(Bindings, AMissingLabelIsAnError) {
+    stage.Load("- {name: Bare, SetVeskTextInt: {}" + OnStart("{call: SetTextWithFormatPattern, with: 1}") + "}");
+    stage.Frames();
+    EXPECT_TRUE(stage.log.TakeError("has no label to write"));
+}
+
 TEST_F(Bindings, ChecksGiveOneAnswer) {
     const std::tuple<std::string, std::string, std::string, std::string> cases[] = {
         {"CheckIntCondition", "Condition: Greater, CheckAtStart: true, IntReference: 3, OtherIntReference: $v/Three",
@@ -136,6 +142,11 @@ TEST_F(Bindings, FillsAndSlidersFollowTheirValues) {
         SetImageFill: {Image: ., TweenSettings: {_duration: 1, _relative: true, _ease: Linear}}
       - {name: Gauge, Image: {}, UpdateImageFill: {Image: ., FillValue: 0.25}}
       - {name: Live, Slider: {}, UpdateSliderValue: {Slider: ., FloatReference: $v/Share, Offset: 0.1}}
+      - name: Told
+        Slider: {}
+        BaseSliderData: {Slider: .}
+        RaiseEventOnStart:
+          OnStart: [{call: SetSliderMax, with: 6}, {call: SetSliderMin, with: 2}, {call: SetSliderValue, with: 3}]
       - name: Asked
         Slider: {}
         SetSliderMaxFloatReference: {Slider: ., FloatReference: 8}
@@ -156,6 +167,7 @@ TEST_F(Bindings, FillsAndSlidersFollowTheirValues) {
     stage.Get<SetSliderMaxFloatReference>("Asked").SetSliderMax();
     stage.Get<SetSliderValueFloatReference>("Asked").SetSliderValue();
     EXPECT_EQ(stage.Get<engine::Slider>("Asked").NormalizedValue(), 0.75f);
+    EXPECT_EQ(stage.Get<engine::Slider>("Told").NormalizedValue(), 0.25f);
     EXPECT_FLOAT_EQ(stage.Get<engine::Slider>("Live").Value(), 0.2f);
     EXPECT_EQ(stage.Get<engine::Image>("Gauge").FillAmount(), 0.25f);
 }

@@ -72,6 +72,7 @@ TEST(TypedGameEvents, CarryTheirPayloadFromAWiredCallToAListener) {
                                                          {"CollisionCoinData", "{coinsAmount: 2}"},
                                                          {"PurchasableItemData", "{Title: Fuel}"},
                                                          {"WaitData", "{Timeout: 5}"},
+                                                         {"SpecialVehicleStats", "{SpecialVehicleStats: {}}"},
                                                          {"XpInfo", "{CurrentXp: 5}"}};
     test::Stage stage;
     for (const auto& [payload, value] : cases) {
@@ -85,6 +86,17 @@ TEST(TypedGameEvents, CarryTheirPayloadFromAWiredCallToAListener) {
         stage.Frames();
         EXPECT_TRUE(engine::FindObject("Heard" + payload)) << payload;
     }
+}
+
+TEST(Variables, AnObjectVariableLetsGoOfADestroyedObject) {
+    test::Stage stage;
+    stage.Write("assets/v.yaml", "Car: {GameObjectVariable: {}}");
+    stage.Load("- {name: Car, RaiseEventOnStart: {OnStart: {target: $v/Car, call: Set, with: .}}}");
+    stage.Frames();
+    const auto& car = stage.Asset<GameObjectVariable>("v/Car");
+    EXPECT_EQ(car.Value, &stage.Object("Car"));
+    engine::DestroyNow(stage.Object("Car"));
+    EXPECT_FALSE(car.Value);
 }
 
 TEST(References, ReadTheirConstantOrTheirVariableAndAlwaysWriteTheVariable) {

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "support/stage.h"
+
 namespace {
 
 using testing::HasSubstr;
@@ -46,6 +48,19 @@ TEST(Fraction, ComesFromDoublesAndText) {
         EXPECT_EQ(Fraction::ToFraction(text).ToString(), value);
     }
     for (const char* bad : {"", "1/x", "half"}) EXPECT_THROW(Fraction::ToFraction(bad), std::invalid_argument);
+}
+
+struct Gearing : engine::Component {
+    static void Describe(engine::TypeBuilder<Gearing>& type) { type.Field("ratio", &Gearing::ratio); }
+
+    Fraction ratio;
+};
+ENGINE_TYPE(Gearing);
+
+TEST(Fraction, IsAFieldThatContentWritesAndClonesKeep) {
+    test::Stage stage;
+    stage.Load("- {name: Box, Gearing: {ratio: {_numerator: 6, _denominator: -8}}}");
+    EXPECT_EQ(engine::Clone(stage.Get<Gearing>("Box"))->ratio.ToString(), "-3/4");
 }
 
 TEST(Fraction, OrdersIndeterminatesToo) {

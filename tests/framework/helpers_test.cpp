@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "engine/canvas/ui_rect.h"
+#include "engine/physics/body.h"
+#include "engine/physics/body_2d.h"
 #include "framework/common/attributes.h"
 #include "framework/common/enum_extension.h"
 #include "framework/common/object_helpers.h"
@@ -78,6 +80,72 @@ TEST(Helpers, WorkOnObjects) {
 
     EXPECT_THAT(Utils::GenerateRandomDistinctInts(3, 7, 4), testing::UnorderedElementsAre(3, 4, 5, 6));
     EXPECT_THROW(Utils::GenerateRandomDistinctInts(3, 7, 5), engine::Error);
+}
+
+TEST(Helpers, PositionsAreInTheWorldAndScalesAreLocal) {
+    using namespace TransformExtension;
+    test::Stage stage;
+    stage.Load("- {name: Parent, position: [10, 20, 30], scale: 2, children: [{name: Child, rotation: [0, 90, 0]}]}");
+    engine::SceneObject& child = stage.Object("Child");
+    SetYPosition(child, 2);
+    EXPECT_EQ(child.Position(), engine::Vec3(10, 2, 30));
+    SetZPosition(child, 4);
+    SetPosition(child, engine::Vec2(6, 8));
+    SetXPosition(child, 0);
+    EXPECT_EQ(child.Position(), engine::Vec3(0, 8, 4));
+    SetScale(child, 3);
+    SetXScale(child, 1);
+    SetYScale(child, 2);
+    EXPECT_EQ(child.LocalScale(), engine::Vec3(1, 2, 3));
+
+    ResetPosition(child);
+    ResetRotation(child);
+    ResetScale(child);
+    EXPECT_EQ(child.WorldMatrix(), engine::Compose({}, engine::AngleAxis(0, engine::kUp), engine::Vec3(2)));
+
+    auto& rect = stage.Add<engine::UiRect>();
+    SetMinAnchorX(rect, 0.1f);
+    SetMinAnchorY(rect, 0.2f);
+    SetMaxAnchorX(rect, 0.7f);
+    SetMaxAnchorY(rect, 0.8f);
+    EXPECT_EQ(rect.AnchorMin(), engine::Vec2(0.1f, 0.2f));
+    EXPECT_EQ(rect.AnchorMax(), engine::Vec2(0.7f, 0.8f));
+}
+
+TEST(Helpers, ResetBodiesStopMovingAndTurning) {
+    test::Stage stage;
+    auto& solid = stage.Add<engine::Body>();
+    auto& flat = stage.Add<engine::Body2D>();
+    solid.SetVelocity(engine::kUp);
+    solid.SetAngularVelocity(engine::kUp);
+    flat.SetVelocity({1, 1});
+    flat.SetAngularVelocity(90);
+    Utils::ResetRigidBodyForces(solid);
+    Utils::ResetRigidBody2DForces(flat);
+    EXPECT_EQ(solid.Velocity() + solid.AngularVelocity(), engine::Vec3(0));
+    EXPECT_EQ(engine::Vec3(flat.Velocity(), flat.AngularVelocity()), engine::Vec3(0));
+}
+
+struct Metronome : engine::Component {
+    static void Describe(engine::TypeBuilder<Metronome>& type) {
+        type.Method("Tick", [](Metronome& self) { self.heard += "."; }).Method("Ring", [](Metronome& self) {
+            self.heard += "!";
+        });
+    }
+
+    std::string heard;
+};
+ENGINE_TYPE(Metronome);
+
+TEST(Helpers, DelayedCallsRepeatUntilCancelledByName) {
+    test::Stage stage;
+    auto& metronome = stage.Add<Metronome>();
+    ComponentExtension::InvokeRepeating(metronome, "Tick", 0.1f, 0.4f);
+    ComponentExtension::Invoke(metronome, "Ring", 1.5f);
+    stage.Seconds(1);
+    ComponentExtension::CancelInvoke(metronome, "Tick");
+    stage.Seconds(3);
+    EXPECT_EQ(metronome.heard, "...!");
 }
 
 }  // namespace

@@ -79,6 +79,9 @@ TEST_F(InternetCheck, TellsEachPageFromAPortal) {
     Checker().SetCaptivePortalDetectionMethod(Method::GoogleBlank);
     EXPECT_FALSE(check()) << "no answer is not an empty answer";
     EXPECT_TRUE(announced.empty());
+
+    Checker().SetCaptivePortalDetectionMethod(Method::AppleHTTPS);
+    EXPECT_THAT(Checker().GetCaptivePortalDetectionUrl(), testing::MatchesRegex("https://.*/test/success.html"));
 }
 
 TEST_F(InternetCheck, NeedsAMethodAndPausesByTheKindOfFailure) {

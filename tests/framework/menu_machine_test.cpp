@@ -71,6 +71,8 @@ constexpr const char* kFirstScene = R"(
 - name: Back
   Button: {}
   BackButtonLogic: {_button: ., _sceneSetupLoader: $nav/Loader}
+- name: Awaiting
+  GameEventListenerScene: {GameEvent: $nav/Ready, Response: {set: name, with: Answered}}
 - name: Opener
   SceneLoader: {SceneField: t_popup, LoadSceneMode: Additive}
 )";
@@ -133,9 +135,11 @@ TEST_P(MenuMachine, WalksForwardThroughTheHandshakeAndBackByTheStack) {
     Loader().GoTo("ToShop");
     stage.Seconds(0.4);
     EXPECT_EQ(LoadedScenes(), "first bar home ") << "home has not answered yet";
+    EXPECT_FALSE(engine::FindObject("Answered"));
     Loader().GoBack();
     stage.Asset<IntVariable>("nav/Coins").Value = 7;
     EXPECT_EQ(Settle(), "first bar shop ") << "no step back during a load";
+    EXPECT_TRUE(engine::FindObject("Answered"));
     EXPECT_TRUE(bar) << "a scene that both need stays as it is";
     EXPECT_EQ(Text("Title"), "In the shop");
     EXPECT_EQ(Text("Purse"), "7 coins");
@@ -188,6 +192,18 @@ TEST_P(MenuMachine, PopupsComeAndGoWithoutHangingTheMenus) {
     stage.Object("popup").Send("UnloadScene");
     stage.Object("Opener").Send("LoadScene");
     EXPECT_EQ(Settle(), "first bar shop popup ");
+}
+
+TEST_P(MenuMachine, ASceneThatAnswersAndThenClosesItselfDoesNotCutAnothersExitShort) {
+    Loader().LoadPopUpSceneAsynchronously(Popup());
+    Settle();
+    Loader().GoTo("ToShop");
+    stage.Frames(3);
+    stage.Object("popup").Send("ReadyToUnload");
+    stage.Object("popup").Send("UnloadScene");
+    stage.Frames(10);
+    EXPECT_EQ(LoadedScenes(), "first bar home ");
+    EXPECT_EQ(Settle(), "first bar shop ");
 }
 
 INSTANTIATE_TEST_SUITE_P(RunningAndPaused, MenuMachine, testing::Values(1.0f, 0.0f));

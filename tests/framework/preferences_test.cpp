@@ -74,6 +74,44 @@ Flag: {BoolVariable: {Value: true}})");
     }
 }
 
+/// Sends `value` through each kind of writer of its type and back through the reader of the same store.
+template <class T>
+void ExpectRoundTrips(const std::string& type, T value) {
+    const std::string set = type == "Float" ? "SetFLoat" : "Set{0}";
+    const std::array<std::string, 4> routes[] = {
+        {"PlayerPrefs{0}", "Save", "PlayerPrefs{0}", "Load"},
+        {"Save{0}InPlayerPrefs", "Save{0}", "Get{0}FromPlayerPrefs", "Load{0}"},
+        {"Save{0}InEncryptedPlayerPrefs", "Save{0}", "Get{0}FromEncryptedPlayerPrefs", "Load{0}"},
+        {"Set{0}InPlayerPrefs", set, "Get{0}FromPlayerPrefs", "Get{0}"},
+    };
+    const auto typed = [&](const std::string& name) { return fmt::format(fmt::runtime(name), type); };
+    for (const auto& [writer, write, reader, read] : routes) {
+        test::Stage stage;
+        stage.Write("assets/p.yaml", fmt::format(R"(
+Writer: {{{}: {{Key: k}}}}
+Reader: {{{}: {{Key: k, OnValueLoaded: {{target: $p/Out, call: Set}}}}}}
+Out: {{{}Variable: {{}}}})",
+                                                 typed(writer), typed(reader), type));
+        stage.Load(fmt::format(R"(
+          - name: Caller
+            RaiseEventOnStart:
+              OnStart: [{{target: $p/Writer, call: {}, with: {}}}, {{target: $p/Reader, call: {}}}]
+        )",
+                               typed(write), value, typed(read)));
+        stage.Frames();
+        EXPECT_EQ(stage.Asset<BaseGenericVariable<T>>("p/Out").Value, value) << typed(writer);
+    }
+}
+
+TEST(PlayerPrefs, EveryTypeComesBackWholeFromEitherStore) {
+    ExpectRoundTrips("Bool", true);
+    ExpectRoundTrips("Int", -7);
+    ExpectRoundTrips("Long", std::int64_t{-9007199254740993});
+    ExpectRoundTrips("Float", 0.1f);
+    ExpectRoundTrips("Double", 1.0 / 3);
+    ExpectRoundTrips("String", std::string("word"));
+}
+
 TEST(PlayerPrefs, EachReaderAnnouncesTheValueUnderItsKey) {
     test::Stage stage;
     stage.Write("assets/p.yaml", R"(

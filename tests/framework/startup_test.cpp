@@ -146,7 +146,8 @@ TEST(WaitForCondition, EveryEndingLeavesItReadyForTheNextWait) {
     ready = false;
     data.Timeout = 0;
     waiter.Wait(data);
-    EXPECT_EQ(notes, "(late)(off)((met)(met)(late)");
+    waiter.Wait({});
+    EXPECT_EQ(notes, "(late)(off)((met)(met)(late)(late)");
 }
 
 }  // namespace

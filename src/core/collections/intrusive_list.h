@@ -16,7 +16,7 @@ public:
 
 namespace Qel::Core {
 
-/// A doubly linked list whose links live in its elements, so that adding and removing allocate nothing.
+/// A list threaded through its components: traffic and widgets join and leave it every frame without allocating.
 ///
 /// A walk reads a node's `next` after visiting it, so removing the node in hand ends the walk. A loop that removes
 /// starts at `Head()` and takes `next` first.

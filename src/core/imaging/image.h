@@ -47,7 +47,7 @@ engine::Ref<engine::Texture> ReadPixels(engine::PixelFormat format, bool useMipM
 
 }  // namespace ImageUtils
 
-/// A picture that is composed off screen, on the graphics device. Every operation leaves the active render target as
+/// A canvas on the GPU for building textures out of other textures. Every operation leaves the active render target as
 /// it found it. The textures that it reads back are the caller's to destroy, and outlive the image.
 class Image {
 public:

@@ -6,7 +6,7 @@
 #include "core/math/qel_quaternion.h"
 #include "engine/base/log.h"
 
-/// Interpolation, weighted mixing and PID control for code that is written once for any value type. Each is a concept,
+/// Interpolation, weighted mixing and PID control that generic code can use on any kind of value. Each is a concept,
 /// a facade that takes the value type and an implementation, and the implementations for the usual types.
 namespace Qel::Math {
 

@@ -35,7 +35,7 @@ struct QelBounds {
     void Transform(const QelMatrix4x4& matrix);
 
     /// Strict on the low side and inclusive on the high side, so that neighbouring cells never both claim a box.
-    /// A box does not contain itself.
+    /// An equal box therefore does not count.
     bool Contains(const QelBounds& other) const {
         return QelVector3::LessAll(min, other.min) && QelVector3::LessEqualAll(other.max, max);
     }

@@ -20,7 +20,7 @@ inline constexpr float ToRadians = PI / 180;
 inline constexpr float Epsilon = 1e-5f;
 inline constexpr float SqrEpsilon = Epsilon * Epsilon;  ///< A vector with a smaller squared length has no direction.
 
-/// Where a second region stands with respect to a first.
+/// How much of a region survives clipping: all, some or none.
 enum class ClipStatus : std::int32_t { Inside, Overlapping, Outside };
 
 inline float Abs(float x) {
@@ -75,7 +75,7 @@ inline float Floor(float x) {
 inline float Ceil(float x) {
     return std::ceil(x);
 }
-/// Never negative: the fraction of -0.25 is 0.75.
+/// Never negative, so it also wraps an offset that scrolls backwards.
 inline float Frac(float x) {
     return x - Floor(x);
 }

@@ -46,7 +46,7 @@ struct Vertex {
 
     explicit Vertex(int index) : vertexIndices{index}, ratios{1} {}
     Vertex(int index0, int index1, float r) : vertexIndices{index0, index1}, ratios{1 - r, r} {}
-    /// The vertex at the fraction `ratio` of the way from `p` to `q`.
+    /// A blend of the two: all `p` at a `ratio` of 0, all `q` at 1.
     static Vertex Merge(const Vertex& p, const Vertex& q, float ratio);
 
     /// This vertex's value in `buffer`, which runs parallel to the polygon's positions.

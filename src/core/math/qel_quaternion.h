@@ -6,7 +6,7 @@
 
 namespace Qel::Math {
 
-/// A rotation told as an angle about an axis.
+/// The form of a rotation that people can read: how far, and around what.
 struct QelAngleAxis {
     float angle = 0;  ///< Degrees.
     QelVector3 axis;  ///< Of any length.
@@ -19,7 +19,7 @@ struct QelAngleAxis {
     std::string ToString() const;
 };
 
-/// A rotation. Products compose right to left, and a positive angle about +y turns +z toward +x.
+/// A rotation. In `a * b`, `b` acts first. Seen from above, a positive angle around the up axis is clockwise.
 /// Mind the order of the constructor: w comes last here, and first in `engine::Quat`.
 struct QelQuaternion {
     float x = 0, y = 0, z = 0, w = 1;

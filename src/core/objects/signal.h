@@ -52,7 +52,7 @@ public:
 
     /// A target that is added twice hears each delivery twice.
     void AddTarget(engine::Ref<engine::SceneObject> gameObject, engine::Name method);
-    /// An empty `gameObject` matches the targets whose objects have been destroyed.
+    /// Pass an empty `gameObject` to sweep out dead targets.
     void RemoveTarget(engine::Ref<engine::SceneObject> gameObject, engine::Name method);
     void RemoveTarget(engine::Ref<engine::SceneObject> gameObject);
     void RemoveAllTargets();

@@ -31,7 +31,7 @@ public:
 
     void OnCreate() override;
     void OnFrame() override;
-    /// The application's pause is one more counted pause, so a game that a popup holds stays paused after it.
+    /// Holds the master clock while the window is away. Coming back releases only that hold, never a popup's.
     void OnApplicationPause(bool paused) override;
     void OnDestroy() override;
 

@@ -24,8 +24,8 @@ public:
     void SetTimeMultiplier(float value);
     bool IsMaster() const;
 
-    /// Pauses are counted. A `Resume` too many fails an assertion and swallows the next `Pause`, so a caller that may
-    /// not hold a pause must keep track of that itself.
+    /// Pauses are counted. A `Resume` too many fails an assertion and swallows the next `Pause`, so release only
+    /// a pause that you took yourself.
     void Pause();
     void Resume();
     bool IsPaused() const { return pauseCounter > 0; }

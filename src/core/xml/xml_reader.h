@@ -21,8 +21,8 @@ inline constexpr char QUOTE = '"';
 inline constexpr char SLASH = '/';
 inline constexpr std::string_view BEGIN_QUOTE = "=\"";
 
-/// A root named "NONE" whose children are the top-level elements. Throws `engine::Error`, naming the line, for an
-/// empty tag, a repeated attribute, a tag after one closing tag too many, a CDATA section with no tag after it, and
+/// The whole document, hung below one extra node named "NONE". Throws `engine::Error`, naming the line, for an
+/// empty tag, a repeated attribute, a tag after one closing tag too many, a text that ends right after CDATA, and
 /// nesting too deep to be anything but an attack on the stack.
 XMLNode read(std::string_view xml);
 

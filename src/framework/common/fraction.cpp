@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/base/text.h"
+#include "engine/reflection/describe.h"
 
 namespace {
 
@@ -88,7 +89,21 @@ int Order(std::int64_t left, std::int64_t right) {
     return (left > right) - (left < right);
 }
 
+struct Halves {
+    static void Describe(engine::TypeBuilder<Halves>& type) {
+        type.Field("_numerator", &Halves::numerator).Field("_denominator", &Halves::denominator);
+    }
+
+    std::int64_t numerator = 0, denominator = 1;
+};
+
 }  // namespace
+
+void ReadContent(const engine::Node& node, engine::Loader& loader, Fraction& fraction) {
+    Halves halves;
+    engine::Read(node, loader, halves);
+    fraction = {halves.numerator, halves.denominator};
+}
 
 const Fraction Fraction::NaN = Indeterminates::NaN;
 const Fraction Fraction::PositiveInfinity = Indeterminates::PositiveInfinity;

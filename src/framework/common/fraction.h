@@ -9,6 +9,11 @@
 
 #include "engine/base/log.h"
 
+namespace engine {
+class Loader;
+class Node;
+}  // namespace engine
+
 /// An overflow, or a conversion that has no answer. The cause is nested in it: see `std::rethrow_if_nested`.
 class FractionException : public engine::Error, public std::nested_exception {
 public:
@@ -98,3 +103,6 @@ private:
     std::int64_t numerator = 0;
     std::int64_t denominator = 1;
 };
+
+/// Content writes the two halves: `{_numerator: 3, _denominator: 4}`.
+void ReadContent(const engine::Node& node, engine::Loader& loader, Fraction& fraction);

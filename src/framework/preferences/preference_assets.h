@@ -75,7 +75,7 @@ public:
     engine::Event<T> OnValueSaved;
 };
 
-/// Writes a value to the plain store without a flush, and announces it: `SetIntInPlayerPrefs`.
+/// Like a plain saver, but leaves the flush to whoever saves next: `SetIntInPlayerPrefs`.
 template <class T>
 class PreferenceSetter : public KeyedPreferenceAsset {
 public:

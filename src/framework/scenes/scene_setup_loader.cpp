@@ -159,20 +159,23 @@ Task SceneSetupLoader::LoadSceneAsynchronouslyCoroutine(RuntimeSceneSetup setup)
 Task SceneSetupLoader::AwaitLeaveToUnload(std::vector<int> sceneIndexes) {
     _counter = static_cast<int>(sceneIndexes.size());
     auto& answers = SceneReadyToUnload->OnEventRaised;
-    const engine::ListenerId counting = answers.AddListener(*this, [this](Ref<Scene> scene) { Count(scene); });
+    const auto silent = std::make_shared<std::vector<Ref<Scene>>>();
+    const engine::ListenerId counting = answers.AddListener(*this, [this, silent](Ref<Scene> scene) {
+        Count(scene);
+        if (scene) std::erase(*silent, scene);
+    });
 
-    std::vector<Ref<Scene>> asked;
     for (const int index : sceneIndexes) {
         const Ref<Scene> scene = Scenes().Find(index);
         if (scene && CanAnswer(*scene)) {
-            asked.push_back(scene);
+            silent->push_back(scene);
         } else {
             Count(scene);
         }
         if (scene) UnloadSceneRequest.Invoke(scene);
     }
-    // One that unloads itself in the meantime will never answer.
-    while (_counter > std::count(asked.begin(), asked.end(), Ref<Scene>())) co_await engine::NextFrame();
+    // One that unloads itself while still silent will never answer.
+    while (_counter > std::count(silent->begin(), silent->end(), Ref<Scene>())) co_await engine::NextFrame();
     answers.RemoveListener(counting);
 }
 

@@ -119,7 +119,7 @@ void WaitForCondition::Cancel() {
 engine::Task WaitForCondition::Watch(WaitData waitData) {
     StartWaiting.Invoke();
     const double deadline = engine::Time().RealNow() + engine::TimeSpan{waitData.Timeout}.TotalSeconds();
-    while (!waitData.Condition()) {
+    while (!waitData.Condition || !waitData.Condition()) {
         if (engine::Time().RealNow() >= deadline) {
             TimedOut.Invoke();
             co_return;

@@ -12,7 +12,7 @@ public:
     static SingletonAttribute Singleton();
 };
 
-/// The one hand-over from other threads to the main thread.
+/// Lets a worker thread, which may touch nothing of the game, leave work for the next frame.
 class MainThreadHelper : public BaseGameobjectSingleton<MainThreadHelper> {
 public:
     static SingletonAttribute Singleton();
@@ -51,6 +51,7 @@ private:
 };
 
 /// Waits, in real time, for the condition of a `WaitData`. Deactivating the object ends the wait without a word.
+/// A wait without a condition just times out.
 class WaitForCondition : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder<WaitForCondition>& type);
