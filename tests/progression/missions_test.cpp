@@ -2,7 +2,11 @@
 
 #include "data/profile/encrypted_player_prefs.h"
 #include "data/profile/player_persistent_data.h"
+#include "engine/platform/preferences.h"
+#include "menus/garage/ui_garage_page.h"
+#include "progression/economy/quorvel_booster.h"
 #include "progression/economy/quorvel_fuel_manager.h"
+#include "progression/economy/quorvel_weekly_challenges.h"
 #include "progression/economy/unlocking_manager.h"
 #include "progression/economy/wallet.h"
 #include "progression/missions/mission_visuals.h"
@@ -14,6 +18,7 @@
 #include "run/control/quorvel_gameplay.h"
 #include "run/spawning/opponent_kinematics.h"
 #include "support/shipped_game.h"
+#include "vehicles/player/player_draft.h"
 #include "vehicles/player/player_kinematics.h"
 
 namespace {
@@ -113,6 +118,97 @@ TEST_F(Missions, DistanceAndTimeCountOnlyWhereTheMissionSays) {
     Car().SetIsOnAir(true);
     stage.Frames(10);
     EXPECT_TRUE(Manager().CurrentTierMission()->Done());
+}
+
+TEST_F(Missions, EachRideAndTheFastLaneCountTheirOwnDistance) {
+    CruiseAlone("usa");
+    const auto completes = [&](const char* id) {
+        DriverMission& mission = Hold(id, Place::USA);
+        stage.Frames();
+        mission.SetCounter(static_cast<float>(mission.checkCounter) - 5);
+        return stage.Until([&] { return mission.Done(); }, 2);
+    };
+    Car().GetComponent<PlayerDraft>()->StartUSADraftAction();
+    EXPECT_TRUE(completes("dm_run_fast_lane_for"));
+    for (const auto& [id, vehicle] : {std::pair("dm_run_with_bigfoot", TruckCargo::Bigfoot),
+                                      {"dm_run_with_tank", TruckCargo::Tank},
+                                      {"dm_run_with_firetruck", TruckCargo::Firetruck},
+                                      {"dm_run_with_ufo", TruckCargo::Ufo},
+                                      {"dm_run_with_plane", TruckCargo::Plane}}) {
+        Board(vehicle);
+        EXPECT_TRUE(completes(id)) << id;
+        Hold("dm_run_fast_lane_for", Place::USA);  // It asks every vehicle for its slipstream.
+        ASSERT_TRUE(stage.Until([] { return !Controller().IsSpecialCarActive(); }));
+    }
+}
+
+TEST_F(Missions, ANewPlayerGetsAnEasyOneUntilTheFirstIsPaid) {
+    StartRun();
+    std::set<std::string> completed;
+    for (int launch = 0; launch < 60 && completed.size() < 4; ++launch) {
+        Manager().Init(false);
+        DriverMission& mission = *Manager().CurrentTierMission();
+        ASSERT_TRUE(mission.id.ends_with("_first"));
+        if (!completed.insert(mission.id).second) continue;
+        Manager().OnInitGameplayTime();
+        mission.SetCounter(static_cast<float>(mission.checkCounter) - 1);
+        Report(mission);
+        EXPECT_TRUE(stage.Until([&] { return mission.Done(); }, 5)) << mission.id;
+    }
+    EXPECT_EQ(completed.size(), 4u);
+
+    Settle(*Manager().CurrentTierMission());
+    Manager().ResetMissionsData();
+    Relaunch();
+    EXPECT_FALSE(Manager().ActiveMissions()[0]->id.ends_with("_first"));
+}
+
+TEST_F(Missions, ProgressAndBoostersOutlastASaveMeButNotABarrierOrANewRun) {
+    DriverMission& mission = Hold("dm_avoid_barriers", Place::NY);
+    QuorvelBooster::Instance()->EquippingBooster(config::BoosterType::DoubleExp, true);
+    CruiseAlone("new_york");
+    EXPECT_GT(mission.Counter(), 50);
+    Manager().Owner().Send("HitBarrier");
+    EXPECT_EQ(mission.Counter(), 0);
+
+    Controller().SetGameplayTime(0.1f);
+    ASSERT_TRUE(stage.Until([] { return Controller().FirstTimeSaveMeShown(); }));
+    const float reached = mission.Counter();
+    Raise("save_me");
+    stage.Seconds(3);
+    EXPECT_GT(mission.Counter(), reached);
+
+    stage.Write("assets/result.yaml", "total: IntVariable");
+    stage.Load("- EndRunMissionsVisuals: {DistanceTravelled: 2345, TotalXPEarned: $result/total}");
+    stage.Frames();
+    EXPECT_EQ(stage.Asset<IntVariable>("result/total").Value, 2 * 234);
+
+    Raise("terminate");
+    Raise("leave");
+    StartRun("new_york");
+    EXPECT_LT(mission.Counter(), reached);
+    EXPECT_EQ(Controller().ExperienceMultiplier(), 1);
+}
+
+TEST_F(Missions, AWishIsUsedOnceAndADiamondNeverComesTwiceRunning) {
+    Hold("dm_jump", Place::Europe);
+    for (const CarId vehicle : {CarId::Tank, CarId::Plane}) UnlockingManager::Instance()->BuySpecialCar(vehicle);
+    Manager().AddMissionTierConstrain(Place::Asia);
+    Manager().UpdateActiveMissions(false);
+    Manager().Init(false);
+
+    int diamonds = 0;
+    bool lastGaveOne = false;
+    for (int round = 0; round < 40; ++round) {
+        EXPECT_EQ(engine::Preferences().GetInt("fstc_id_count"), round == 0) << round;
+        EXPECT_EQ(engine::Preferences().GetInt("fssvc_id_count"), std::clamp(3 - round, 0, 2)) << round;
+        Manager().BuyCurrentTierMission();
+        Settle(*Manager().CurrentTierMission());
+        const bool givesOne = Manager().CurrentTierMission()->DiamondRewardActive();
+        EXPECT_FALSE(givesOne && lastGaveOne);
+        diamonds += lastGaveOne = givesOne;
+    }
+    EXPECT_GT(diamonds, 0);
 }
 
 TEST_F(Missions, ACarThatIsShotOrBeamedUpCountsOnce) {
@@ -249,6 +345,22 @@ TEST_F(Rewards, RanksListWhatIsLockedAndALevelBoughtEarlyGivesDiamonds) {
     const auto pack = static_cast<float>(bonuses.IsConsumableBounsAvailable()->quantity);
     bonuses.TakeConsumableBonusReward();
     EXPECT_EQ(profile.Coins(), coins + pack);
+    const auto holdings = [&] {
+        const QuorvelFuelManager& tank = *QuorvelFuelManager::Get();
+        return glm::ivec4(tank.Fuel(), profile.ExtraSpin(), profile.Diamonds(), tank.IsFuelFreezeActive());
+    };
+    const glm::ivec4 before = holdings();
+    for (int level = 3; level <= 10; ++level) {
+        profile.SetLevel(level);
+        bonuses.TakeConsumableBonusReward();
+    }
+    EXPECT_EQ(holdings() - before, glm::ivec4(6, 3, 10, 1));
+    const auto next = bonuses.GetNextConsumableBonusQuantityAndLevel(*bonuses.GetCurrentConsumableBonus(2));
+    EXPECT_EQ(next, (std::array{1000 + 6 * 500, 6 * 3})) << "five were taken";
+    bonuses.SaveConsumables();
+    bonuses.LoadConsumables(2);
+    EXPECT_EQ(bonuses.GetConsumableBonusList().back().type, config::ConsumableType::FuelPack);
+
     bonuses.OnSpecialVehicleBought(10);
     EXPECT_EQ(bonuses.GetCurrentConsumableBonus(10)->type, config::ConsumableType::OnlyDiamonds);
     EXPECT_EQ(bonuses.GetCurrentConsumableBonus(10)->quantity, bonuses.GetDiamondsForLevelUp(10));
@@ -267,6 +379,7 @@ TEST_F(Rewards, TheDailyCalendarGivesEachCarOnceAndSurvivesADamagedEntry) {
         daily.Initialize();
         daily.AssignDailyBonusReward(-1, &car);
         EXPECT_TRUE(profile.GetPlayerData(expected).canBeBought);
+        EXPECT_EQ(UIGaragePage::lastWonCarId(), expected);
     }
     daily.Initialize();
     daily.AssignDailyBonusReward(-1, &car);
@@ -275,6 +388,19 @@ TEST_F(Rewards, TheDailyCalendarGivesEachCarOnceAndSurvivesADamagedEntry) {
     const int fuel = QuorvelFuelManager::Get()->Fuel();
     daily.AssignDailyBonusReward(1);
     EXPECT_EQ(QuorvelFuelManager::Get()->Fuel(), fuel + daily.GetDailyBonusReward(2)->quantity);
+
+    const config::DailyBonusData boost{config::DailyBonus::Boost, 1};
+    daily.AssignDailyBonusReward(0, &boost);
+    EXPECT_TRUE(QuorvelBooster::Instance()->IsBoosterEquipped(daily.CurrentRewardBooster()));
+    EXPECT_EQ(Prefs::GetString("nextBoosterToWin"), "");
+}
+
+TEST_F(Rewards, TheShippedGameKeepsItsWeekThroughARestart) {
+    const auto week = [] { return Controller().GetComponent<QuorvelWeeklyChallenges>(); };
+    week()->UpdateWeeklyChallenges(1200, 0);
+    Relaunch();
+    EXPECT_EQ(std::pair(week()->WeeklyMeters().currentValue, week()->WeeklyMeters().goalValue),
+              std::pair(1200, 140000));
 }
 
 }  // namespace

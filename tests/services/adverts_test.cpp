@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <fstream>
 #include <thread>
 
 #include "data/profile/player_persistent_data.h"
@@ -17,6 +18,7 @@
 #include "support/game_data.h"
 #include "support/loopback_server.h"
 #include "support/scripted_platform.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -194,7 +196,8 @@ protected:
     Pictures() {
         device->kind = engine::DeviceKind::Android;
         engine::Provide<engine::Device>(device);
-        server.Serve("/good.jpg", engine::Bitmap(12, 10).EncodePng());
+        std::ifstream poster(test::SourceDir() / "tests/services/poster.jpg", std::ios::binary);
+        server.Serve("/good.jpg", std::string(std::istreambuf_iterator<char>(poster), {}));
         server.Serve("/junk.jpg", "no picture");
         server.Serve("/huge.jpg", std::string(9 << 20, 'x'));
     }
@@ -274,6 +277,7 @@ TEST_F(Pictures, ABillboardChangesOnlyOnceTheImpressionIsCounted) {
         {good + " img src=\\'http://open", "not found"},
         {script(server.Address("/junk.jpg"), count), "Error getting Image"},
         {script(server.Address("/huge.jpg"), count), "Error getting Image"},
+        {script("file:///http/poster.jpg", count), "Error getting Image"},
         {script(good, "file:///etc/hostname"), "Error tracking impression"},
         {script(good, server.Address("/missing")), "Error tracking impression"},
     };
@@ -288,7 +292,12 @@ TEST_F(Pictures, ABillboardChangesOnlyOnceTheImpressionIsCounted) {
     server.Serve("/tag", script(good, count));
     billboard.EnablePolling = true;
     test::AwaitNetwork(stage, [&] { return !first; });
-    EXPECT_TRUE(shown());
+    const auto second = shown();
+    EXPECT_EQ(second->Width(), 12);
+
+    engine::Destroy(std::exchange(billboard.AdMaterial, engine::Assets().Create<engine::Material>()));
+    billboard.StartTask(billboard.GetAdImage());
+    test::AwaitNetwork(stage, [&] { return shown() && !second; });
 }
 
 }  // namespace

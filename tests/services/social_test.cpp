@@ -4,10 +4,13 @@
 #include "engine/canvas/label.h"
 #include "services/native/objc_dispatcher.h"
 #include "services/native/quorvel_logger.h"
+#include "services/social/quorvel_fb_friends_spawner.h"
+#include "services/social/quorvel_ingame_hi_score_check.h"
 #include "services/social/social_services.h"
 #include "services/social/social_widgets.h"
 #include "support/scripted_platform.h"
-#include "support/stage.h"
+#include "support/shipped_game.h"
+#include "ui/core/ui_manager.h"
 
 namespace {
 
@@ -124,6 +127,55 @@ TEST_F(Social, OneButtonSignsInAndOutAndItsLabelStopsCounting) {
         stage.Get<engine::Button>("Account").Click();
         EXPECT_EQ(services->pendingSignIns.size(), 1u);
     }
+}
+
+TEST_F(Social, StepsTowardAnAchievementReportNothing) {
+    Launch();
+    stage.Load("[{name: Prize, IncrementalGooglePlayAchievement: {_achievementName: first, _target: 1}}]");
+    stage.Frames(2);
+    stage.Object("Prize").Send("IncrementTarget", {}, engine::Receiver::Required);
+    stage.Frames(2);
+    EXPECT_EQ(engine::Shared<engine::GameServices>().Progress("prize-1"), 0);
+}
+
+using Friends = test::ShippedGame;
+
+TEST_F(Friends, AMarkerStandsAheadUntilItIsLeftBehind) {
+    stage.Write("templates/marker.yaml", "{name: Marker, FriendMarkerBehaviour: {}}");
+    QuorvelFBFriendsSpawner& spawner = *Controller().GetComponent<QuorvelFBFriendsSpawner>();
+    const auto markers = [] { return engine::FindComponents<FriendMarkerBehaviour>(); };
+    spawner.friendMarkerRef = stage.Asset<engine::SceneObject>("templates/marker");
+    spawner.PlaceFriendMarker("with no car on the road");
+    spawner.DestroyAll();
+
+    CruiseAlone();
+    EXPECT_TRUE(markers().empty());
+    EXPECT_FALSE(QuorvelIngameHiScoreCheck::Instance()->IsInGameplay());
+    const float start = Car().Owner().Position().z;
+    spawner.PlaceFriendMarker("robin");
+    EXPECT_NEAR(markers().at(0)->Owner().Position().z, start + 300, 0.1f);
+    ASSERT_TRUE(stage.Until([&] { return markers().empty(); }));
+    EXPECT_NEAR(Car().Owner().Position().z, start + 330, 3);
+
+    spawner.PlaceFriendMarker("robin");
+    spawner.DestroyAll();
+    stage.Frames();
+    EXPECT_TRUE(markers().empty());
+}
+
+TEST(GameCenterPopup, AsksForBothListsAndCloses) {
+    test::Stage stage;
+    stage.Start("classic");
+    ASSERT_TRUE(stage.Until([&] { return stage.Object("StartPage").IsActive(); }));
+    stage.Load("[{name: Lists, UIPopup: {}, UIGameCenterPopup: {}}]");
+    stage.Frames();
+    UIManager::Get()->PushPopup("Lists", true);
+    ASSERT_TRUE(UIManager::Get()->IsPopupInStack("Lists"));
+    stage.Object("Lists").Send("Signal_OnLeaderboardRelease");
+    stage.Object("Lists").Send("Signal_OnAchievementsRelease");
+    stage.Object("Lists").Send("Signal_OnCloseRelease");
+    EXPECT_EQ(stage.log.Count("LEADERBOARD: ") + stage.log.Count("ACHIEVEMENTS: "), 2);
+    EXPECT_FALSE(UIManager::Get()->IsPopupInStack("Lists"));
 }
 
 TEST(Leaderboard, PositionsReadAsEnglishOrdinals) {

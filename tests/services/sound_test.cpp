@@ -14,6 +14,7 @@
 #include "services/sound/quorvel_sounds_manager.h"
 #include "services/sound/sounds_manager.h"
 #include "support/hearing.h"
+#include "support/shipped_game.h"
 #include "vehicles/player/player_kinematics.h"
 
 namespace {
@@ -248,6 +249,28 @@ TEST_F(GameSounds, TheEnginesPitchFollowsTheSpeed) {
     Director().bgVolumeControl(true);
     stage.Seconds(2);
     EXPECT_FLOAT_EQ(Playing("tone").at(0)->Volume(), 0.1f);
+}
+
+using ShippedSounds = test::ShippedGame;
+
+TEST_F(ShippedSounds, EveryRunHasItsPlacesMusicAndAnEngineAndAPauseStopsBoth) {
+    for (const char* place : {"europe", "asia", "asia", "new_york", "usa"}) {
+        SCOPED_TRACE(place);
+        StartRun(place);
+        stage.Seconds(2);
+        EXPECT_EQ(Playing(place).size(), 1);
+        ASSERT_EQ(Playing("engine").size(), 1);
+        EXPECT_EQ(Playing("engine")[0]->Volume(), 1);
+        Raise("pause");
+        EXPECT_TRUE(Playing("").empty());
+        Raise("resume");
+        stage.Seconds(4);
+        EXPECT_EQ(Playing(place).size() + Playing("engine").size(), 2);
+        Raise("terminate");
+        Raise("leave");
+        stage.Seconds(1);
+        EXPECT_EQ(Playing(place).size() + Playing("engine").size(), 0);
+    }
 }
 
 TEST(SoundsManager, SwitchesAtOnceAndHoldsWhatStartsInAPause) {

@@ -1,8 +1,10 @@
 #include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "racing_stage.h"
+#include "services/sound/vehicle_sounds.h"
 #include "vehicles/player/follow_vehicle_classic.h"
 #include "vehicles/racing/vehicle/simple_vehicle.h"
 #include "vehicles/racing/vehicle/vehicle_physics.h"
@@ -143,6 +145,44 @@ TEST_F(RacingVehicle, ASkidMarksTheRoadSmokesAndSqueals) {
     EXPECT_GT(stage.Get<engine::MeshRenderer>("RearLeft_pl").LocalBounds().Max().z, 15);
     EXPECT_LT(stage.Get<engine::MeshRenderer>("FrontLeft_pl").LocalBounds().Max().z, 1);
     EXPECT_NEAR(stage.Object("Shadow").Position().y, 0.05f, 0.01f);
+}
+
+TEST_F(RacingVehicle, ACrashIsHeardAfterAQuietSecondAndNitroOnlyOnTheMove) {
+    Place(R"(from: racing/roadster,
+             VehicleSounds: {nitroLoopClip: $sounds/vehicles/wind.wav, impactClips: [$sounds/run/crash_1.wav],
+                             ricochetClips: [$sounds/run/wood_hit.wav]})",
+          "{name: ramp_1}");
+    const auto sourceOf = [](std::string_view clip) {
+        const auto sources = engine::FindComponents<engine::AudioSource>();
+        return *std::ranges::find_if(
+            sources, [&](auto source) { return source->Clip() && source->Clip()->Name().starts_with(clip); });
+    };
+    VehicleSounds& sounds = stage.Get<VehicleSounds>("Car");
+    const struct {
+        double wait;
+        const char* other;
+        engine::Vec3 velocity;
+        bool heard;
+    } contacts[] = {{0, "ramp_1", {9, 0, 0}, false},   {0, "Ground", {9, 0, 0}, true},
+                    {0.8, "Ground", {9, 0, 0}, false}, {0.8, "Ground", {9, 0, 0}, false},
+                    {1.1, "Ground", {9, 2, 0}, false}, {1.1, "Ground", {9, 0, 0}, true}};
+    for (int row = 0; const auto& contact : contacts) {
+        stage.Seconds(contact.wait);
+        sounds.OnCollision({.object = stage.Object(contact.other), .relativeVelocity = contact.velocity});
+        EXPECT_EQ(sourceOf("crash")->IsPlaying(), contact.heard) << row++;
+        sourceOf("crash")->Stop();
+    }
+    sounds.Shooted();
+    EXPECT_TRUE(sourceOf("wood_hit")->IsPlaying());
+
+    for (const float speed : {0.0f, 20.0f}) {
+        Body().SetVelocity({0, 0, speed});
+        Car().engineNitroPower = 1;
+        stage.Frames(3);
+        EXPECT_EQ(sourceOf("wind")->IsPlaying(), speed > 0);
+    }
+    sounds.ResetSounds();
+    EXPECT_FALSE(sourceOf("wind")->IsPlaying());
 }
 
 TEST_F(RacingVehicle, TheSimpleOneRestsDrivesByTheKeysAndRightsItself) {

@@ -7,7 +7,6 @@
 #include "menus/garage/garage_support.h"
 #include "menus/popups/ui_new_missions_panel.h"
 #include "progression/economy/quorvel_fuel_manager.h"
-#include "progression/missions/quorvel_daily_bonus_manager.h"
 #include "progression/missions/quorvel_single_run_missions.h"
 #include "run/control/quorvel_gameplay.h"
 #include "services/sound/quorvel_interface_sounds.h"
@@ -133,9 +132,6 @@ int& UIGaragePage::SelectedIndex() const {
 
 void UIGaragePage::OnCreate() {
     if (const auto follower = hud::Tagged<FollowCharacter>("MainCamera")) backupFOV = follower->CurrentFov();
-    if (const auto dailyBonus = QuorvelDailyBonusManager::Get()) {
-        dailyBonus->onCarAwarded.AddListener(*this, [](CarId car) { lastWonCarId() = car; });
-    }
 }
 
 void UIGaragePage::InitializePage() {

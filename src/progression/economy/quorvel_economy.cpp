@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "core/util/asserts.h"
+#include "core/objects/unique_instance.h"
 #include "data/config/quorvel_data_loader.h"
 #include "engine/base/text.h"
 #include "engine/engine.h"
@@ -20,10 +20,6 @@ namespace {
 
 constexpr int kPriceStep = 100;
 constexpr int kDiscountedPriceStep = 50;
-
-struct Registration {
-    engine::Ref<QuorvelEconomy> instance;
-};
 
 struct Upgrade {
     int currentLevel;
@@ -66,12 +62,11 @@ float SpecialVehicleMultiplier(CarId carId) {
 }  // namespace
 
 engine::Ref<QuorvelEconomy> QuorvelEconomy::Instance() {
-    return engine::Shared<Registration>().instance;
+    return Qel::Core::UniqueInstance<QuorvelEconomy>::Get();
 }
 
 void QuorvelEconomy::OnCreate() {
-    Qel::Core::Asserts::Assert(!Instance(), "there is a QuorvelEconomy already");
-    engine::Shared<Registration>().instance = this;
+    Qel::Core::UniqueInstance<QuorvelEconomy>::Register(*this);
     engine::KeepAcrossScenes(Owner());
     avgCoinsForRun = Tuning().GetAvgCoinsForRun();
     avgXPForRun = Tuning().GetAvgXPForRun();

@@ -1,19 +1,12 @@
 #include "progression/missions/quorvel_achievements.h"
 
+#include "core/objects/unique_instance.h"
 #include "core/util/asserts.h"
 #include "data/profile/encrypted_player_prefs.h"
 #include "engine/engine.h"
 
 namespace Prefs = EncryptedPlayerPrefs;
 using Qel::Core::Asserts::Assert;
-
-namespace {
-
-struct Only {
-    engine::Ref<QuorvelAchievements> instance;
-};
-
-}  // namespace
 
 ENGINE_TYPE(QuorvelAchievements);
 ENGINE_ENUM(QuorvelAchievements::AchievementType, BUY_SPECIAL_VEHICLE, MAX_OUT_SPECIAL_VEHICLE, BUY_CAR, MAX_OUT_CAR,
@@ -71,12 +64,11 @@ void QuorvelAchievements::Describe(engine::TypeBuilder<QuorvelAchievements>& typ
 }
 
 engine::Ref<QuorvelAchievements> QuorvelAchievements::Instance() {
-    return engine::Shared<Only>().instance;
+    return Qel::Core::UniqueInstance<QuorvelAchievements>::Get();
 }
 
 void QuorvelAchievements::OnCreate() {
-    Assert(!Instance());
-    engine::Shared<Only>().instance = this;
+    Qel::Core::UniqueInstance<QuorvelAchievements>::Register(*this);
 }
 
 QuorvelAchievements::Achievement* QuorvelAchievements::GetAchievement(AchievementType type) {

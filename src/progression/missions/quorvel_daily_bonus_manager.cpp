@@ -5,6 +5,7 @@
 #include "data/profile/player_persistent_data.h"
 #include "data/time/quorvel_sessions_manager.h"
 #include "engine/engine.h"
+#include "menus/garage/ui_garage_page.h"
 #include "progression/economy/quorvel_booster.h"
 #include "progression/economy/quorvel_fuel_manager.h"
 #include "progression/missions/quorvel_rank_manager.h"
@@ -26,8 +27,7 @@ constexpr BoosterType kFirstPack = BoosterType::SurprisePack;
 ENGINE_TYPE(QuorvelDailyBonusManager);
 
 void QuorvelDailyBonusManager::Describe(engine::TypeBuilder<QuorvelDailyBonusManager>& type) {
-    type.Field("onCarAwarded", &QuorvelDailyBonusManager::onCarAwarded)
-        .Method("OnDailyBonusSessionBegin", &QuorvelDailyBonusManager::OnDailyBonusSessionBegin)
+    type.Method("OnDailyBonusSessionBegin", &QuorvelDailyBonusManager::OnDailyBonusSessionBegin)
         .Method("Initialize", &QuorvelDailyBonusManager::Initialize)
         .Method("TestDailyBonus", &QuorvelDailyBonusManager::TestDailyBonus);
 }
@@ -109,7 +109,7 @@ void QuorvelDailyBonusManager::Grant(const DailyBonusData& reward) {
             return Prefs::SetString(kNextBoosterKey, "");
         case DailyBonus::SpecialCar:
             if (nextCarToWin == CarId::None) return;
-            onCarAwarded.Invoke(nextCarToWin);
+            UIGaragePage::lastWonCarId() = nextCarToWin;
             profile.GetPlayerData(nextCarToWin).UnlockCar();
             return Prefs::SetString(kNextCarKey, "");
         case DailyBonus::Mistery: return;  // The popup draws the prize and passes it in.

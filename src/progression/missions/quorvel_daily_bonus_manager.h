@@ -61,8 +61,6 @@ public:
 
     std::string streakType = "none";  ///< The streak popup records "lost" or "bought".
     int streakDays = 0;
-    /// For the garage, which remembers the car that was won last.
-    engine::Event<config::CarId> onCarAwarded;
 
 private:
     void ChooseNextBooster();

@@ -17,8 +17,24 @@ namespace {
 constexpr auto kNowhere = std::string_view::npos;
 
 /// The pictures that came from the server, each kept for as long as a material shows it.
-struct ShownPictures {
-    std::map<const engine::Material*, engine::Ref<engine::Texture>> byMaterial;
+class ShownPictures {
+public:
+    void Add(engine::Ref<engine::Material> material, engine::Ref<engine::Texture> picture) {
+        std::erase_if(shown, [&](const Entry& entry) {
+            const bool unused = !entry.material || entry.material == material;
+            if (unused) engine::Destroy(entry.picture);
+            return unused;
+        });
+        shown.push_back({material, picture});
+    }
+
+private:
+    struct Entry {
+        engine::Ref<engine::Material> material;
+        engine::Ref<engine::Texture> picture;
+    };
+
+    std::vector<Entry> shown;
 };
 
 std::size_t FindIgnoringCase(std::string_view text, std::string_view lowerCaseToken) {
@@ -131,7 +147,7 @@ void AdTagManager::ShowPicture(engine::Bitmap picture) {
     picture.SetSampling({.mipmaps = true});
     const auto texture = engine::Assets().Create<engine::Texture>(std::move(picture));
     AdMaterial->SetTexture(engine::kMainTexture, texture);
-    engine::Destroy(std::exchange(engine::Shared<ShownPictures>().byMaterial[AdMaterial.Get()], texture));
+    engine::Shared<ShownPictures>().Add(AdMaterial, texture);
 }
 
 void AdTagManager::Fail(std::string message) {

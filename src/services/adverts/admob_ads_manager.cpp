@@ -69,10 +69,10 @@ std::string AdmobAdsSettings::RewardedInterstitialId() const {
 void AdvertSlot::Fill(engine::AdvertRequest request,
                       const std::function<std::unique_ptr<engine::Advert>(engine::AdvertEvents)>& create) {
     Release();
-    loadRequest = std::move(request);
     std::shared_ptr<engine::Advert> made = create(Reports());
     const std::lock_guard lock(advertMutex);
     advert = std::move(made);
+    loadRequest = std::move(request);
 }
 
 void AdvertSlot::Release() {
@@ -114,7 +114,7 @@ void AdvertSlot::Load() {
     if (loading.exchange(true)) {
         return engine::Log("{} {} ad is already being loaded.", kind == Kind::Interstitial ? "An" : "A", Name());
     }
-    current->Load(loadRequest);
+    current->Load(Request());
     if (kind == Kind::Banner) current->Hide();
 }
 
@@ -141,6 +141,11 @@ std::string_view AdvertSlot::Name() const {
 std::shared_ptr<engine::Advert> AdvertSlot::Advert() const {
     const std::lock_guard lock(advertMutex);
     return advert;
+}
+
+engine::AdvertRequest AdvertSlot::Request() const {
+    const std::lock_guard lock(advertMutex);
+    return loadRequest;
 }
 
 bool AdvertSlot::CanChangeEvents(std::string_view verb) const {

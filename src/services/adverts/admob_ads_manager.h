@@ -87,13 +87,14 @@ public:
 private:
     std::string_view Name() const;
     std::shared_ptr<engine::Advert> Advert() const;
+    engine::AdvertRequest Request() const;
     bool CanChangeEvents(std::string_view verb) const;
     engine::AdvertEvents Reports();
 
     const Kind kind;
     std::atomic<bool> loading = false;
+    mutable std::mutex advertMutex;  ///< Guards what follows.
     engine::AdvertRequest loadRequest;
-    mutable std::mutex advertMutex;
     std::shared_ptr<engine::Advert> advert;
 };
 

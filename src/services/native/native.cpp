@@ -1,4 +1,4 @@
-#include "core/util/asserts.h"
+#include "core/objects/unique_instance.h"
 #include "engine/base/text.h"
 #include "engine/engine.h"
 #include "services/native/objc_dispatcher.h"
@@ -7,36 +7,22 @@
 ENGINE_TYPE(ObjCDispatcher);
 ENGINE_TYPE(QuorvelLogger);
 
-namespace {
-
+using Qel::Core::UniqueInstance;
 using std::to_string;
-
-template <class T>
-struct Only {
-    engine::Ref<T> instance;
-};
-
-template <class T>
-void BecomeTheOnly(T& component) {
-    Qel::Core::Asserts::Assert(!engine::Shared<Only<T>>().instance);
-    engine::Shared<Only<T>>().instance = component;
-}
-
-}  // namespace
 
 void ObjCDispatcher::Describe(engine::TypeBuilder<ObjCDispatcher>& type) {
     type.Method("dispatch", &ObjCDispatcher::dispatch);
 }
 
 engine::Ref<ObjCDispatcher> ObjCDispatcher::Instance() {
-    if (const auto instance = engine::Shared<Only<ObjCDispatcher>>().instance) return instance;
+    if (const auto instance = UniqueInstance<ObjCDispatcher>::Get()) return instance;
     engine::SceneObject& host = *engine::CreateObject("__objcdispatcher");
     engine::KeepAcrossScenes(host);
     return host.AddComponent<ObjCDispatcher>();
 }
 
 void ObjCDispatcher::OnCreate() {
-    BecomeTheOnly(*this);
+    UniqueInstance<ObjCDispatcher>::Register(*this);
 }
 
 void ObjCDispatcher::dispatch(const std::string& message) {
@@ -52,11 +38,11 @@ void QuorvelLogger::Describe(engine::TypeBuilder<QuorvelLogger>& type) {
 }
 
 engine::Ref<QuorvelLogger> QuorvelLogger::Instance() {
-    return engine::Shared<Only<QuorvelLogger>>().instance;
+    return UniqueInstance<QuorvelLogger>::Get();
 }
 
 void QuorvelLogger::OnCreate() {
-    BecomeTheOnly(*this);
+    UniqueInstance<QuorvelLogger>::Register(*this);
 }
 
 auto QuorvelLogger::LogBuy(std::string category, std::string id, int owned, int nuggets, int rank) const -> Parameters {

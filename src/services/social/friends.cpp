@@ -1,4 +1,4 @@
-#include "core/util/asserts.h"
+#include "core/objects/unique_instance.h"
 #include "engine/engine.h"
 #include "run/control/quorvel_tutorial_manager.h"
 #include "run/spawning/quorvel_utils.h"
@@ -10,10 +10,6 @@ namespace {
 
 constexpr float kMarkerMetersAhead = 200;
 constexpr float kMarkerUnitsBehind = 30;
-
-struct Only {
-    engine::Ref<QuorvelIngameHiScoreCheck> instance;
-};
 
 }  // namespace
 
@@ -27,12 +23,11 @@ void QuorvelIngameHiScoreCheck::Describe(engine::TypeBuilder<QuorvelIngameHiScor
 }
 
 engine::Ref<QuorvelIngameHiScoreCheck> QuorvelIngameHiScoreCheck::Instance() {
-    return engine::Shared<Only>().instance;
+    return Qel::Core::UniqueInstance<QuorvelIngameHiScoreCheck>::Get();
 }
 
 void QuorvelIngameHiScoreCheck::OnCreate() {
-    Qel::Core::Asserts::Assert(!Instance());
-    engine::Shared<Only>().instance = this;
+    Qel::Core::UniqueInstance<QuorvelIngameHiScoreCheck>::Register(*this);
     engine::KeepAcrossScenes(Owner());
 }
 
@@ -67,7 +62,9 @@ void QuorvelFBFriendsSpawner::DestroyAll() {
 }
 
 void QuorvelFBFriendsSpawner::PlaceFriendMarker(const std::string&) {
-    const float z = player->Owner().Position().z + kMarkerMetersAhead / QuorvelUtils::ToQuorvelMeters;
+    const engine::Ref<PlayerKinematics> car = player.Find();
+    if (!car || !friendMarkerRef) return;
+    const float z = car->Owner().Position().z + kMarkerMetersAhead / QuorvelUtils::ToQuorvelMeters;
     usedMarkers.push_back(engine::Clone(*friendMarkerRef, {0, 0, z}, {}));
 }
 

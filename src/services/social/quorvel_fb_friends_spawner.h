@@ -18,6 +18,7 @@ public:
 
     void Initialize() { usedMarkers.clear(); }
     void DestroyAll();
+    /// Does nothing without a car or a marker to copy.
     void PlaceFriendMarker(const std::string& facebookId);
 
     engine::Ref<engine::SceneObject> friendMarkerRef;

@@ -1,20 +1,12 @@
 #include "services/social/quorvel_social.h"
 
-#include "core/util/asserts.h"
+#include "core/objects/unique_instance.h"
 #include "engine/engine.h"
 #include "ui/core/ui_manager.h"
 #include "ui/hud/hud_support.h"
 
 ENGINE_TYPE(QuorvelSocial);
 ENGINE_TYPE(UIGameCenterPopup);
-
-namespace {
-
-struct Only {
-    engine::Ref<QuorvelSocial> instance;
-};
-
-}  // namespace
 
 void QuorvelSocial::Describe(engine::TypeBuilder<QuorvelSocial>& type) {
     type.Method("ReportAchievementDone", &QuorvelSocial::ReportAchievementDone)
@@ -23,12 +15,11 @@ void QuorvelSocial::Describe(engine::TypeBuilder<QuorvelSocial>& type) {
 }
 
 engine::Ref<QuorvelSocial> QuorvelSocial::Instance() {
-    return engine::Shared<Only>().instance;
+    return Qel::Core::UniqueInstance<QuorvelSocial>::Get();
 }
 
 void QuorvelSocial::OnCreate() {
-    Qel::Core::Asserts::Assert(!Instance());
-    engine::Shared<Only>().instance = this;
+    Qel::Core::UniqueInstance<QuorvelSocial>::Register(*this);
     engine::KeepAcrossScenes(Owner());
 }
 

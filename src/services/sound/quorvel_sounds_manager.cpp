@@ -109,6 +109,8 @@ void QuorvelSoundsManager::ToggleSoundsOnOff() {
 }
 
 void QuorvelSoundsManager::OnPause() {
+    // Every run makes a new car, with new sources.
+    std::erase_if(pauseRecords, [](const auto& entry) { return !entry.second.source; });
     RememberMusicTime();
     const bool keepPlaying = IsTutorialRunning();
     for (const sound::Source& source : ActiveSources()) {
@@ -144,8 +146,8 @@ void QuorvelSoundsManager::PauseMusicForced() {
     }
 }
 
-void QuorvelSoundsManager::Record(const engine::AudioSource& source) {
-    pauseRecords[source.InstanceId()] = {source.IsPlaying(), source.Position()};
+void QuorvelSoundsManager::Record(engine::AudioSource& source) {
+    pauseRecords[source.InstanceId()] = {source, source.IsPlaying(), source.Position()};
 }
 
 void QuorvelSoundsManager::RememberMusicTime() {

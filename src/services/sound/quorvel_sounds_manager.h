@@ -47,12 +47,13 @@ public:
 
 private:
     struct PauseRecord {
+        engine::Ref<engine::AudioSource> source;
         bool wasPlaying = false;
         float position = 0;
     };
 
     bool IsMusic(const engine::AudioSource& source) const { return musicClip && source.Clip() == musicClip; }
-    void Record(const engine::AudioSource& source);
+    void Record(engine::AudioSource& source);
     void RememberMusicTime();
     void PauseSource(engine::AudioSource& source) const;
 

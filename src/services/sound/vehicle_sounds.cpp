@@ -72,9 +72,10 @@ void VehicleSounds::Describe(engine::TypeBuilder<VehicleSounds>& type) {
 void VehicleSounds::Init() {
     vehiclePhysics = GetComponent<VehiclePhysics>();
     for (int wheel = 0; wheel < kWheelCount; ++wheel) {
-        engine::SceneObject& graphics = *vehiclePhysics->GetWheelGraphics(wheel);
+        const engine::Ref<engine::SceneObject> graphics = vehiclePhysics->GetWheelGraphics(wheel);
+        engine::SceneObject& holder = graphics ? *graphics : Owner();
         sources.push_back(
-            StartSilently(Ranged(sound::AddLoopingSource(graphics, sound::ClampedClip(slideClips, 0)), 10, 30)));
+            StartSilently(Ranged(sound::AddLoopingSource(holder, sound::ClampedClip(slideClips, 0)), 10, 30)));
     }
     const float highestRpm = vehiclePhysics->parts.engine.rpmLimit + kRpmOverLimit;
     engineSoundDatas.push_back(

@@ -56,11 +56,16 @@ TEST_F(PanelsTest, ACarIsBoughtOnceAndThenUpgradedAsFarAsTheCoinsGo) {
 }
 
 TEST_F(PanelsTest, ASpecialVehicleIsBoughtOnceAndUpgradedToItsTop) {
+    stage.Write("assets/v.yaml", "chosen: {GameEventSpecialVehicleStats: {}}");
     stage.Load(R"(
       - name: Panel
-        SpecialVehicleStatsVisuals: {CurrentStats: $e/tank, _upgradeWallet: $e/coins, _lockedVisuals: Lock}
+        GameEventListenerSpecialVehicleStats: {GameEvent: $v/chosen, Response: {call: SetSpecialVehicleStats}}
+        SpecialVehicleStatsVisuals: {_upgradeWallet: $e/coins, _lockedVisuals: Lock}
         children: [{name: Lock}]
     )");
+    Press("IncreaseDuration");
+    EXPECT_TRUE(stage.log.TakeError("no CurrentStats"));
+    stage.Asset<GameEventSpecialVehicleStats>("v/chosen").RaiseEvent(stage.Asset<SpecialVehicleStats>("e/tank"));
     WalletOf("coins").Set(1000);
     for (int press = 0; press < 4; ++press) {
         Press("IncreaseDuration");

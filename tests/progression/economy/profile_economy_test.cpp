@@ -31,6 +31,9 @@ constexpr const char* kTuning = R"(<config version="1">
     <Firetruck unlock_xp_level="5" price="30" multiplier="1"/> <Ufo unlock_xp_level="8" price="45" multiplier="1"/>
     <Plane unlock_xp_level="12" price="60" multiplier="1"/>
   </special_cars>
+  <save_me>
+    <Duration seconds="6"/> <Cost diamonds="2,4"/> <Time multiplier="0.5005" upgrade="2" seconds="15"/>
+  </save_me>
   <boosts>
     <Turbo multiplier="0.5"/> <Shield multiplier="0.25"/> <SpecialCar multiplier="1"/> <MoreCheckpointTime multiplier="1"/>
     <DoubleCoins value="2"/> <DoubleExp value="3"/> <SurprisePack value="30"/> <MultiplePack value="60"/>
@@ -96,6 +99,7 @@ TEST_F(ProfileEconomyTest, PricesGrowFromTheAverageRun) {
     EXPECT_EQ(economy.GetCarUpgradeCost({.carId = CarId::Car_1_europe, .acceleration = 1}, "acceleration"), 2200);
     EXPECT_EQ(economy.GetCarUpgradeCost({.carId = CarId::Car_1_american, .maxSpeed = 3}, "maxSpeed"), 6900);
     EXPECT_EQ(economy.GetCarUpgradeCost({.carId = CarId::Car_2_american, .turboSpeed = 3}, "turboSpeed"), 5900);
+    EXPECT_EQ(economy.GetSaveMeCost(config::SaveMeButtonType::Time), 500);
     EXPECT_EQ(economy.GetMissionData(2).cost, 1100);
     EXPECT_EQ(economy.GetMissionData(2).rewardXP, 2200);
 

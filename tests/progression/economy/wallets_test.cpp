@@ -35,6 +35,13 @@ TEST_F(WalletTest, AChangeBeforeAnyReadStartsFromTheSavedBalance) {
     EXPECT_EQ(stage.Asset<IntVariable>("e/coinCount").Value, -50);
 }
 
+TEST_F(WalletTest, ARewardCanBeAnEventThatPaysAnother) {
+    stage.Write("assets/r.yaml", "{won: {GameEvent: {}}, prize: {GameEventReward: {GameEvent: $r/won}}}");
+    stage.Load("- GameEventListener: {GameEvent: $r/won, ZentraEvent: {target: $e/sack, call: Invoke}}");
+    stage.Asset<ICallable>("r/prize").Invoke();
+    EXPECT_EQ(Coins(), 800);
+}
+
 class ShopTest : public test::EconomyStage {
 protected:
     ShopButton& OpenShop() {
