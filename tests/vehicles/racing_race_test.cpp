@@ -78,6 +78,7 @@ TEST_F(RacingCircuit, BothKindsRaceThreeLapsBrakeForCornersAndAreRanked) {
         EXPECT_EQ(finishers.at(Race(record.car).position - 1), record.car);
     }
     EXPECT_GT(records[0].stepsBrakingEarly, 50);
+    EXPECT_GT(records[1].stepsBrakingEarly, 50);
     EXPECT_EQ(finishers.back(), "Slow");
     EXPECT_EQ(respawns->requests, 0) << "the start line is no falling back";
 }
@@ -123,6 +124,7 @@ TEST_F(RacingCircuit, ADriverNeedsNeitherWingsNorARoad) {
     stage.Get<VehiclePhysics>("Fast").parts.wings.clear();
     EXPECT_NEAR(Driver("Fast").GetBrakeDistance(30, 10, 1), 800 / (2 * 9.81f), 0.01f);
     EXPECT_NEAR(Driver("Fast").GetLimitSpeed(stage.Get<Token>("Turn1"), 1), std::sqrt(40 * 9.81f), 0.01f);
+    EXPECT_NEAR(Driver("Arcade").GetBrakeDistance(30, 10, 1), 800 / (2 * 1.05f * 9.81f), 0.01f) << "brakes and rolling";
     stage.Object("Fast").SetPosition({40, 0, 0});
     stage.Seconds(3);
     EXPECT_FALSE(Place("Fast").IsOnToken());

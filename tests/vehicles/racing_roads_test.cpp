@@ -153,6 +153,23 @@ TEST_F(RacingTools, AFrameExtrudesAndDuplicates) {
     EXPECT_NEAR(mesh.LocalBounds().Max().z, 10, 0.5f);
 }
 
+TEST_F(RacingTools, AClosedSplineExtrudesAClosedTube) {
+    ParallelTransportFrame& frame = Spline("[20, 0, 20]", "[40, 0, 0]", "curveIsClosed: true");
+    const float length = frame.Curve().Length();
+    EXPECT_TRUE(IsAt(frame.ResetAtSpace(1, length).f0, {}));
+    EXPECT_TRUE(IsAt(frame.Frame().yAxis(), engine::kUp));
+    const Vec3 carried = frame.ResetAtSpace(1, 40).f0;
+    EXPECT_TRUE(IsAt(frame.ResetAtSpaceFast(40).f0, carried, 0.41f)) << "each step may be a hundredth long";
+
+    frame.Reset();
+    engine::Mesh mesh;
+    frame.Extrude(mesh, {}, std::vector<Vec3>{{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}}, {}, true, 10, length, 0);
+    const auto& corners = mesh.Arrays().parts.at(0);
+    for (std::uint32_t vertex = 0; vertex < mesh.Arrays().positions.size(); ++vertex)
+        EXPECT_EQ(std::ranges::count(corners, vertex), 6) << "on an open edge: " << vertex;
+    EXPECT_GT(mesh.LocalBounds().Max().x, 39);
+}
+
 TEST_F(RacingTools, ContainersKeepTheirTokensLinkedAndLinedUp) {
     stage.Write("templates/piece.yaml",
                 "{name: Piece, Token: {lengthOrRadius: 10}, RacingBlock: {firstToken: ., lastToken: .}, "
@@ -179,6 +196,8 @@ TEST_F(RacingTools, ContainersKeepTheirTokensLinkedAndLinedUp) {
     EXPECT_EQ(a.next, gap);
     EXPECT_EQ(gap->next, &c);
     EXPECT_TRUE(stage.Get<Token>("A").nextLinks.empty());
+    EXPECT_EQ(a.InsertBefore()->GetComponent<RacingBlockContainer>()->prev, &c);
+    EXPECT_TRUE(stage.Get<Token>("C").nextLinks.empty());
 }
 
 }  // namespace

@@ -106,6 +106,117 @@ TEST_F(RacingVehicle, HoldsItsSpeedLimitAndStopsWhenFrozen) {
     EXPECT_NEAR(Speed(), 0, 0.01f);
 }
 
+TEST_F(RacingVehicle, AManualGearboxShiftsOnceForEachRequestWithinItsGears) {
+    Place();
+    Car().autoShiftEnabled = false;
+    Press(1);
+    for (const auto& [request, gear] : {std::pair(0, 0), {1, 1}, {1, 2}, {-1, 1}, {-1, 0}, {-1, -1}, {-1, -1}}) {
+        Car().inputGearChange = request;
+        stage.Seconds(1);
+        EXPECT_EQ(Gear(), gear);
+    }
+}
+
+TEST_F(RacingVehicle, ACrashMakesItShiftDownUnderThrottleAndIsHeard) {
+    Place("from: racing/roadster, VehicleSounds: {impactClips: [$sounds/vehicles/dirt.wav]}");
+    Car().dynamicStart = 30;
+    Press(1);
+    stage.Frames();
+    Car().ShiftGears(4, true);
+    stage.Seconds(1);
+    EXPECT_EQ(Gear(), 4);
+    Object().Send("OnCollision");
+    stage.Seconds(0.5);
+    EXPECT_LT(Gear(), 4);
+
+    const auto isHeard = [&](Vec3 closing) {
+        stage.Get<VehicleSounds>("Car").OnCollision({.object = stage.Object("Ground"), .relativeVelocity = closing});
+        return std::ranges::any_of(Object().GetComponents<engine::AudioSource>(),
+                                   [](const auto& source) { return source->Clip() && source->IsPlaying(); });
+    };
+    EXPECT_FALSE(isHeard({0, 5, 9})) << "a landing";
+    EXPECT_FALSE(isHeard({0, 0, 9})) << "too soon after it";
+    stage.Seconds(1.1);
+    EXPECT_TRUE(isHeard({0, 0, 9}));
+}
+
+TEST_F(RacingVehicle, RearsAtMostOnceInTwoSecondsAndWobblesWhenDamaged) {
+    Place();
+    Car().dynamicStart = 72;
+    Press(0.3f);
+    const auto swing = [&](auto measure) {
+        std::vector<float> samples;
+        for (int step = 0; step < 150; ++step, stage.Frames()) samples.push_back(measure());
+        return std::ranges::max(samples) - std::ranges::min(samples);
+    };
+    const auto pitch = [&] { return 90 - engine::Angle(Object().Forward(), engine::kUp); };
+    const auto height = [&] { return Object().Position().y; };
+
+    Car().StartRearing(0);
+    EXPECT_THAT(swing(pitch), AllOf(Gt(8), Lt(25)));
+    Car().StartRearing(2);
+    EXPECT_LT(swing(pitch), 2);
+    EXPECT_LT(swing(height), 0.01f);
+    Car().damaged = true;
+    EXPECT_GT(swing(height), 0.03f);
+}
+
+TEST_F(RacingVehicle, InTheAirItHasItsOwnDragAndNoSteeringAndItsBumpStopsCatchIt) {
+    Place();
+    for (auto& corner : Car().parts.corners) corner.suspension.restitution = -0.75f;
+    Object().SetPosition({0, 1.5f, 0});
+    Body().SetVelocity({0, 0, 1});
+    Press(0, 1);
+    stage.Frames(3);
+    const float speedInTheAir = Speed();
+    stage.Frames(5);
+    EXPECT_NEAR(Speed(), speedInTheAir * 0.97f, 0.01f) << "nothing brings it to rest up there";
+    EXPECT_EQ(Car().parts.corners[0].wheel.steerAngle, 0);
+
+    EXPECT_TRUE(stage.Until([&] { return Car().parts.corners[0].suspension.overTravel > 0; }, 2));
+    stage.Seconds(3);
+    EXPECT_NEAR(Object().Position().y, 0, 0.03f);
+    EXPECT_EQ(Body().Drag(), 0);
+    EXPECT_LT(Car().parts.corners[1].wheel.steerAngle, Car().parts.corners[0].wheel.steerAngle - 1) << "the inner one";
+}
+
+TEST_F(RacingVehicle, CanBeRetunedAndMeasured) {
+    stage.Write("config/car.xml", Replaced(Description(), "RWD", "AWD"));
+    Place("from: racing/roadster, VehiclePhysics: {xml: $config/car.xml}");
+    Car().UpdateLocalBoundingBox();
+    EXPECT_TRUE(IsAt(Car().LocalBBox().Size(), {2.1f, 1.3f, 4.3f}, 0.6f));
+
+    const Vec3 slipping{0, 0, 0.001f};
+    EXPECT_LT(Car().CalcTyreFrictionForce(0, 0.02f, slipping).z, -100);
+    EXPECT_NEAR(Car().CalcTyreFrictionForce(0, 0.02f, slipping, true).z, -15, 0.01f);
+
+    auto& parts = Car().parts;
+    const Vec3 inertia = Body().Inertia();
+    Car().RefreshCenterOfMass(parts.centerOfMass + Vec3(0, 0, 0.5f));
+    EXPECT_TRUE(IsAt(Body().Inertia(), inertia + Vec3(300, 300, 0)));
+    const float torque = parts.engine.GetTorqueFromCurve(1, 4000);
+    parts.xmlTorqueCoeff *= 2;
+    parts.RefreshEngineTorqueCurve();
+    EXPECT_NEAR(parts.engine.GetTorqueFromCurve(1, 4000), 2 * torque, 0.1f);
+    parts.RefreshDifferentialCentralSplit(1);
+    Press(0.6f);
+    stage.Seconds(1);
+    EXPECT_GT(parts.corners[2].wheel.driveTorque, 2 * parts.corners[0].wheel.driveTorque);
+}
+
+TEST_F(RacingVehicle, NitroBurnsAtTheWheelsOfAHumanDriverOnly) {
+    stage.Write("templates/flame.yaml", "{name: Flame, ParticleSystem: {playOnEnable: false, loop: true, rate: 20}}");
+    Place(
+        "from: racing/roadster, children: [{name: RearLeft, WheelGraphics: {fireParticleSystems: $templates/flame}}]");
+    const auto flame = stage.Object("RearLeft").GetComponentInChildren<engine::ParticleSystem>();
+    for (const auto& [nitro, computer] : {std::pair(0.0f, false), {0.5f, false}, {0.5f, true}}) {
+        Car().engineNitroPower = nitro;
+        stage.Object("RearLeft").Send("IsPlayerAiEnabled", computer);
+        stage.Frames();
+        EXPECT_EQ(flame->IsEmitting(), nitro > 0 && !computer);
+    }
+}
+
 TEST_F(RacingVehicle, ABrokenDescriptionSaysWhatIsMissing) {
     const struct {
         const char *from, *to, *error;
@@ -203,6 +314,24 @@ TEST_F(RacingVehicle, TheSimpleOneRestsDrivesByTheKeysAndRightsItself) {
     EXPECT_LT(engine::Angle(Object().Up(), engine::kUp), 70);
 }
 
+TEST_F(RacingVehicle, ABoatPushesLevelAndSpringsWithoutRaysResistAPitch) {
+    Place("from: racing/arcade, VehiclePhysicsSimple: {isWaterVehicle: true}");
+    auto& boat = stage.Get<VehiclePhysicsSimple>("Car");
+    EXPECT_EQ(boat.Kind(), Qel::Racing::VehicleType::WaterRacing);
+    Press(1);
+    Object().SetEuler({-30, 0, 0});
+    Qel::Racing::Load thrust, springs;
+    boat.AccumForces(0.02f, thrust);
+    EXPECT_TRUE(IsAt(engine::Normalized(thrust.force), engine::kForward));
+
+    Body().SetAngularVelocity(engine::kRight);
+    std::array<float, 4> displacements{0.2f, 0.2f, 0.2f, 0.2f};
+    stage.Get<WheelRay>("Car").AccumForcesNoRays(0.02f, displacements, springs);
+    EXPECT_NEAR(displacements[0], 0.2f - 1.3f * 0.02f, 0.001f);
+    EXPECT_NEAR(springs.force.y, 2 * (0.026f * 25000 + 1.3f * 2500), 10) << "the front pair only";
+    EXPECT_LT(springs.torque.x, 0);
+}
+
 TEST_F(RacingVehicle, TheChaseCameraStopsShortOfAWall) {
     Place("from: racing/arcade",
           R"({name: Camera, FollowVehicleClassic: {vehicle: /Car, useWheels: false, offsetBase: 1,
@@ -212,6 +341,10 @@ TEST_F(RacingVehicle, TheChaseCameraStopsShortOfAWall) {
     camera.OnFollowVehicleClassicEnter(0);
     camera.OnFollowVehicleClassicExec(0);
     EXPECT_TRUE(IsAt(camera.Owner().Position(), {0, 2, -4.98f}));
+    stage.Object("Wall").SetPosition({5.001f, 0, -5.5f});
+    camera.rayCheckRadius = 0.5f;
+    camera.OnFollowVehicleClassicExec(0);
+    EXPECT_TRUE(IsAt(camera.Owner().Position(), {0, 2, -4.98f})) << "a ray would pass its edge";
 
     stage.Object("Wall").SetActive(false);
     for (int step = 0; step < 100; ++step) camera.OnFollowVehicleClassicExec(0);

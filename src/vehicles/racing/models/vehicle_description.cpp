@@ -264,6 +264,10 @@ void VehicleDescription::RefreshEngineTorqueCurve() {
     engine.SetTorqueCurve(std::move(keys), VehicleUtils::CurveSmooth::Auto);
 }
 
+void VehicleDescription::RefreshDifferentialCentralSplit(float split) {
+    if (auto& central = differentials[VehicleUtils::CENTRAL]) central->torqueSplit = split;
+}
+
 void VehicleDescription::RefreshSuspensionSpringCoeff(int wheel, float springCoeff) {
     corners.at(wheel).suspension.springCoeff = springCoeff * kSpringScale;
 }

@@ -32,6 +32,10 @@ struct VehicleDescription {
     void RefreshEngineTorqueCurve();
     /// In the text's unit, of which a tenth counts.
     void RefreshSuspensionSpringCoeff(int wheel, float springCoeff);
+    /// The slips at which it grips best stay as they were.
+    void RefreshTyreParams(int tyre, const Tyre::Params& params) { corners.at(tyre).tyre.params = params; }
+    /// The rear axle's share of the torque. Only four-wheel drive has one.
+    void RefreshDifferentialCentralSplit(float split);
 
     VehicleUtils::Traction traction = VehicleUtils::Traction::RWD;
     float mass = 0;

@@ -151,10 +151,13 @@ float VehicleAIBase::GetLimitSpeed(Ref<Token> token, float latFriction) const {
 }
 
 float VehicleAIBase::GetBrakeDistance(float vehicleSpeed, float limitSpeed, float longFriction) const {
-    const float tyres = std::abs(vehiclePhysics->Gravity()) * longFriction;
-    const float air =
+    const float resistance =
         (vehiclePhysics->AerodynamicDragCoeff() - vehiclePhysics->AerodynamicDownforceCoeff() * longFriction) /
         vehiclePhysics->Mass();
+    // Taken for the air's, a simple vehicle's rolling friction would seem to stop it within a metre from any speed.
+    const bool isRolling = vehiclePhysics->Kind() != Qel::Racing::VehicleType::RealRacing;
+    const float tyres = std::abs(vehiclePhysics->Gravity()) * longFriction + (isRolling ? resistance : 0);
+    const float air = isRolling ? 0 : resistance;
     const float from = vehicleSpeed * vehicleSpeed, to = limitSpeed * limitSpeed;
     if (air == 0) return (from - to) / (2 * tyres);
     return std::log((tyres + air * from) / (tyres + air * to)) / (2 * air);

@@ -23,6 +23,7 @@ public:
     /// The body's pose at the start of the last step.
     virtual engine::Mat4 Transform() const = 0;
     virtual bool IsOnGround() const = 0;
+    /// Newtons for each squared unit of speed; of a simple vehicle, its whole rolling friction in newtons.
     virtual float AerodynamicDragCoeff() const = 0;
     virtual float AerodynamicDownforceCoeff() const = 0;
     virtual float LongitudinalFrictionCoeff() const = 0;

@@ -90,6 +90,9 @@ public:
     }
     /// Lateral force, aligning moment, longitudinal force.
     Vec3 GetTyreForce(int wheel) const { return wheels.at(wheel).tyreForce; }
+    /// The same three under the wheel's present load, for a velocity along its own axes. With `frictionLimiting` it
+    /// pushes no harder than takes the slip out of a quarter of the vehicle within `dt`.
+    Vec3 CalcTyreFrictionForce(int wheel, float dt, Vec3 hubVelocity, bool frictionLimiting = false);
     /// From 0 to 1, for squeals and skid marks.
     float GetTyreSlide(int wheel) const;
     /// The engine speed that the wheels imply in this gear.
@@ -187,7 +190,6 @@ private:
     /// True when it has brought the vehicle to rest.
     bool ComeToRest();
     void ApplyWheelForces(int wheel, float dt, Load& load);
-    Vec3 CalcTyreFrictionForce(int wheel, Vec3 hubVelocity, Quat wheelToWorld);
     void ApplyRearing(Load& load);
     void ApplyTorqueAt(Vec3 torque, Vec3 point, Load& load) const;
 

@@ -151,7 +151,7 @@ void VehiclePhysics::ApplyWheelForces(int index, float dt, Load& load) {
     WheelState& state = wheels[index];
     const Quat wheelToWorld = pose.rotation * GetWheelSteerSuspOrientation(index);
     const Vec3 hubVelocity = glm::conjugate(wheelToWorld) * GetWheelVelocity(index);
-    const Vec3 tyreForce = state.tyreForce = CalcTyreFrictionForce(index, hubVelocity, wheelToWorld);
+    const Vec3 tyreForce = state.tyreForce = CalcTyreFrictionForce(index, dt, hubVelocity);
     const float roadTorque = tyreForce.z * tyre.radius;
     tyre.feedbackEffect = tyreForce.y;
 
@@ -177,14 +177,20 @@ void VehiclePhysics::ApplyWheelForces(int index, float dt, Load& load) {
     load.Add(wheelToWorld * force, state.position - worldCenterOfMass);
 }
 
-Vec3 VehiclePhysics::CalcTyreFrictionForce(int wheel, Vec3 hubVelocity, Quat wheelToWorld) {
-    Qel::Racing::Tyre& tyre = parts.corners[wheel].tyre;
-    const ContactData& contact = *wheels[wheel].contact;
+Vec3 VehiclePhysics::CalcTyreFrictionForce(int wheel, float dt, Vec3 hubVelocity, bool frictionLimiting) {
+    Qel::Racing::Tyre& tyre = parts.corners.at(wheel).tyre;
+    const ContactData& contact = wheels[wheel].contact.value();
+    const Quat wheelToWorld = pose.rotation * GetWheelSteerSuspOrientation(wheel);
     const Vec3 across = engine::Normalized((glm::conjugate(wheelToWorld) * contact.normal) * Vec3(1, 1, 0));
     const float camber = -std::acos(engine::Clamp(across.y, -1.0f, 1.0f));
     const float friction = engine::LerpUnclamped(contact.frictionNoTread, contact.frictionTread, tyre.tread);
-    return tyre.GetForces(glm::length(wheels[wheel].suspensionForce), friction, hubVelocity,
-                          parts.corners[wheel].wheel.AngularVelocity() * tyre.radius, camber);
+    const float patchSpeed = parts.corners[wheel].wheel.AngularVelocity() * tyre.radius;
+    Vec3 force = tyre.GetForces(glm::length(wheels[wheel].suspensionForce), friction, hubVelocity, patchSpeed, camber);
+    if (frictionLimiting) {
+        const float most = (patchSpeed - hubVelocity.z) * Mass() / kWheels / dt;
+        force.z = engine::Clamp(force.z, std::min(most, 0.0f), std::max(most, 0.0f));
+    }
+    return force;
 }
 
 void VehiclePhysics::ApplyRearing(Load& load) {
