@@ -80,6 +80,17 @@ TEST_F(FollowCharacterTest, FramingsToggleAndTheFinalOneMirrorsWithTheCar) {
     EXPECT_LT(Miss(kDefault), kClose);
 }
 
+TEST_F(FollowCharacterTest, AnArcKeepsItsDistanceAndTheDeadFramingLooksDown) {
+    Follower().InterpolateTo({kDefault * Vec3(1, 1, -1), {}}, 1);
+    stage.Seconds(0.5);
+    EXPECT_LT(Miss(engine::kUp * glm::length(kDefault)), 0.5f);
+
+    Follower().OnDeadCamera();
+    stage.Seconds(1.1);
+    EXPECT_LT(Miss(kDefault), kClose);
+    EXPECT_FLOAT_EQ(Follower().GetSourceAndTarget().target.y, 0.22f);
+}
+
 TEST_F(FollowCharacterTest, AWeakerShakeDoesNotReplaceAStrongerOne) {
     stage.Object("Camera").Send("StartShakeCamera", FollowCharacter::ShakeData{.duration = 0.5f, .noise = 0.8f});
     Follower().StartShakeCamera({.duration = 10, .noise = 0.3f});

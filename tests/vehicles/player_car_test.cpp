@@ -138,6 +138,53 @@ TEST_F(PlayerCarTest, ArrowKeysChangeLanesUpToTheEdge) {
     EXPECT_EQ(car->CurrentLane(), 0);
 }
 
+TEST_F(PlayerCarTest, ATapBetweenTwoPhysicsStepsMovesOneLane) {
+    Race();
+    constexpr double kFastFrame = 1.0 / 240;
+    // Each tap falls elsewhere within the step.
+    for (const int lane : {3, 4, 3, 2, 1, 0}) {
+        const engine::Key key = lane > car->CurrentLane() ? engine::Key::Right : engine::Key::Left;
+        engine::Input().QueueKeyDown(key);
+        engine::Input().QueueKeyUp(key);
+        stage.Frames(193, kFastFrame);
+        ASSERT_EQ(car->CurrentLane(), lane);
+    }
+}
+
+TEST_F(PlayerCarTest, NoInputOutlastsAPause) {
+    Race();
+    engine::Input().QueueKeyDown(engine::Key::Left);
+    stage.Frames(2);
+    TimeManager::Master().Pause();
+    engine::Input().QueueKeyUp(engine::Key::Left);
+    car->OnRightInputDown();
+    car->OnRightInputUp();
+    stage.Seconds(1);
+    TimeManager::Master().Resume();
+    stage.Seconds(2);
+    EXPECT_EQ(car->CurrentLane(), 1);
+}
+
+TEST_F(PlayerCarTest, OnlyAMineOfTheBlowsFromAfarCostsTheLane) {
+    Race();
+    const struct {
+        engine::Name message;
+        float speedLost;
+        int lane;
+    } blows[] = {{"OnShooterDamage", 3.5f, 0}, {"OnHelicopterDamage", 25, 0}, {"OnMineCollision", kCruise * 0.3f, 1}};
+    car->SetCurrentLane(0);
+    for (const auto& blow : blows) {
+        stage.Seconds(3);
+        const float before = car->Speed();
+        car->Owner().Send(blow.message);
+        stage.Frames();
+        EXPECT_NEAR(before - car->Speed(), blow.speedLost, 1) << blow.message.Text();
+        EXPECT_LT(body->Velocity().x, 0) << blow.message.Text();
+        stage.Seconds(1);
+        EXPECT_EQ(car->CurrentLane(), blow.lane) << blow.message.Text();
+    }
+}
+
 TEST_F(PlayerCarTest, FreeSteeringStopsBetweenLanesAndAtTheOuterOnes) {
     Race();
     car->analogicInput = true;

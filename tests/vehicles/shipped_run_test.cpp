@@ -2,8 +2,12 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "engine/input/input.h"
 #include "engine/physics/body.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "progression/economy/special_vehicle_stats.h"
 #include "progression/economy/wallet.h"
 #include "run/enemies/quorvel_enemies_manager.h"
@@ -11,7 +15,10 @@
 #include "run/spawning/quorvel_spawn_manager.h"
 #include "run/spawning/road.h"
 #include "support/shipped_game.h"
+#include "vehicles/player/slipstream_trail.h"
 #include "vehicles/special/helicopter_area_behaviour.h"
+#include "vehicles/special/helicopter_behaviour.h"
+#include "vehicles/track/ambient_controller.h"
 #include "vehicles/track/neverending_block.h"
 
 namespace {
@@ -86,6 +93,40 @@ TEST_F(ShippedRun, PickupsPayThreeBoltsStartATurboAndAGateExtendsTheClock) {
     EXPECT_GT(Controller().GameplayTime(), time + 5);
 }
 
+TEST_F(ShippedRun, EveryLevelOfTheSlipstreamShowsATrail) {
+    StartRun();
+    const QuorvelGameplay& game = Controller();
+    const auto emitting = [] {
+        return std::ranges::count_if(Car().Owner().GetComponentsInChildren<engine::ParticleSystem>(),
+                                     [](const auto& particles) { return particles->IsEmitting(); });
+    };
+    const auto without = emitting();
+    SlipstreamTrail trail;
+    trail.Attach(Car().Owner(),
+                 {game.slipstreamFX_1, game.slipstreamFX_2, game.slipstreamFX_3, game.slipstreamFX_4,
+                  game.slipstreamFX_5, game.slipstreamFX_6},
+                 0);
+    constexpr int kLevels = 11;
+    for (int level = 0; level < kLevels; ++level) {
+        trail.StepUp(kLevels);
+        EXPECT_GT(emitting(), without) << "level " << level;
+    }
+}
+
+TEST_F(ShippedRun, ATurboTruckBoostsTheCarAndItsLandingWrecksWhatIsNear) {
+    CruiseAlone();
+    const float top = Speed();
+    Put(ObjectType::TruckTurbo, 2, 40);
+    ASSERT_TRUE(stage.Until([] { return Car().IsJumping() && Car().Owner().Position().y < 1; }, 4));
+    EXPECT_TRUE(Car().SlipstreamOn());
+    EXPECT_GT(Speed(), top * 1.2f);
+
+    const auto near = Put(ObjectType::TrafficVehicle, 3, 5).GetComponent<OpponentKinematics>();
+    const auto far = Put(ObjectType::TrafficVehicle, 1, 40).GetComponent<OpponentKinematics>();
+    EXPECT_TRUE(stage.Until([&] { return near->IsExploded(); }, 0.3));
+    EXPECT_FALSE(far->IsExploded());
+}
+
 class ShippedSpecial : public ShippedRun, public testing::WithParamInterface<std::pair<const char*, CarId>> {};
 
 TEST_P(ShippedSpecial, IsBoardedByARampWrecksTrafficAndGivesTheCarBack) {
@@ -102,6 +143,13 @@ TEST_P(ShippedSpecial, IsBoardedByARampWrecksTrafficAndGivesTheCarBack) {
     Put(ObjectType::TrafficVehicle, aims ? 3 : 2, 45);
     if (aims) Tap(Key::Right, 1);
     EXPECT_TRUE(stage.Until([&] { return Coins() > coins; }, 3));
+
+    const auto hull = Car().Owner().FindChild("PlayerCar")->GetComponent<engine::MeshRenderer>();
+    ASSERT_TRUE(stage.Until([&] { return !hull->IsEnabled(); }, 15)) << "it blinks before it goes";
+    for (const Ref<SceneObject>& part : hull->Owner().Children()) {
+        const auto renderer = part->GetComponent<engine::MeshRenderer>();
+        EXPECT_FALSE(renderer && renderer->IsEnabled()) << part->Name();
+    }
 
     ASSERT_TRUE(stage.Until([] { return Car().carId == CarId::Car_1_europe; }, 15));
     stage.Seconds(2);
@@ -125,6 +173,20 @@ TEST_F(ShippedRun, TheHelicoptersTargetPaysWhileTheCarIsInIt) {
         if (std::abs(gap) > 2 && Car().IsOnLane()) SteerTo(Car().CurrentLane() + (gap < 0 ? -1 : 1));
         return Coins() > 0;
     }));
+}
+
+TEST_F(ShippedRun, TheHelicopterStaysForABigfootAndLeavesForATank) {
+    CruiseAlone();
+    Enemies().SpawnEnemy(QuorvelEnemiesManager::EnemyType::Helicopter);
+    ASSERT_TRUE(stage.Until([] { return bool(engine::FindComponent<HelicopterTargetBehaviour>()); }, 15));
+    const auto helicopter = engine::FindComponent<HelicopterBehaviour>();
+    for (const auto& [vehicle, state] : {std::pair(TruckCargo::Bigfoot, HelicopterBehaviour::State::Following),
+                                         std::pair(TruckCargo::Tank, HelicopterBehaviour::State::Exiting)}) {
+        Board(vehicle);
+        stage.Seconds(0.5);
+        EXPECT_EQ(helicopter->CurrentState(), state);
+        Controller().BackToDefaultCar();
+    }
 }
 
 TEST_F(ShippedRun, TimeRunsOutASaveMeContinuesAndTheNextPlaceWorksAsTheFirstDid) {
@@ -159,9 +221,11 @@ class ShippedPlace : public ShippedRun, public testing::WithParamInterface<const
 TEST_P(ShippedPlace, TheRoadNeverShowsAGapAndWarmPoolsMakeNothing) {
     constexpr float kSeenAhead = 300, kSeenBehind = 8;
     StartRun(GetParam());
+    std::set<AmbientController::AmbientName> ambients;
     for (int second = 0; second < 120; ++second) {
         Controller().SetGameplayTime(100);
         stage.Seconds(1);
+        ambients.insert(engine::FindComponent<AmbientController>()->CurrentAmbient());
         std::vector<std::pair<float, float>> stretches;
         for (const auto& block : engine::FindComponents<NeverendingBlock>()) {
             stretches.emplace_back(block->Owner().Position().z, block->Owner().FindChild("Exit")->Position().z);
@@ -173,6 +237,7 @@ TEST_P(ShippedPlace, TheRoadNeverShowsAGapAndWarmPoolsMakeNothing) {
         }
         ASSERT_GT(covered, Car().Owner().Position().z + kSeenAhead) << "after " << second << " s";
     }
+    EXPECT_GT(ambients.size(), 1u);
     EXPECT_EQ(stage.log.Count("POOL LIMIT REACHED"), 0);
 }
 

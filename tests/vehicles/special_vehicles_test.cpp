@@ -266,7 +266,8 @@ TEST_F(SpecialVehicles, ThePlaneClimbsShootsDownItsLaneAndLands) {
     EXPECT_THAT(News().events, ElementsAre(MissionType::DestroyTraffic));
     EXPECT_FALSE(IsWrecked(beside));
 
-    Send("EndFlying", 0.6);
+    Send("EndFlying", 0);
+    stage.Frames(144, 1.0 / 240);  // No slower for a fast screen.
     EXPECT_FLOAT_EQ(player->Owner().Position().y, 0);
     EXPECT_FALSE(player->GetComponent<FlyingBehaviour>()->IsFLying());
 }

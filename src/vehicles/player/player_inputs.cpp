@@ -58,9 +58,15 @@ void PlayerInputs::Describe(engine::TypeBuilder<PlayerInputs>& type) {
 
 void PlayerInputs::OnFrame() {
     const auto tutorial = QuorvelTutorialManager::Get();
-    if (stopInputs && !(tutorial && tutorial->IsTutorialOnScreen())) return;
-
     const engine::InputState& input = engine::Input();
+    if (stopInputs && !(tutorial && tutorial->IsTutorialOnScreen())) {
+        // Or a key that is let go during a pause would steer on after it.
+        for (const Arrow& arrow : kArrows) {
+            if (input.KeyReleased(arrow.key)) Owner().Send(arrow.up);
+        }
+        return;
+    }
+
     for (const Arrow& arrow : kArrows) {
         if (input.KeyPressed(arrow.key)) {
             Owner().Send(arrow.down);

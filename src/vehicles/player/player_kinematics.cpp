@@ -305,7 +305,7 @@ void PlayerKinematics::OnCollisionProtectionActivation(bool active) {
 void PlayerKinematics::OnStartGame() {
     isRunning = true;
     isStopping = isDead = false;
-    inputLeft = inputRight = false;
+    inputLeft = inputRight = {};
     turboOn = slipstreamOn = false;
     turboRatio = 0;
     avoidFrequentCollisionTime = kOff;
@@ -377,7 +377,7 @@ void PlayerKinematics::PlayerIsResurrected() {
 
 void PlayerKinematics::OnGameover() {
     Owner().Send("ActivateTurboFx", false);
-    inputLeft = inputRight = false;
+    inputLeft = inputRight = {};
 }
 
 void PlayerKinematics::OnReset() {

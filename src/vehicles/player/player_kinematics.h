@@ -59,10 +59,11 @@ public:
 
     // Lanes, from 0 on the left
 
-    void OnLeftInputDown() { inputLeft = true; }
-    void OnLeftInputUp() { inputLeft = false; }
-    void OnRightInputDown() { inputRight = true; }
-    void OnRightInputUp() { inputRight = false; }
+    /// A press counts for the next physics step even if it is over by then.
+    void OnLeftInputDown() { inputLeft.Press(); }
+    void OnLeftInputUp() { inputLeft.held = false; }
+    void OnRightInputDown() { inputRight.Press(); }
+    void OnRightInputUp() { inputRight.held = false; }
     /// One move to the right (Dx) or to the left (Sx) in the next step, whatever is held.
     void SetForceOneLaneDx(bool move) { goOneLaneDx = move; }
     void SetForceOneLaneSx(bool move) { goOneLaneSx = move; }
@@ -202,6 +203,15 @@ private:
     static constexpr float kOff = -1;
     static constexpr int kTopLevel = 10;
 
+    /// Input comes by the frame and is read by the step, and a whole tap fits between two steps.
+    struct LaneInput {
+        void Press();
+        bool Take();
+
+        bool held = false;
+        bool unseen = false;  ///< Pressed since the last step.
+    };
+
     void ReadTuning();
     float SecondsLostToHit() const;
     bool InSpecialCar() const;
@@ -264,7 +274,7 @@ private:
     float playerOldSpeed = 0;
     engine::Vec3 prevVel;  ///< As the last step left it, before any blow.
 
-    bool inputLeft = false, inputRight = false;
+    LaneInput inputLeft, inputRight;
     bool goOneLaneDx = false, goOneLaneSx = false;
     int currentLane = 0, prevLane = 0;
     int isChangingLane = -1;  ///< The lane in which the change under way began.

@@ -34,6 +34,7 @@ constexpr float kMiddleLaneDraftSeconds = 0.5f;
 void PlayerKinematics::OnPhysicsStep() {
     const float dt = engine::Time().PhysicsStep();
     if (isDead) {
+        inputLeft = inputRight = {};
         if (isJumping) StepJump(dt);
         return;
     }
@@ -63,20 +64,31 @@ void PlayerKinematics::OnPhysicsStep() {
 
 // Steering
 
+void PlayerKinematics::LaneInput::Press() {
+    held = true;
+    // A tap while time stands still is meant for a popup, and must not steer once that has gone.
+    unseen = engine::Time().Scale() > 0;
+}
+
+bool PlayerKinematics::LaneInput::Take() {
+    return std::exchange(unseen, false) || held;
+}
+
 void PlayerKinematics::GateInputs() {
     const auto tutorial = QuorvelTutorialManager::Get();
     const bool racing = GameplayManager()->GameState() == QuorvelGameplay::GameplayStates::Racing;
     const bool crawling = isStopping && Speed() <= kSlowestSteering;
     const bool pinned = forceOnLane >= 0;
     if (!racing || crawling || pinned || (tutorial && tutorial->DeactivatePlayerInputs())) {
-        inputLeft = inputRight = false;
+        inputLeft = inputRight = {};
     }
     if (pinned) currentLane = forceOnLane;
 }
 
 int PlayerKinematics::TakeDirection() {
+    const int asked = inputRight.Take() - inputLeft.Take();
     if (goOneLaneDx || goOneLaneSx) return std::exchange(goOneLaneDx, false) - std::exchange(goOneLaneSx, false);
-    return inputRight - inputLeft;
+    return asked;
 }
 
 float PlayerKinematics::LaneCentre(int lane) const {

@@ -135,7 +135,7 @@ void PlayerKinematics::OnHelicopterDamage() {
 }
 
 void PlayerKinematics::OnTruckLateralcollision() {
-    inputLeft = inputRight = false;
+    inputLeft = inputRight = {};
     if (currentLane != prevLane) {
         currentLane = prevLane;
     } else {

@@ -1,6 +1,5 @@
 #include "vehicles/special/flying_behaviour.h"
 
-#include "core/time/time_manager.h"
 #include "engine/engine.h"
 
 using namespace engine;
@@ -25,7 +24,7 @@ void FlyingBehaviour::TestFlying() {
 
 void FlyingBehaviour::OnPhysicsStep() {
     if (state == FlyingStates::None) return;
-    const float climb = verticalSpeed * TimeManager::Master().DeltaTime();
+    const float climb = verticalSpeed * Time().PhysicsStep();
     Vec3 position = Owner().Position();
     if (state == FlyingStates::Landing) {
         if (position.y < climb) state = FlyingStates::None;

@@ -18,7 +18,7 @@ public:
     bool IsFLying() const { return state != FlyingStates::None; }
 
     float flyingHeight = 5;
-    float verticalSpeed = 2;
+    float verticalSpeed = 2;  ///< Units a second.
 
 private:
     FlyingStates state = FlyingStates::None;
