@@ -18,6 +18,7 @@
 #include "run/control/quorvel_gameplay.h"
 #include "run/spawning/opponent_kinematics.h"
 #include "support/shipped_game.h"
+#include "ui/hud/ui_shared_data.h"
 #include "vehicles/player/player_draft.h"
 #include "vehicles/player/player_kinematics.h"
 
@@ -139,6 +140,18 @@ TEST_F(Missions, EachRideAndTheFastLaneCountTheirOwnDistance) {
         EXPECT_TRUE(completes(id)) << id;
         Hold("dm_run_fast_lane_for", Place::USA);  // It asks every vehicle for its slipstream.
         ASSERT_TRUE(stage.Until([] { return !Controller().IsSpecialCarActive(); }));
+    }
+}
+
+TEST_F(Missions, ARealRunReportsItsCheckpointsCoinsAndSlipstreams) {
+    for (const char* id : {"dm_ckp", "dm_boncoins", "dm_reachcombo4_session"}) {
+        const DriverMission& mission = Hold(id, Place::Europe);
+        StartRun();
+        Controller().SetGameplayTime(1000);
+        if (mission.IsANonRepeatibleMission()) {
+            for (int draft = 0; draft < 4; ++draft) UISharedData::Find()->IncreaseScoreMultiplier();
+        }
+        EXPECT_TRUE(stage.Until([&] { return mission.Counter() > 0; }, 120)) << id;
     }
 }
 

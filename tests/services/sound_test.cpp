@@ -159,7 +159,8 @@ TEST_F(GameSounds, DuckingFadesTheMusicHalvesEffectsAndEndsWithTheRun) {
     stage.Seconds(1);
     EXPECT_FLOAT_EQ(Music().Volume(), 0.1f);
     Director().PlayBonusCollected(ObjectType::BonusShield);
-    EXPECT_EQ(Playing("shield").at(0)->Volume(), 0.5);
+    Raise("mission_done");
+    for (const char* clip : {"shield", "mission"}) EXPECT_EQ(Playing(clip).at(0)->Volume(), 0.5);
 
     Director().ResetIngameMusic();
     EXPECT_FALSE(Director().IsInGameMusicPlaying());
