@@ -5,6 +5,7 @@
 #include "app/classic/classic_flow.h"
 #include "data/profile/encrypted_player_prefs.h"
 #include "engine/engine.h"
+#include "engine/input/input.h"
 #include "menus/garage/buy_popups.h"
 #include "menus/garage/garage_support.h"
 #include "menus/garage/ui_currency_popup.h"
@@ -12,11 +13,16 @@
 #include "menus/garage/ui_in_app_page.h"
 #include "menus/garage/ui_trucks_page.h"
 #include "progression/economy/quorvel_fuel_manager.h"
+#include "progression/missions/quorvel_achievements.h"
 #include "run/control/quorvel_gameplay.h"
+#include "run/control/quorvel_tutorial_manager.h"
 #include "support/stage.h"
 #include "ui/core/ui_button.h"
 #include "ui/core/ui_manager.h"
+#include "ui/core/ui_scroller.h"
 #include "ui/core/ui_text_field.h"
+#include "ui/hud/ui_root.h"
+#include "vehicles/player/player_kinematics.h"
 
 namespace {
 
@@ -26,7 +32,9 @@ using garage::Profile;
 
 class Classic : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Launch(); }
+
+    void Launch() {
         stage.Start("classic");
         ASSERT_TRUE(stage.Until([&] { return Shows("StartPage"); }));
         Profile().SaveFirstTimePlayed();
@@ -51,12 +59,19 @@ protected:
         ASSERT_TRUE(stage.Until([&] { return Shows("InAppPage"); }));
     }
 
+    void Press(engine::Key key) {
+        engine::Input().QueueKeyDown(key);
+        engine::Input().QueueKeyUp(key);
+        stage.Seconds(1);
+    }
+
     static int EquippedBoosters() {
         return std::ranges::count(QuorvelBooster::Instance()->boosters, true, &QuorvelBooster::Booster::equipped);
     }
 
     static constexpr int kCoins = 100'000, kDiamonds = 100;
     const std::string lockedOffer = "GaragePage/AnchorCenter/LockedPanel/purchaseLockedCar/";
+    const std::string infoPanel = "GaragePage/LeftCenterAnchor/InfoPanel/";
     test::Stage stage;
 };
 
@@ -91,9 +106,12 @@ TEST_F(Classic, ATierStaysLockedWhenTheMoneyGoesWhileItsPadlockOpens) {
 }
 
 TEST_F(Classic, AllUpgradesAreSoldOnceAndSavedWithTheirPayment) {
-    Flow().ShowGarage();
+    const std::string button = "GaragePage/AnchorCenter/BuyAll/PurchaseButton";
     Garage().allUpgradesCost = 700;
-    Garage().Signal_OnBuyAllUpgradesReleased();
+    Flow().ShowGarage();
+    ASSERT_TRUE(Shows(button));
+    Release(button);
+    EXPECT_FALSE(Shows(button));
     Garage().Signal_OnBuyAllUpgradesReleased();
     EXPECT_EQ(EncryptedPlayerPrefs::GetFloat("coins"), kCoins - 700);
     EXPECT_EQ(EncryptedPlayerPrefs::GetInt("Car_1_europe_tspeed"), 3);
@@ -110,6 +128,96 @@ TEST_F(Classic, TheLevelOpensTiersAndPutsCarsOnSale) {
     Release("GaragePage/AnchorCenter/purchaseUnlockedCar/PurchaseButton");
     EXPECT_TRUE(Profile().GetPlayerData(CarId::Car_3_europe).owned);
     EXPECT_EQ(Profile().Coins(), kCoins - 5000);
+}
+
+TEST_F(Classic, TheLastCarAndTheLastUpgradeAreAchievements) {
+    using enum QuorvelAchievements::AchievementType;
+    auto& achievements = QuorvelAchievements::Instance()->achievements;
+    const auto& allCars = achievements.try_emplace(ALL_SCENARIO_CARS, 0, "", ALL_SCENARIO_CARS, 1).first->second;
+    const auto& maxedOut = achievements.try_emplace(MAX_OUT_CAR, 0, "", MAX_OUT_CAR, 1).first->second;
+    Flow().ShowGarage();
+    for (int car = 1; car < 5; ++car) {
+        EXPECT_FALSE(allCars.Done());
+        Garage().OnMoveSelectedCarRight();
+        Garage().OnCloseConfirmPopupDelayed();
+        stage.Seconds(2);
+    }
+    EXPECT_TRUE(allCars.Done());
+
+    Garage().OnMoveSelectedCarRight();
+    for (int step = 0; step < 12; ++step) {
+        EXPECT_FALSE(maxedOut.Done());
+        Release(fmt::format("{}StatsPanel/CarInfoItem{}/GreenButtonSquare", infoPanel, step % 4 + 1));
+    }
+    EXPECT_TRUE(maxedOut.Done());
+}
+
+TEST_F(Classic, ATierIsSoldAtItsPriceUnlessItIsComingSoon) {
+    stage.Write("config/classic.xml", R"(<general>
+        <tiers_xp_threshold value="0,0,10,15" buy_for="0,8,20,40"/>
+        <tiers_price value="0,3000,20,40" currency="Coin,Coin,Diamond,Diamond"/>
+        <tiers_coming_soon value="0,0,0,1"/>
+    </general>)");
+    Launch();
+    Flow().ShowGarage();
+    Garage().OnLocationReleased(4);
+    EXPECT_EQ(Garage().CurrentSetIndex(), 0);
+    Garage().OnLeftArrowReleased();
+    EXPECT_TRUE(Shows(infoPanel + "ComingSoon"));
+    Garage().OnLocationReleased(5);
+    EXPECT_TRUE(stage.log.TakeError("no location 5"));
+
+    Garage().OnLocationReleased(2);
+    const std::string button = infoPanel + "ParkingLotLocked/BuyParkingLotButton";
+    ASSERT_TRUE(Shows(button));
+    Release(button);
+    Garage().Signal_OnBuyParkingLotReleased();
+    EXPECT_EQ(EncryptedPlayerPrefs::GetFloat("coins"), kCoins - 3000);
+    EXPECT_TRUE(Shows(infoPanel + "StatsPanel"));
+}
+
+TEST_F(Classic, CarsAreChosenByButtonsAndKeysAndSpaceDrivesOff) {
+    Flow().ShowGarage();
+    const auto chosen = [] { return Profile().SelectedGarageCars()[0]; };
+    for (const auto& [key, car] : {std::pair(engine::Key::Left, 0), {engine::Key::Right, 1}, {engine::Key::Left, 0}}) {
+        Press(key);
+        EXPECT_EQ(chosen(), car);
+    }
+    for (const auto& [name, car] : {std::pair("Car4", 3), {"Car6", 3}, {"Car1", 0}}) {
+        Garage().Signal_OnCarSelectedChange(stage.Add<UIButton>(name));
+        EXPECT_EQ(chosen(), car);
+    }
+    EXPECT_TRUE(stage.log.TakeError("Car6"));
+
+    const int fuel = QuorvelFuelManager::Get()->Fuel();
+    for (int presses = 0; presses < 3; ++presses) Press(engine::Key::Space);
+    EXPECT_TRUE(Shows("IngamePage"));
+    EXPECT_EQ(QuorvelFuelManager::Get()->Fuel(), fuel - 1);
+}
+
+TEST_F(Classic, TheTutorialSwitchWaitsForPlayAndThenDrivesTheFirstCarOnOneFuel) {
+    QuorvelTutorialManager::Get()->SetTutorialActive(true);
+    stage.Restart();
+    Launch();
+    ASSERT_TRUE(QuorvelTutorialManager::Get()->TutorialActive());
+    stage.Seconds(5);
+    ASSERT_TRUE(Shows("StartPage"));
+
+    Profile().GetPlayerData(CarId::Car_1_oriental).owned = true;
+    Flow().ShowGarage();
+    Garage().OnLocationReleased(2);
+    const int fuel = QuorvelFuelManager::Get()->Fuel();
+    Flow().Play();
+    ASSERT_TRUE(stage.Until([&] { return Shows("IngamePage"); }));
+    stage.Seconds(3);
+    EXPECT_TRUE(QuorvelTutorialManager::Get()->TutorialActiveAndIngame());
+    EXPECT_EQ(hud::Tagged<PlayerKinematics>("Player")->carId, CarId::Car_1_europe);
+    EXPECT_EQ(QuorvelFuelManager::Get()->Fuel(), fuel - 1);
+
+    UIRoot::Get()->QuitFromGame();
+    ASSERT_TRUE(stage.Until([&] { return Shows("GaragePage"); }));
+    EXPECT_FALSE(QuorvelTutorialManager::Get()->TutorialActive());
+    EXPECT_EQ(Garage().Cars_EU_Scroller->Owner().LocalPosition().z, -24);
 }
 
 TEST_F(Classic, NoRunStartsInALockedTierOrWithoutFuel) {
@@ -158,6 +266,35 @@ TEST_F(Classic, SpecialVehiclesAreSoldOnceAndUpgradedToTen) {
     EXPECT_TRUE(Shows("TrucksPage/LeftCenterAnchor/InfoPanel/BuyPopup/UpgradePanel/Maxed"));
 }
 
+TEST_F(Classic, ASpecialVehicleThatTheLevelReachesIsShownAndSoldForCoins) {
+    for (const int visits : {1, 2, 3, -1, -1}) {
+        Flow().ShowTrucks();
+        EXPECT_EQ(EncryptedPlayerPrefs::GetInt("cst_advise"), visits);
+    }
+    Profile().SetLevel(3);
+    Flow().ShowTrucks();
+    ASSERT_TRUE(Shows("TrucksPage/Offers"));
+    EXPECT_EQ(Text("TrucksPage/Offers/Alternative/PriceTextField"), "4,000");
+    Release("TrucksPage/Offers/Alternative");
+    EXPECT_FALSE(UnlockingManager::Instance()->IsCarLocked(TruckCargo::Tank));
+    EXPECT_EQ(Profile().Coins(), kCoins - 4000);
+    EXPECT_FALSE(Shows("TrucksPage/Offers"));
+}
+
+TEST_F(Classic, TheShopListsWhatEachPackAddsAndSellsNoDiamonds) {
+    Flow().OpenShop(config::ShopPopupTypes::Money);
+    EXPECT_EQ(Text("CurrencyPopup/content/ShopItem2/tfQuantity"), "13,000");
+    EXPECT_EQ(Text("CurrencyPopup/content/ShopItem4/tfOldQuantity"), "+10%");
+    EXPECT_FALSE(Shows("CurrencyPopup/content/ShopItem5/tfOldQuantity"));
+    Release("CurrencyPopup/content/ShopItem6/PurchaseButton");
+
+    Flow().OpenShop(config::ShopPopupTypes::Diamonds);
+    EXPECT_EQ(Text("CurrencyPopup/content/ShopItem1/PurchaseButton/tfPrice"), "99.99$");
+    Release("CurrencyPopup/content/ShopItem1/PurchaseButton");
+    EXPECT_EQ(Profile().Coins(), kCoins);
+    EXPECT_EQ(Profile().Diamonds(), kDiamonds);
+}
+
 TEST_F(Classic, EachSurpriseGivesOneMoreBoosterUntilThereIsNone) {
     OpenBoosters();
     UIInAppPage& page = *Flow().boosters;
@@ -187,8 +324,8 @@ TEST_F(Classic, ThePurchasePopupsAnswerTheBackKey) {
     UIManager::Get()->PushPopup("BuyFeedbackPopup", true);
     At("BuyFeedbackPopup").Send("SetShareButtonVisibility", false);
     EXPECT_EQ(At("BuyFeedbackPopup/content/ResumeButton").LocalPosition().x, 0);
-    Flow().GoBack();
-    Flow().GoBack();
+    for (const char* popup : {"InAppPopup", "BoosterInfoPopup"}) UIManager::Get()->PushPopup(popup, true);
+    for (int popups = 0; popups < 4; ++popups) Flow().GoBack();
     EXPECT_EQ(UIManager::Get()->PopupsInStack(), 0);
 }
 

@@ -14,11 +14,13 @@
 #include "engine/physics/body_2d.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "menus/garage/buy_popups.h"
 #include "menus/popups/advice_popups.h"
 #include "menus/popups/daily_bonus_popups.h"
 #include "menus/popups/mission_popups.h"
 #include "menus/popups/popup_support.h"
 #include "menus/popups/rank_bar.h"
+#include "menus/popups/small_popups.h"
 #include "menus/popups/ui_new_missions_panel.h"
 #include "menus/popups/ui_rank_feedback_popup.h"
 #include "menus/popups/ui_wheel_popup.h"
@@ -31,6 +33,7 @@
 #include "ui/core/ui_popup.h"
 #include "ui/core/ui_scroller.h"
 #include "ui/core/ui_text_field.h"
+#include "ui/hud/ui_root.h"
 #include "ui/sprite_ui.h"
 
 namespace {
@@ -289,6 +292,53 @@ TEST_F(Popups, SkippingAMissionChargesOnce) {
     }
 }
 
+TEST_F(Popups, TheBackKeyLeavesEitherStepOfSkipping) {
+    Start();
+    for (const int step : {1, 2}) {
+        Open("SkipMissionPopup");
+        Get<UISkipMissionPopup>("SkipMissionPopup").SetupPopup(step, 4);
+        stage.Frames();
+        stage.Get<ClassicFlow>("Screens").GoBack();
+        EXPECT_EQ(UIManager::Get()->PopupsInStack(), 0) << step;
+    }
+}
+
+TEST_F(Popups, SharingPostsOnlyAfterALoginThatWorked) {
+    Start();
+    auto& purchase = Get<UIBuyFeedbackPopup>("../BuyFeedbackPopup");
+    const std::tuple<std::string, std::function<void(bool)>, int> cases[] = {
+        {"MilestonePopup", UIFeedbackPopup::SuccessCallback, 1},
+        {"RankUpPopup", UIRankFeedbackPopup::SuccessCallback, 1},
+        {"../BuyFeedbackPopup", [&](bool success) { purchase.SuccessCallback(success); }, 1},
+        {"WheelResultPopup", UIWheelFeedbackPopup::SuccessCallback, 0},
+    };
+    for (const auto& [popup, onLogin, posts] : cases) {
+        const int before = stage.log.Count("SHARE ON FACEBOOK PRESSED");
+        Open(At(popup).Name());
+        Release(popup + "/content/ShareButton");
+        for (const bool success : {false, true}) {
+            UIRoot::Get()->ShowLoadingPopup();
+            onLogin(success);
+            EXPECT_EQ(Front(), At(popup).Name());
+        }
+        EXPECT_EQ(stage.log.Count("SHARE ON FACEBOOK PRESSED") - before, posts) << popup;
+        Close();
+    }
+}
+
+TEST_F(Popups, AdviceClosesByItsTutorialButtonAndByHelpOnlyInAPause) {
+    Start();
+    const auto& advice = Get<UITrucksAdvisePopup>("TrucksAdvicePopup");
+    for (const bool pauses : {false, true}) {
+        Get<UIPopup>("TrucksAdvicePopup").pausesGame = pauses;
+        Open("TrucksAdvicePopup");
+        advice.Signal_OnHelpButtonRelease();
+        EXPECT_EQ(advice.Owner().IsActive(), !pauses);
+        advice.Signal_OnOkTutorialButtonRelease();
+        EXPECT_FALSE(advice.Owner().IsActive());
+    }
+}
+
 TEST_F(Popups, TheMissionPanelAnnouncesOnceKeepsItsProgressInPlaceAndPaysTheDiamond) {
     Start({{R"(diamond_perc="20")", R"(diamond_perc="100")"}});
     stage.Load("[{from: classic/mission_panel, name: Rig, MissionDesk: {enabled: false}}]");
@@ -358,6 +408,20 @@ TEST_F(Popups, TheRankBarShowsOnlyTheLevelsAhead) {
         if (!marker->rankTagTextfield) orders.push_back(marker->icon->sortingOrder);
     }
     EXPECT_EQ(orders, (std::vector{15, 17, 15, 17}));
+}
+
+TEST_F(Popups, OnAPageTheRankMarkerStandsAheadAndSparklesWhileItMoves) {
+    Start();
+    Open("RankBarPopup");
+    auto& bar = Get<UIRankScroller>("RankBarPopup");
+    bar.InitRankScroller(false);
+    bar.ResetRankScroller();
+    EXPECT_TRUE(bar.IsAnimationPlaying());
+    stage.Frames(3);
+    EXPECT_FALSE(bar.IsAnimationPlaying());
+    const auto x = [](const auto& element) { return element->Owner().Position().x; };
+    EXPECT_NEAR(x(bar.Owner().GetComponentInChildren<UIRankPlayer>()),
+                x(bar.Owner().GetComponentsInChildren<UIRankElement>()[11]), 0.01f);
 }
 
 TEST_F(Popups, RankingUpPaysOneDiamondAndTheGiftEvenIfItClosesEarly) {

@@ -14,6 +14,7 @@
 #include "progression/economy/wallet.h"
 #include "progression/missions/driver_mission.h"
 #include "run/control/quorvel_gameplay.h"
+#include "ui/core/ui_button.h"
 #include "ui/core/ui_manager.h"
 #include "ui/core/ui_page.h"
 #include "ui/core/ui_popup.h"
@@ -90,7 +91,7 @@ engine::Task ClassicFlow::Launch() {
 }
 
 void ClassicFlow::OnFrame() {
-    if (engine::Input().KeyPressed(engine::Key::Escape)) GoBack();
+    ReadKeys();
     const States state = Gameplay().GameState();
     if (!Showing(runPage)) {
         if (state == States::Racing) StartTask(GoSequence(), "GoSequence");
@@ -100,6 +101,23 @@ void ClassicFlow::OnFrame() {
         UpdateHud();
     }
     topBar->SetActive(shop->Owner().IsActive() || (page && !Showing(runPage)));
+}
+
+void ClassicFlow::ReadKeys() {
+    using engine::Key;
+    const auto& input = engine::Input();
+    if (input.KeyPressed(Key::Escape)) return GoBack();
+    if (UIManager::Get()->FrontPopup()) return;
+    if (Showing(garagePage) || Showing(trucks)) {
+        if (input.KeyPressed(Key::Left)) page->Owner().Send("SwapCarFromKeyboard", -1);
+        if (input.KeyPressed(Key::Right)) page->Owner().Send("SwapCarFromKeyboard", 1);
+    }
+    if (!input.KeyPressed(Key::Space)) return;
+    if (Showing(garagePage)) {
+        Play();
+    } else if (Showing(boosters) && boosters->PlayButton->State() != UIButton::StateType::Disabled) {
+        boosters->Owner().Send("OnSpacePressed");
+    }
 }
 
 // Pages
@@ -119,7 +137,7 @@ void ClassicFlow::Show(Ref<engine::Component> next, Page state) {
 
 void ClassicFlow::ShowStart() {
     Show({}, Page::OtherPage);
-    garagePage->RestartSession();  // A car cruises behind the cards.
+    garagePage->ReadySession();  // A car cruises behind the cards.
     Show(startPage, Page::StartPage);
 }
 

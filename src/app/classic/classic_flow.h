@@ -56,6 +56,7 @@ private:
     };
 
     engine::Task Launch();
+    void ReadKeys();
     void Show(engine::Ref<engine::Component> next, Page state);
     bool Showing(engine::Ref<engine::Component> screen) const { return page == screen; }
     engine::Task LoadRun(bool fromGarage);

@@ -5,6 +5,8 @@
 #include "data/profile/player_persistent_data.h"
 #include "engine/engine.h"
 #include "progression/economy/quorvel_fuel_manager.h"
+#include "ui/core/ui_manager.h"
+#include "ui/core/ui_scroller.h"
 #include "ui/core/ui_text_field.h"
 #include "ui/hud/hud_support.h"
 #include "ui/hud/ui_root.h"
@@ -12,6 +14,7 @@
 ENGINE_TYPE(SignalRelay);
 ENGINE_TYPE(BalanceLabel);
 ENGINE_TYPE(ConfigurationPatch);
+ENGINE_TYPE(ScrollerSpan);
 ENGINE_ENUM(BalanceLabel::Balance, Coins, Diamonds, Fuel);
 
 void SignalRelay::Describe(engine::TypeBuilder<SignalRelay>& type) {
@@ -44,4 +47,15 @@ void ConfigurationPatch::Describe(engine::TypeBuilder<ConfigurationPatch>& type)
 
 void ConfigurationPatch::OnCreate() {
     QuorvelDataLoader::Instance()->ReadSections(Qel::XML::XMLReader::read(text->text));
+}
+
+void ScrollerSpan::Describe(engine::TypeBuilder<ScrollerSpan>& type) {
+    type.Field("margin", &ScrollerSpan::margin);
+}
+
+void ScrollerSpan::OnFrame() {
+    UIScroller& scroller = *GetComponent<UIScroller>();
+    engine::Rect view = scroller.ScrollArea();
+    const float width = 2 * (UIManager::Get()->HalfScreen().x - margin);
+    if (std::exchange(view.width, width) != width) scroller.SetScrollArea(view);
 }

@@ -42,3 +42,13 @@ public:
 
     engine::Ref<engine::TextAsset> text;
 };
+
+/// Keeps the view of the scroller on its object as wide as the screen, but for a margin on each side.
+class ScrollerSpan : public engine::Component {
+public:
+    static void Describe(engine::TypeBuilder<ScrollerSpan>& type);
+
+    void OnFrame() override;
+
+    float margin = 0.6f;  ///< Units.
+};

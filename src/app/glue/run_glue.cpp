@@ -41,8 +41,9 @@ void FirstRunTutorial::Describe(engine::TypeBuilder<FirstRunTutorial>& type) {
 }
 
 void FirstRunTutorial::Offer() {
-    offered = PlayerPersistentData::Instance()->FirstTimePlaying();
-    QuorvelTutorialManager::Get()->SetTutorialActive(offered);
+    QuorvelTutorialManager& tutorial = *QuorvelTutorialManager::Get();
+    offered = tutorial.TutorialActive() || PlayerPersistentData::Instance()->FirstTimePlaying();
+    tutorial.SetTutorialActive(offered);
 }
 
 void FirstRunTutorial::OnFrame() {

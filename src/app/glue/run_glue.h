@@ -29,7 +29,8 @@ public:
     engine::Event<> onReady;
 };
 
-/// Makes a new player's runs begin with the tutorial, until one of them has seen it through.
+/// Makes a new player's runs begin with the tutorial, until one of them has seen it through. The classic options'
+/// switch asks for it once more.
 class FirstRunTutorial : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder<FirstRunTutorial>& type);

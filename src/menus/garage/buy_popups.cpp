@@ -6,9 +6,7 @@
 #include "progression/economy/unlocking_manager.h"
 #include "run/control/quorvel_gameplay.h"
 #include "ui/core/ui_button.h"
-#include "ui/core/ui_manager.h"
 #include "ui/core/ui_text_field.h"
-#include "ui/hud/ui_enter_exit_animations.h"
 #include "ui/hud/ui_root.h"
 
 using engine::SceneObject;
@@ -54,7 +52,9 @@ void UIBuyPopup::UpdatePopupStatus() {
     const SceneObject& panel = Owner();
     Write(panel, "nameTextField", QuorvelGameplay::GetCarLocalizedStr(data->type));
     Write(panel, "descrTextField", QuorvelGameplay::GetCarLocalizedDescrStr(specialCarIndex));
-    Show(panel.FindChild("BuyPanel"), false);  // The page has the buy buttons, below the vehicle.
+    Write(panel, "BuyPanel/buyTextField", Translate("buy_for"));
+    ShowOffer(Child(panel, "BuyPanel/BuyButton"), data->cost, data->currency);
+    Show(panel, "BuyPanel", false);  // The page has the buy buttons, below the vehicle.
     Show(panel, "descrTextField2", data->locked);
     Show(panel, "UpgradePanel", !data->locked);
     if (data->locked) return Write(panel, "descrTextField2", HowToGet(*data));
@@ -97,7 +97,7 @@ void UIBuyConfirmPopup::Describe(engine::TypeBuilder<UIBuyConfirmPopup>& type) {
 
 void UIBuyConfirmPopup::OnEnable() {
     Write(tfOk, Translate("ok"));
-    Owner().Broadcast("ResetEnterExitAnimation", UIEnterExitAnimations::AnimationType::FadeInPopup);
+    popups::ResetFadeIn(Owner());
 }
 
 void UIBuyConfirmPopup::Initialize(const PlayerPersistentData::PlayerData& playerData) {
@@ -124,9 +124,7 @@ void UIBuyConfirmPopup::Signal_OnCancelRelease() {
 
 void UIBuyConfirmPopup::OnBackButtonAction() {
     for (const char* path : {"content/CancelButton", "content/OkButton"}) {
-        const ObjectRef object = Owner().FindChild(path);
-        const engine::Ref<UIButton> button = object ? object->GetComponent<UIButton>() : nullptr;
-        if (button && button->State() != UIButton::StateType::Disabled) return button->onReleaseEvent.Invoke(button);
+        if (popups::ReleaseIfEnabled(Owner(), path)) return;
     }
     Signal_OnCancelRelease();
 }
@@ -179,8 +177,7 @@ void UIBuyFeedbackPopup::SetShareButtonVisibility(bool visible) {
 }
 
 void UIBuyFeedbackPopup::Signal_OnResumeButtonRelease() {
-    PlayClick();
-    UIManager::Get()->PopPopup();
+    popups::ClickAndPop();
 }
 
 void UIBuyFeedbackPopup::Signal_OnShareRelease() {
@@ -207,7 +204,7 @@ void UIBuyFeedbackPopup::SendFBMessage() const {
 }
 
 void UIBuyFeedbackPopup::OnBackButtonAction() {
-    okButton->onReleaseEvent.Invoke(okButton);
+    popups::Release(*okButton);
 }
 
 void UIBuyFeedbackPopup::OnResizeDone() {

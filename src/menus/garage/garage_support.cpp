@@ -85,10 +85,6 @@ void Reshow(SceneObject& object) {
     object.SetActive(true);
 }
 
-void SetLocalX(SceneObject& object, float x) {
-    object.SetLocalPosition({x, object.LocalPosition().y, object.LocalPosition().z});
-}
-
 void SetEnabled(UIButton& button, bool enabled) {
     button.SetState(enabled ? UIButton::StateType::Normal : UIButton::StateType::Disabled);
 }
@@ -101,6 +97,11 @@ void ShowCurrency(const SceneObject& parent, CurrencyType currency) {
 void ShowPrice(const SceneObject& button, int price, CurrencyType currency) {
     Write(button, "tfTextfield", UIRoot::FormatTextNumber(price));
     ShowCurrency(button, currency);
+}
+
+void ShowOffer(const SceneObject& button, int price, CurrencyType currency) {
+    Write(button, "PriceTextField", UIRoot::FormatTextNumber(price));
+    ShowCurrency(Child(button, "Currency"), currency);
 }
 
 void ShowPlayArrow(const UIButton& playButton, bool enabled) {

@@ -8,7 +8,7 @@
 #include "engine/base/text.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/task.h"
-#include "ui/hud/hud_support.h"
+#include "menus/popups/popup_support.h"
 
 class UIButton;
 class UITextField;
@@ -20,6 +20,7 @@ using config::CurrencyType;
 using hud::Child;
 using hud::PlayClick;
 using hud::Translate;
+using popups::SetLocalX;
 using ObjectRef = engine::Ref<engine::SceneObject>;
 
 inline constexpr float kBarEffectSeconds = 1;
@@ -36,12 +37,13 @@ void Write(const engine::SceneObject& parent, std::string_view path, std::string
 void Write(engine::Ref<UITextField> field, std::string text);
 /// Hides and shows it, which starts its animations again.
 void Reshow(engine::SceneObject& object);
-void SetLocalX(engine::SceneObject& object, float x);
 void SetEnabled(UIButton& button, bool enabled);
 /// Between the children "coin" and "diamond".
 void ShowCurrency(const engine::SceneObject& parent, CurrencyType currency);
 /// Fills a button that has those two and "tfTextfield".
 void ShowPrice(const engine::SceneObject& button, int price, CurrencyType currency);
+/// The same for one that has "PriceTextField", and the two icons under "Currency".
+void ShowOffer(const engine::SceneObject& button, int price, CurrencyType currency);
 /// Between the children "Arrow_enable" and "Arrow_disable".
 void ShowPlayArrow(const UIButton& playButton, bool enabled);
 /// Of the elements up to `length`, the first `filled` are full. Those beyond show nothing.

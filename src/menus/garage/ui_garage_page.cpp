@@ -61,7 +61,8 @@ void DescribeFields(engine::TypeBuilder<Self>& type) {
         .Field("minScale", &Self::minScale)
         .Field("maxScale", &Self::maxScale)
         .Field("scrollerOffset", &Self::scrollerOffset)
-        .Field("allUpgradesCost", &Self::allUpgradesCost);
+        .Field("allUpgradesCost", &Self::allUpgradesCost)
+        .Field("buyAllOffer", &Self::buyAllOffer);
 }
 
 }  // namespace

@@ -110,6 +110,9 @@ public:
     /// Readies the run for the booster shop; a first run starts at once.
     void LevelLoaded();
     engine::Task StartPlayImmediatly();
+    /// Clears the road and puts the last car back on it, waiting for the start.
+    void ReadySession();
+    /// `ReadySession`, and on to the booster shop; the tutorial starts at once.
     void RestartSession();
     void ResetStartSequence();
 
@@ -124,6 +127,7 @@ public:
     float minScale = 0.65f, maxScale = 1.05f;
     float scrollerOffset = 0.65f;  ///< Where the chosen car stands, as a share of the screen's width.
     int allUpgradesCost = 0;       ///< Coins.
+    ObjectRef buyAllOffer;         ///< Optional. Has a "PurchaseButton", and shows while that is the cheaper way.
 
 private:
     using Record = PlayerPersistentData::PlayerData;
@@ -164,6 +168,7 @@ private:
     void TapBeside(int step);
 
     void FillStatistics(const Record& record, bool levelLocked);
+    void FillBuyAllOffer(const Record& record) const;
     void FillThirdCarOffer(const Record& record, bool levelLocked);
     engine::SceneObject& Locker() const;
     void FillLocker();

@@ -20,6 +20,16 @@ namespace {
 /// The only car of a tier that a level can lock.
 constexpr int kThirdCar = 2;
 
+/// Of the levels that are left, bought one at a time.
+int CostOfMaxingOut(PlayerPersistentData::PlayerData record, const PlayerGameData& limits) {
+    int cost = 0;
+    for (const Statistic& statistic : kStatistics) {
+        for (int& level = record.*statistic.level; level < limits.*statistic.max; ++level)
+            cost += QuorvelEconomy::Instance()->GetCarUpgradeCost(record, statistic.name);
+    }
+    return cost;
+}
+
 }  // namespace
 
 void UIGaragePage::FillCarInfo(bool carChanged) {
@@ -42,6 +52,7 @@ void UIGaragePage::FillCarInfo(bool carChanged) {
 
     for (const ObjectRef& locker : {comingSoonPanel, parkingLotLocker, parkingLotLockerXP}) locker->SetActive(false);
     if (Profile().IsParkingLotLocked(currentSetIndex)) FillLocker();
+    FillBuyAllOffer(record);
     FillTierButtons();
     if (!record.owned && purchaseCar->IsActive()) garage::SetEnabled(*uiPlayButton, true);
     ShowPlayArrow(*uiPlayButton, uiPlayButton->State() != UIButton::StateType::Disabled);
@@ -90,6 +101,13 @@ void UIGaragePage::DestroyBarElements() {
 }
 
 // Offers and locks
+
+void UIGaragePage::FillBuyAllOffer(const Record& record) const {
+    if (!buyAllOffer) return;
+    buyAllOffer->SetActive(record.owned && carStatsGroup->IsActiveSelf() &&
+                           allUpgradesCost < CostOfMaxingOut(record, *ShownCar().GetComponent<PlayerGameData>()));
+    ShowPrice(Child(*buyAllOffer, "PurchaseButton"), allUpgradesCost, Currency::FirstCurrency);
+}
 
 void UIGaragePage::FillThirdCarOffer(const Record& record, bool levelLocked) {
     if (levelLocked) {

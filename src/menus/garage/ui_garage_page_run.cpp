@@ -96,15 +96,19 @@ engine::Task UIGaragePage::StartPlayImmediatly() {
     RaceAtOnce();
 }
 
-void UIGaragePage::RestartSession() {
+void UIGaragePage::ReadySession() {
     if (const auto sounds = QuorvelSounds::Instance()) sounds->StopSpeech();
     if (!gameplayManager) FindManagers();
     gameplayManager->GetComponent<QuorvelEnemiesManager>()->ResetForRestart();
     ResetStartSequence();
     gameplayManager->ReactivatePlayer();
-    const bool tutorial = hud::IsTutorialActive();
     if (!selectedCar) selectedCar = gameplayManager->Cars_EU.at(0);
     ReadyRun(selectedCar, baseParkingLotCar);
+}
+
+void UIGaragePage::RestartSession() {
+    const bool tutorial = hud::IsTutorialActive();
+    ReadySession();
     if (tutorial) {
         RaceAtOnce();
     } else {

@@ -333,9 +333,8 @@ void UIInAppPopup::FillShopElementData(SceneObject& shopElement, int elementInde
     item.ShowIcon();
     item.UpdateInAppButton();
     Write(shopElement, "Badge/BadgeTextfield", std::to_string(booster.quantity));
-    Write(shopElement, "Price/PriceTextField",
-          UIRoot::FormatTextNumber(engine::TruncateToInt(booster.priceData.Price())));
-    ShowCurrency(Child(shopElement, "Price/Currency"), booster.priceData.Currency());
+    ShowOffer(Child(shopElement, "Price"), engine::TruncateToInt(booster.priceData.Price()),
+              booster.priceData.Currency());
     if (booster.type == BoosterType::SpecialCar && booster.equipped) Show(shopElement, "bg_selection_prize", false);
     if (UIShopItem::IsPack(booster.type)) Show(shopElement, "Badge", false);
 }

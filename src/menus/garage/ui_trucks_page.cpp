@@ -42,11 +42,6 @@ bool Is(int index, TruckCargo cargo) {
     return index == static_cast<int>(cargo);
 }
 
-void ShowOffer(const SceneObject& button, int price, CurrencyType currency) {
-    Write(button, "PriceTextField", UIRoot::FormatTextNumber(price));
-    ShowCurrency(Child(button, "Currency"), currency);
-}
-
 }  // namespace
 
 void UITrucksPage::Describe(engine::TypeBuilder<UITrucksPage>& type) {
@@ -82,6 +77,9 @@ void UITrucksPage::Describe(engine::TypeBuilder<UITrucksPage>& type) {
         .Method("ClearSteppers", &Self::ClearSteppers)
         .Method("Signal_OnPlayRelease", [](Self&) { PlayClick(); })
         .Method("Signal_OnCarSelectedChange", [](Self&) { PlayClick(); });
+    for (const std::string_view heardOnly :
+         {"HideItemsForTransition", "ShowCars", "FillCarInfo", "OnRefreshRentedCars"})
+        type.Method(engine::Name(heardOnly), [](Self&) {});
     // The same purchases, of whichever vehicle is chosen.
     type.Method("BuyChosen",
                 [](Self& self) { self.OnBuyPressed(self.currentSpecialCarSelected, self.panel->truckRef); })
@@ -107,6 +105,9 @@ void UITrucksPage::OnCreate() {
     panel = Child<UIBuyPopup>(Owner(), "LeftCenterAnchor/InfoPanel/BuyPopup");
     vehiclesScroller = Child<UIScroller>(Owner(), "AnchorCenter/VehiclesScroller");
     vehiclesScroller->maxSpeed = Carousel::kMaxSpeed;
+    engine::CreateObject("EnteringCarsGroup");
+    idleCarsGroup = engine::CreateObject("IdleCarsGroup");
+    engine::CreateObject("ExitingCarsGroup");
     LockAnimationUnlock->SetActive(false);
     DeactivateWebArrows();
 }
@@ -131,6 +132,7 @@ void UITrucksPage::Signal_OnEnter() {
 
 void UITrucksPage::Signal_OnExit() {
     DestroyScroller();
+    for (const ObjectRef& vehicle : idleCarsGroup->Children()) engine::Destroy(vehicle);
     Profile().SaveSpecialCarSelection(currentSpecialCarSelected);
     ReturnCamera(backupFOV);
 }
@@ -320,6 +322,7 @@ void UITrucksPage::PlayBarElementEffectTrucks(float x, float y, float z) {
     constexpr Vec3 kElementShape{1.125f, 0.875f, 1};
     if (const auto sounds = QuorvelInterfaceSounds::Instance()) sounds->PlayUnlockSound();
     const ObjectRef holder = m_kElementsEffects.emplace_back(engine::CreateObject("BarAnim"));
+    holder->SetName(fmt::format("BarAnim{}", holder->InstanceId()));
     holder->SetPosition({x, y, z});
     engine::Clone(*BarElementAnimPrefab, {x, y, z}, {}, holder);
     holder->SetLocalScale(kElementShape);

@@ -69,6 +69,7 @@ private:
     engine::Ref<UIBuyPopup> panel;
     engine::Ref<UIScroller> vehiclesScroller;
     std::vector<ObjectRef> scrollerCarsList;
+    ObjectRef idleCarsGroup;  ///< Emptied when the page is left.
     int currentSpecialCarSelected = 0;
     Carousel carousel;
     float backupFOV = 70;

@@ -6,6 +6,8 @@
 #include "menus/popups/popup_support.h"
 #include "progression/missions/quorvel_single_run_missions.h"
 #include "run/control/horrible_helper.h"
+#include "ui/core/ui_layout_and_scaling.h"
+#include "ui/core/ui_manager.h"
 #include "ui/core/ui_text_field.h"
 #include "ui/hud/ui_root.h"
 
@@ -25,6 +27,12 @@ void UIMissionsPanel::Describe(engine::TypeBuilder<UIMissionsPanel>& type) {
         .Field("stayIdleTime", &Self::stayIdleTime)
         .Method("ShowMissionsPanel", &Self::ShowMissionsPanel)
         .Method("ResetMissionsPanel", &Self::ResetMissionsPanel);
+}
+
+void UIMissionsPanel::OnFirstFrame() {
+    startYPosition = Owner().Position().y;
+    for (const char* text : {"titleText", "missionText"})
+        UIManager::Get()->LayOut(Child<UILayoutAndScaling>(Owner(), text));
 }
 
 void UIMissionsPanel::ShowMissionsPanel(MissionType type) {
@@ -176,6 +184,5 @@ void UISkipMissionPopup::Advance() const {
 }
 
 void UISkipMissionPopup::OnBackButtonAction() const {
-    // A button that has never been shown counts as disabled.
-    if (!ReleaseIfEnabled(Owner(), "content/step1/OkButton")) ReleaseIfEnabled(Owner(), "content/step2/CancelButton");
+    ReleaseIfEnabled(Owner(), Step2Item->IsActiveSelf() ? "content/step2/CancelButton" : "content/step1/OkButton");
 }

@@ -8,7 +8,7 @@
 class UITextField;
 
 /// A banner that slides up during a run to say that a mission is complete. Place it at rest below the screen, with the
-/// text fields "titleText" and "missionText" as children.
+/// text fields "titleText" and "missionText" as children, each with a `UILayoutAndScaling`.
 class UIMissionsPanel : public engine::Component {
 public:
     using MissionType = missions::MissionType;
@@ -23,7 +23,7 @@ public:
     void StartPanelAnimation(MissionType type);
     void OnMissionsPanelEnded();
 
-    void OnFirstFrame() override { startYPosition = Owner().Position().y; }
+    void OnFirstFrame() override;
     void OnFrame() override;
 
     float panelSpeed = 2;  ///< Units a second.

@@ -39,6 +39,8 @@ public:
     Qel::Core::TimeSource& UITimeSource() { return uiTimeSource; }
     /// Half the screen, in units. The height is the same on every screen.
     engine::Vec2 HalfScreen() const;
+    /// Fits one element to the screen now.
+    void LayOut(UILayoutAndScaling& layout) const;
 
     // Widgets call these themselves.
 
@@ -123,7 +125,6 @@ private:
 
     void CreateCamera();
     void CheckScreenSize();
-    void LayOut(UILayoutAndScaling& layout) const;
 
     Finger* FingerOf(const engine::Touch& touch);
     engine::Vec2 AlongCamera(engine::Vec3 world) const;
