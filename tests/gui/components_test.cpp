@@ -1,3 +1,5 @@
+#include "engine/animation/clip_player.h"
+#include "engine/render/particle_system.h"
 #include "gui/effects/bar_graph.h"
 #include "gui/effects/displays.h"
 #include "gui/effects/sequences.h"
@@ -43,6 +45,35 @@ TEST_F(OnGui, AScreenWaitsForItsTweenBothWaysWhileTheGameIsPaused) {
         EXPECT_EQ(stage.Get<Canvas>("Options").IsEnabled(), shown);
         EXPECT_EQ(stage.Object("Card").LocalScale().x, shown ? 1 : 0);
     }
+}
+
+TEST_F(OnGui, AScreenLeavesByItsOutTweenHoweverShort) {
+    for (const float seconds : {0.2f, 0.0f}) {
+        SCOPED_TRACE(seconds);
+        stage.Restart();
+        Show(fmt::format(R"(
+    - name: Options
+      Canvas: {{}}
+      SimpleScreen: {{_canvas: ., _setActive: true, _transitionOutTween: ., _onBeginTransitionOut: {{call: PlayTweenForwardForced}}}}
+      ScaleTween: {{_target: ., _tweenSettings: {{_duration: {}}}}})",
+                         seconds));
+        BaseScreen& screen = stage.Get<BaseScreen>("Options");
+        ASSERT_TRUE(screen.IsActive());
+        screen.Hide();
+        stage.Seconds(0.3);
+        EXPECT_FALSE(screen.IsTransitioning() || stage.Get<Canvas>("Options").IsEnabled());
+    }
+}
+
+TEST_F(OnGui, AScreenShownWithoutItsTweenCanStillLeaveByIt) {
+    Show(R"(
+    - name: Options
+      Canvas: {}
+      SimpleScreen: {_canvas: ., _setActive: true, _transitionInTween: ., _reverseTween: true, _onBeginTransitionOut: {call: PlayTweenBackwardsForced}}
+      ScaleTween: {_target: ., _tweenSettings: {_duration: 0.2}})");
+    stage.Get<BaseScreen>("Options").Hide();
+    stage.Seconds(0.3);
+    EXPECT_FALSE(stage.Get<BaseScreen>("Options").IsTransitioning());
 }
 
 TEST_F(OnGui, EachTweenReachesItsEndValue) {
@@ -161,6 +192,40 @@ TEST_F(OnGui, WidgetsAnswerTouches) {
         EXPECT_EQ(slide.IsOn(), on);
         EXPECT_EQ(stage.Get<Slider>("Slide").Value(), on ? 1 : 0);
     }
+}
+
+TEST_F(OnGui, AnimatorsShowPanelsAndPopupsAndAClipThrowsASwitch) {
+    stage.Write("assets/moves.yaml", R"(
+      grow: {Clip: {tracks: [{property: scale, keys: [[0, 0], [0.5, 1]]}]}}
+      throw: {Clip: {tracks: [{property: Switch.m_IsOn, keys: [[0, true]]}]}}
+      machine:
+        StateMachine:
+          states:
+            Hidden: {on: [{to: Shown, when: Show}]}
+            Shown: {clip: $moves/grow})");
+    Show(R"(
+    - {name: Panel, scale: 0, Animator: {machine: $moves/machine}, CanvasToggle: {_animator: .}}
+    - {name: Note, scale: 0, Animator: {machine: $moves/machine}, PopupVisuals: {_showAnimatorBool: Show}}
+    - {name: Sound, Image: {}, Switch: {onGraphic: .}, ClipPlayer: {clip: $moves/throw, playOnEnable: false}})");
+    auto& panel = stage.Get<Utils::CanvasToggle>("Panel");
+    panel.Toggle();
+    stage.Get<PopupVisuals>("Note").Show();
+    stage.Get<ClipPlayer>("Sound").Play();
+    stage.Seconds(0.3);
+    EXPECT_FALSE(panel.IsShowing());
+    stage.Seconds(0.4);
+    EXPECT_TRUE(panel.IsShowing());
+    EXPECT_EQ(stage.Object("Note").LocalScale().x, 1);
+    EXPECT_EQ(stage.Get<Image>("Sound").FadeAlpha(), 1);
+}
+
+TEST_F(OnGui, AGroupStartsItsEffectsWithThoseBelowThem) {
+    stage.Load(R"(
+      - {name: Group, ParticleSystemGroup: {ParticleSystems: [/Fire]}}
+      - {name: Fire, ParticleSystem: &idle {playOnEnable: false}, children: [{name: Smoke, ParticleSystem: *idle}]})");
+    ASSERT_FALSE(stage.Get<ParticleSystem>("Smoke").IsPlaying());
+    stage.Get<ParticleSystemGroup>("Group").Play();
+    EXPECT_TRUE(stage.Get<ParticleSystem>("Smoke").IsPlaying());
 }
 
 TEST_F(OnGui, FollowersTrackTheirLeaders) {

@@ -125,6 +125,8 @@ TEST_F(Carousel, AClampedStripFollowsTheWheelAndItsScrollbar) {
     stage.Frames(5);
     EXPECT_NEAR(PlaceOf("Item2").x, 0, 0.6f);
     EXPECT_EQ(moves, 1);
+    EXPECT_TRUE(stage.Get<UiGroup>("Item2").IsInteractable());
+    EXPECT_FALSE(stage.Get<UiGroup>("Item0").IsInteractable());
 }
 
 TEST_F(OnGui, AModelFollowsItsMenuItemAfterASecond) {

@@ -3,9 +3,12 @@
 #include "progression/economy/quorvel_fuel_manager.h"
 #include "progression/economy/wallet.h"
 #include "run/control/quorvel_tutorial_manager.h"
+#include "services/adverts/quorvel_coins_service.h"
 #include "sprite_ui.h"
 #include "support/shipped_game.h"
 #include "ui/core/ui_text_field.h"
+#include "ui/hud/hud_support.h"
+#include "ui/hud/ui_enter_exit_animations.h"
 #include "ui/hud/ui_ingame_page.h"
 #include "ui/hud/ui_ingame_ranks.h"
 #include "ui/hud/ui_root.h"
@@ -153,6 +156,52 @@ TEST_F(SpriteHud, FlyingCoinsCountOnArrival) {
     EXPECT_FALSE(engine::FindComponent<UICoinsFlyer>());
 }
 
+TEST_F(SpriteHud, PassingShowsComeAndGo) {
+    Raise("checkpoint");
+    Page().ShowFBAdvise(false);
+    stage.Seconds(0.2);
+    EXPECT_EQ(Text("pointer/CpDistance"), "-0");
+    EXPECT_TRUE(Shows("Page/Advice"));
+    EXPECT_TRUE(stage.Until([&] { return !Shows("FxProgressBar") && !Shows("Page/Advice"); }, 10));
+    stage.Seconds(0.2);
+    EXPECT_NE(Text("pointer/CpDistance"), "-0");
+
+    Page().UpdateBlink();  // Ends the first swing, which began with the scene.
+    stage.Seconds(0.1);
+    Page().UpdateBlink();
+    EXPECT_NEAR(stage.Object("ArrowLeftButtonWeb").LocalScale().x, 1.05f - 0.15f * 0.707f, 0.02f);
+}
+
+TEST_F(SpriteHud, FlyersFollowThePageOutOfSightAndLeaveWithIt) {
+    Page().Disable2DElements();
+    Controller().coinsBase = 0;  // Or the combo's coins would fly too.
+    UISharedData::Find()->IncreaseScoreMultiplier();
+    Page().StartPlayerComboFlyier(engine::kRight);
+    Page().OnLaunchTimeStoppedFlyer();
+    const engine::Ref<UICoinsFlyer> combo = engine::FindComponent<UICoinsFlyer>();
+    const engine::Ref<engine::SceneObject> stopped = stage.Object("Label");
+    stage.Seconds(0.2);
+    EXPECT_GT(combo->Owner().Position().y, 5);
+    EXPECT_GT(stopped->Position().y, 5);
+    Page().Enable2dElements();
+    EXPECT_EQ(stage.Object("Page").Position().y, 0);
+
+    Page().Signal_OnExit();
+    stage.Frames();
+    EXPECT_FALSE(combo || stopped);
+}
+
+TEST_F(SpriteHud, APauseThatCutsAnExitShortLeavesNothingToWaitFor) {
+    Page().StartMissionPassedAnimation();
+    ASSERT_EQ(UIEnterExitAnimations::activeAnimationsCounter(), 1);
+    const engine::TaskHandle wait = UIRoot::Get()->StartTask(UIRoot::Get()->GoToGarage());
+    stage.Frames(2);
+    EXPECT_TRUE(wait.IsRunning());
+    Tap(stage.Object("PauseButton"));
+    stage.Seconds(1);
+    EXPECT_FALSE(wait.IsRunning());
+}
+
 TEST_F(SpriteHud, PausesResumesAndQuits) {
     Tap(stage.Object("PauseButton"));
     EXPECT_EQ(Controller().GameState(), States::Paused);
@@ -193,6 +242,33 @@ TEST_F(SpriteHud, ASaveMeMustBePaidFor) {
         stage.Get<UISaveMePopup>("SaveMePopup").CurrentItem()->Signal_OnBuySaveMe();
     }
     EXPECT_EQ(profile.Diamonds(), 0);
+}
+
+TEST_F(SpriteHud, AVideoThatNeverPlaysSavesNobody) {
+    QuorvelCoinsService::Get()->SetConfigParameters(true, 1, 5, 5, 5, 5);
+    const engine::SceneObject& offer = AwaitOffer();
+    UISaveMeItem& item = *offer.GetComponent<UISaveMeItem>();
+    ASSERT_EQ(item.GetSaveMeParam(), "video");
+    Tap(*offer.FindChild("Video"));
+    EXPECT_TRUE(Shows("SaveMePopup") && offer.FindChild("Buy")->IsActive());
+    EXPECT_EQ(item.GetSaveMeParam(), "coins");
+    EXPECT_FALSE(TimeManager::Master().IsPaused());
+}
+
+TEST_F(SpriteHud, TheOfferNamesTheRivalAndItsLabelsGoWithIt) {
+    const engine::SceneObject& offer = AwaitOffer();
+    offer.GetComponent<UISaveMeItem>()->SetOpponentValues(true, {}, "Ada", "900", "40");
+    EXPECT_EQ(offer.FindChild("Rival")->GetComponent<UITextField>()->Mesh()->text,
+              "40 " + hud::Translate("more_meters"));
+
+    PlayerPersistentData::Instance()->SetBestMeters(12345);
+    UISaveMePopup& popup = stage.Get<UISaveMePopup>("SaveMePopup");
+    for (int i = 0; i < 2; ++i) popup.OnLaunchBestMetersFlyer();
+    EXPECT_TRUE(Text("Label/TextLabel").ends_with("  12,345"));
+    popup.OnLaunchYourMetersFlyer();
+    UIManager::Get()->PopPopup();
+    stage.Frames();
+    EXPECT_FALSE(engine::FindObject("Label"));
 }
 
 TEST_F(SpriteHud, SkippingShortensTheOfferUntilTheRunEnds) {

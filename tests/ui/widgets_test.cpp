@@ -4,6 +4,7 @@
 #include "engine/animation/clip_player.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/platform/screen.h"
+#include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/text/text_mesh.h"
 #include "sprite_ui.h"
@@ -123,6 +124,7 @@ TEST_F(SpriteUI, CompanionsFollowARadioGroup) {
       - name: Menu
         from: key
         position: [-3, 0, 0]
+        UIButtonTextColor: {onPressed: "#0000ff"}
         UITessalineBtn: {arrow: $sprites/ui/arrow.png, arrowOver: $sprites/ui/arrow.png}
         children: [{from: rig/text, with: {text: Options}}]
     )");
@@ -138,6 +140,8 @@ TEST_F(SpriteUI, CompanionsFollowARadioGroup) {
     stage.Get<UIButton>("Menu").SetState(State::MouseOver);
     EXPECT_TRUE(Shows("Menu/arrowOver") && !Shows("Menu/arrow"));
     EXPECT_GT(stage.Object("Menu/arrow").Position().x, -2.5f);
+    Press(stage, {-3, 0});
+    EXPECT_EQ(stage.Get<UITextField>("Menu/Text").Mesh()->color.r, 0);
 }
 
 TEST_F(SpriteUI, PopupsStackAndEachHoldsItsPause) {
@@ -308,6 +312,23 @@ TEST_F(SpriteUI, ABarDragsItsListWhichCanAlsoRollByItself) {
     EXPECT_NEAR(list.Offset().y, 0.5f, 0.03f);
 }
 
+TEST_F(SpriteUI, ARowFilledByCodeFollowsItsBar) {
+    Load(R"(
+      - {name: Row, layer: UI, BoxCollider2D: {}, UIScroller: {xDragSets: Free, yDragSets: Locked, mScrollArea: [-2, -1, 4, 2]}}
+      - {name: Bar, from: rig/panel, layer: UI, BoxCollider2D: {}, UIScrollBar: {scroller: /Row, draggable: true}}
+      - {name: Wide, from: rig/panel, position: [-2, 0, 0], with: {width: 16}}
+    )");
+    UIScroller& row = stage.Get<UIScroller>("Row");
+    row.BeginAddElements();
+    row.AddElement(stage.Object("Wide"));
+    row.EndAddElements();
+    stage.Get<UIScrollBar>("Bar").SetBar();
+    EXPECT_FLOAT_EQ(stage.Get<UINineSlice>("Bar").width, 1);
+    EXPECT_EQ(row.Offset().x, 0);
+    Drag(stage, {-1.5f, -1}, {0, -1}, 5);
+    EXPECT_NEAR(row.Offset().x, -6, 0.01f);
+}
+
 TEST_F(SpriteUI, ACarouselSettlesOnItsStepsEvenInAPause) {
     Load(R"(
       - name: Row
@@ -376,6 +397,7 @@ TEST_F(SpriteUI, TransitionsRunInAPauseAndExitsAreCounted) {
             - {type: ExitPage, coordinateToMove: x, endPoint: 20, duration: 0.5, delay: 0.2}
         children: [{name: Left}, {name: Right}]
       - {name: Shade, from: rig/panel, UIEnterExitAnimations: {objectsToMove: [.], animations: [{type: FadeIn, coordinateToMove: a, endPoint: 0.5, duration: 0.2}]}}
+      - {name: Icon, from: rig/icon, UIEnterExitAnimations: {objectsToMove: [.], animations: [{type: FadeOut}]}, TweenAnimator: {}}
     )");
     TimeManager::Master().Pause();
     UIEnterExitAnimations& screen = stage.Get<UIEnterExitAnimations>("Screen");
@@ -385,6 +407,8 @@ TEST_F(SpriteUI, TransitionsRunInAPauseAndExitsAreCounted) {
     stage.Seconds(0.6);
     EXPECT_FLOAT_EQ(stage.Object("Left").Position().x, 1);
     EXPECT_FLOAT_EQ(stage.Get<UINineSlice>("Shade").color.a, 0.5f);
+    stage.Object("Icon").Send("ResetEnterExitAnimation", FadeOut);
+    EXPECT_EQ(stage.Get<engine::SpriteRenderer>("Icon").OwnMaterial(0).color.a, 0);
 
     screen.StartEnterExitAnimationWithParameters(ExitPage, 1);
     stage.Seconds(1.1);

@@ -137,7 +137,9 @@ void ScrollingMenuLayout::AdjustMenuItemPositions() {
 
 void ScrollingMenuLayout::OnFrame() {
     if (Items().empty() || !_selectionArea || !_scrollRect) return;
-    if (glm::length(_scrollRect->velocity) < kStillSpeed && !_forceUpdate && !_nextSelectedItem) return;
+    // The wheel and the scrollbars move the strip without giving it a velocity.
+    const bool moved = std::exchange(lastPosition, AnchoredPosition()) != AnchoredPosition();
+    if (!moved && glm::length(_scrollRect->velocity) < kStillSpeed && !_forceUpdate && !_nextSelectedItem) return;
     _forceUpdate = false;
     MeasureSelectionArea();  // The window may have been resized, or the screen may be zooming in.
 

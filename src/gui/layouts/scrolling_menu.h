@@ -99,6 +99,7 @@ private:
     std::optional<std::vector<engine::Ref<ScrollingMenuItem>>> _items;  ///< By default, all that are active below it.
 
     bool _forceUpdate = false;
+    engine::Vec2 lastPosition;
     float _canvasScaleFactor = 1;      ///< World units for each of the selection area's.
     float _selectionAreaDistance = 0;  ///< Half its length, in world units.
     engine::Ref<ScrollingMenuItem> _nextSelectedItem;

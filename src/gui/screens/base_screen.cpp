@@ -8,6 +8,15 @@ using namespace engine;
 
 namespace Brindlewick::Gui::Runtime {
 
+namespace {
+
+/// One that stands at its start, as after a screen was shown without it, would never report a rewind.
+bool HasWayBack(const engine::Tween& tween) {
+    return tween.IsPlaying() || tween.IsComplete();
+}
+
+}  // namespace
+
 ENGINE_TYPE(SimpleScreen);
 
 void BaseScreen::Describe(TypeBuilder<BaseScreen>& type) {
@@ -51,7 +60,8 @@ void BaseScreen::HideWithOptions(bool bypassAnimation) {
     for (const Ref<BaseScreen>& child : _childScreens) child->Hide();
 
     const bool reverses = _reverseTween && _transitionInTween;
-    if (bypassAnimation || (!reverses && !_transitionOutTween)) {
+    const bool animates = reverses ? HasWayBack(_transitionInTween->Tween()) : static_cast<bool>(_transitionOutTween);
+    if (bypassAnimation || !animates) {
         FinishTransitionOut();
     } else {
         FinishAt(reverses ? _transitionInTween->OnRewind : _transitionOutTween->OnComplete,

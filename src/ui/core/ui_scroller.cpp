@@ -151,7 +151,6 @@ void UIScroller::AdoptChildren() {
         TakeButtons(*child);
     }
     elementCount = offsetNode->ChildCount();
-    UpdateOffsetRect();
 }
 
 void UIScroller::RecountIfChanged() {
@@ -298,7 +297,10 @@ void UIScroller::UpdateSnapData() {
 void UIScroller::UpdateScroller(float dt, bool isMovingUnderMouse) {
     if (!offsetNode) return;
     dt = std::min(dt, kLongestFrameSeconds);
-    if (Owner().ChildCount() > 1) AdoptChildren();
+    if (Owner().ChildCount() > 1) {
+        AdoptChildren();
+        UpdateOffsetRect();
+    }
     RecountIfChanged();
     ComputeOffsetRects();
     Coast(dt);

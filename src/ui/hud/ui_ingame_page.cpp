@@ -113,6 +113,7 @@ void UIIngamePage::Describe(engine::TypeBuilder<UIIngamePage>& type) {
         .Method("ActivateSpecialVehicleTextForTutorial", &Self::ActivateSpecialVehicleTextForTutorial)
         .Method("ShowFBAdvise", &Self::ShowFBAdvise)
         .Method("OnLiveNews", &Self::OnLiveNews)
+        .Method("DestroyLiveNewsFlyer", &Self::DestroyLiveNewsFlyer)
         .Method("StartPlayerComboFlyier", &Self::StartPlayerComboFlyier)
         .Method("OnPoliceDestroyed", &Self::OnPoliceDestroyed)
         .Method("OnTimeSaved", &Self::OnTimeSaved)

@@ -91,6 +91,7 @@ public:
     /// The coins count for the run when the flyer arrives.
     void OnCoinsForCollision(engine::Vec3 worldPos, int howManyCoins, bool waterfallEffect);
     void OnLiveNews(float duration);
+    void DestroyLiveNewsFlyer();
     void StartPlayerComboFlyier(engine::Vec3 direction);
     void OnPoliceDestroyed();
     void OnTimeSaved(int seconds);

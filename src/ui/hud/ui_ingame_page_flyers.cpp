@@ -57,8 +57,12 @@ void UIIngamePage::OnCoinsForCollision(Vec3 worldPos, int howManyCoins, bool wat
                      .coinsGained = gained});
 }
 
-void UIIngamePage::OnLiveNews(float duration) {
+void UIIngamePage::DestroyLiveNewsFlyer() {
     engine::Destroy(liveNewsFlyerRef);
+}
+
+void UIIngamePage::OnLiveNews(float duration) {
+    DestroyLiveNewsFlyer();
     UICoinsFlyer& flyer = NewFlyer(liveNewsFlyer);
     liveNewsFlyerRef = flyer.Owner();
     const auto flight = [&](float y, float goalX) {
@@ -77,7 +81,7 @@ void UIIngamePage::OnLiveNews(float duration) {
 
 void UIIngamePage::StartPlayerComboFlyier(Vec3 direction) {
     const int combo = uiSharedData->ScoreDistanceMultiplier();
-    if (combo <= 0) return;
+    if (combo <= 0 || !playerKinematics) return;
     const Vec3 start = PagePoint(playerKinematics->Owner().Position() + kBehindCar) + gOffset;
     UICoinsFlyer& flyer = NewFlyer(comboPlayerFlyer);
     comboPlayerFlyerRef = flyer.Owner();

@@ -10,6 +10,7 @@
 #include "ui/core/ui_manager.h"
 #include "ui/core/ui_text_field.h"
 #include "ui/hud/hud_support.h"
+#include "ui/hud/ui_enter_exit_animations.h"
 #include "ui/hud/ui_ingame_page.h"
 #include "ui/hud/ui_root.h"
 
@@ -145,6 +146,8 @@ void UIIngameMissionsAnimation::StartIngameMissionAnimation() {
 void UIIngameMissionsAnimation::StopIngameMissionAnimation() {
     StopAllTasks();
     engine::KillTweens(engine::TweenGroup::Sprites);
+    // An exit that was cut short never reports its end, and the next run would wait for it for ever.
+    UIEnterExitAnimations::activeAnimationsCounter() = 0;
 }
 
 engine::Task UIIngameMissionsAnimation::ShowRows() {
