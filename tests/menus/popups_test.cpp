@@ -14,6 +14,7 @@
 #include "engine/physics/body_2d.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
 #include "menus/garage/buy_popups.h"
 #include "menus/popups/advice_popups.h"
 #include "menus/popups/daily_bonus_popups.h"
@@ -226,6 +227,30 @@ TEST_F(Popups, TheCalendarGrantsOnceAStayAndOnlyForADayThatItHas) {
         Close();
         Close();
         EXPECT_EQ(Balances() - before, glm::ivec4(coins, 0, 0, 0)) << day;
+    }
+}
+
+TEST_F(Popups, ADaysIconFollowsItsPrizeAndItsSize) {
+    using enum config::DailyBonus;
+    Start();
+    QuorvelDailyBonusManager::Get()->Initialize();
+    const auto& popup = Get<UIDailyBonusPopup>("DailyBonusPopup");
+    const auto& icons = popup.dailyBonusIcons;
+    const auto booster = static_cast<std::size_t>(QuorvelDailyBonusManager::Get()->CurrentRewardBooster());
+    const std::tuple<config::DailyBonus, int, engine::Ref<engine::Sprite>> cases[] = {
+        {Coin, 100, icons[0]},
+        {Coin, 501, icons[8]},
+        {Diamond, 6, icons[9]},
+        {Coin, 5001, icons[9]},  // Keeps the one before.
+        {Boost, 1, popup.dailyBonusBoosterIcons.at(booster)},
+        {SpecialCar, 1, popup.GetCarSprite()},
+    };
+    for (const auto& [type, quantity, sprite] : cases) {
+        config::DailyBonusData day;
+        day.bonusType = type;
+        day.quantity = quantity;
+        popup.SetDayIcon(*popup.itemRef->icon, day, true);
+        EXPECT_EQ(popup.itemRef->icon->sprite, sprite) << engine::EnumName(type) << quantity;
     }
 }
 
