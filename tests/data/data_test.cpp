@@ -13,6 +13,7 @@
 #include "engine/platform/settings.h"
 #include "engine/platform/zip.h"
 #include "progression/economy/quorvel_fuel_manager.h"
+#include "progression/missions/quorvel_single_run_missions.h"
 #include "run/control/quorvel_environment.h"
 #include "support/game_data.h"
 #include "support/loopback_server.h"
@@ -316,6 +317,12 @@ TEST_F(ProfileInTheGame, KeepsTheBestRunOfEachPlaceAndTheOneBefore) {
     EXPECT_THROW(profile->GetBestMeters(QuorvelEnvironment::Environments::None), engine::Error);
     EXPECT_FALSE(profile->WillRankUpAfterUpdate(4999));
     EXPECT_TRUE(profile->WillRankUpAfterUpdate(5000));
+}
+
+TEST_F(ProfileInTheGame, AnUnlockedTierAsksForAMissionInItsOwnPlace) {
+    PlayerPersistentData::Instance()->UnlockParkingLot(1);
+    QuorvelSingleRunMissions::Instance()->UpdateActiveMissions(false);  // No slot is free, so the wish is only saved.
+    EXPECT_EQ(Preferences().GetInt("fstc_id_0", -1), static_cast<int>(QuorvelEnvironment::Environments::Asia));
 }
 
 class TimerListener : public engine::Component {

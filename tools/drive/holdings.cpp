@@ -21,6 +21,8 @@ void ListAssets(std::string& lines, const std::string& file, Describe describe) 
     }
 }
 
+}  // namespace
+
 std::string WalletHoldings() {
     std::string lines;
     for (const char* wallet : {"wallets/coins", "wallets/diamonds", "wallets/fuel", "rewards/spins"}) {
@@ -60,12 +62,6 @@ std::string ProfileHoldings() {
         if (vehicle) lines += fmt::format("{}: {} {}\n", engine::EnumName(id), !vehicle->locked, vehicle->level);
     }
     return lines;
-}
-
-}  // namespace
-
-std::string Holdings() {
-    return WalletHoldings() + ProfileHoldings();
 }
 
 }  // namespace drive

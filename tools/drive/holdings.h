@@ -2,9 +2,12 @@
 
 #include <string>
 
+/// Everything that the player of the running game has earned or bought, a thing a line.
 namespace drive {
 
-/// Everything that the player of the running game has earned or bought, in both sets' economies, a thing a line.
-std::string Holdings();
+/// In the default set's economy.
+std::string WalletHoldings();
+/// In the classic set's.
+std::string ProfileHoldings();
 
 }  // namespace drive

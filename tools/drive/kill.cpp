@@ -38,12 +38,14 @@ constexpr double kSaveSeconds = 0.004;
 struct Career {
     const char* scenes;
     const char* awaitLaunch;
+    std::string (*holdings)();
     std::vector<const char*> errands;
 };
 
 const Career kCareers[] = {
     {"default",
      "wait Places",
+     WalletHoldings,
      {R"(tap Menu/Gift
          buy: tap Claim
          key escape
@@ -87,6 +89,7 @@ const Career kCareers[] = {
          buy: tap "For Sale/Buy")"}},
     {"classic",
      "wait StartPage",
+     ProfileHoldings,
      {R"(tap Asia/LockedArea/btBuyTier/btBuyTierbtn
          buy: wait Asia/btPlay
          tap Europe/btPlay
@@ -205,7 +208,7 @@ private:
         errand.clockBefore = driver.clock;
         CopySave(save.Path(), errand.saveBefore.Path());
         const auto noteHoldings = [&] {
-            std::string now = Holdings();
+            std::string now = career.holdings();
             const bool changed = errand.soundHoldings.empty() || now != errand.soundHoldings.back();
             if (changed) errand.soundHoldings.push_back(std::move(now));
             return changed;
@@ -276,7 +279,7 @@ private:
     std::string Inspect(const Rehearsal& errand, const std::string& kill) {
         driver.clock = errand.clockAfter;
         Launch(*errand.career);
-        const std::string found = Holdings();
+        const std::string found = errand.career->holdings();
         driver.Quit();
         if (driver.ErrorCount() > 0) engine::Fail("{} left a save that does not load cleanly", kill);
         if (std::ranges::count(errand.soundHoldings, found) > 0) return found;
