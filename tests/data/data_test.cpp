@@ -157,6 +157,23 @@ TEST(Configuration, OnlyASoundDownloadReplacesTheArchive) {
     EXPECT_EQ(stage.data.Read("config_v4.zip"), newer);
 }
 
+TEST(Configuration, ADownloadThatNeverAnswersHoldsNothingUpAndHarmsNothing) {
+    httplib::Server deaf;  // Bound, so that it takes connections, but never listening to them.
+    test::Stage stage;
+    engine::Shared<engine::Settings>().Set("web.configurationServer",
+                                           fmt::format("http://127.0.0.1:{}/", deaf.bind_to_any_port("127.0.0.1")));
+    test::BootData(stage);
+    const std::string own = stage.data.Read("config_v4.zip");
+    QuorvelDataLoader& data = *QuorvelDataLoader::Instance();
+    const engine::TaskHandle download = data.StartTask(data.DownloadZip());
+    stage.Frames(5);
+    EXPECT_EQ(stage.log.Count("*** SESSION BEGIN ***"), 1);
+
+    test::AwaitNetwork(stage, [&] { return !download.IsRunning(); });
+    EXPECT_EQ(stage.log.Count("Download configuration error"), 1);
+    EXPECT_EQ(stage.data.Read("config_v4.zip"), own);
+}
+
 TEST(Translations, FallBackByLocaleAndNeverByKey) {
     test::Stage stage;
     engine::Shared<engine::Settings>().Set("device.locale", "it-IT");
