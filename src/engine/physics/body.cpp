@@ -9,6 +9,7 @@ namespace {
 
 /// A script that moves a body farther than this in one step teleports it, and drawing does not smooth that.
 constexpr float kLongestGlide = 3;
+constexpr float kWidestGlideDegrees = 30;
 /// More than a float's grain at any distance that a run reaches.
 constexpr float kLargestRounding = 0.25f;
 
@@ -58,7 +59,9 @@ void Body::OnDisable() {
     while (!state.shapes.empty()) state.shapes.back()->owner->FindBody();
     state.acceleration = {};
     lastMove = rounding = {};
+    lastTurn = {};
     Owner().SetDrawOffset({});
+    Owner().SetDrawTurn({});
 }
 
 void Body::SetVelocity(Vec3 velocity) {
@@ -163,6 +166,7 @@ physics::RigidBody& Body::RefreshedWithColliders() const {
 
 void Body::MarkStepStart() {
     localAtStepStart = Owner().LocalPosition();
+    localRotationAtStepStart = Owner().LocalRotation();
 }
 
 void Body::MeasureScriptedMove() {
@@ -170,6 +174,13 @@ void Body::MeasureScriptedMove() {
     if (lastMove == Vec3()) return;
     if (const Ref<SceneObject> parent = Owner().Parent()) lastMove = parent->WorldMatrix() * Vec4(lastMove, 0);
     if (glm::length(lastMove) > kLongestGlide) lastMove = {};
+}
+
+void Body::MeasureTurn() {
+    lastTurn = {};
+    if (Owner().LocalRotation() == localRotationAtStepStart) return;
+    const Quat before = Rotation() * glm::conjugate(Owner().LocalRotation()) * localRotationAtStepStart;
+    if (Angle(before, Rotation()) <= kWidestGlideDegrees) lastTurn = Rotation() * glm::conjugate(before);
 }
 
 void Body::WriteBack(float seconds) {
@@ -188,11 +199,13 @@ void Body::WriteBack(float seconds) {
         state.position = seenPosition;
         lastMove = rounding = {};
     }
+    MeasureTurn();
     MarkStepStart();
 }
 
 void Body::SmoothDrawing(float blend) {
     Owner().SetDrawOffset(rounding - lastMove * (1 - blend));
+    Owner().SetDrawTurn(lastTurn == Quat() ? lastTurn : Slerp(glm::conjugate(lastTurn), {}, blend));
 }
 
 }  // namespace engine

@@ -105,6 +105,7 @@ private:
     void Apply(const physics::Motion& change, ForceMode mode);
     void MarkStepStart();
     void MeasureScriptedMove();
+    void MeasureTurn();
     void WriteBack(float seconds);
     void SmoothDrawing(float blend);
 
@@ -121,7 +122,9 @@ private:
     mutable Vec3 seenPosition;  ///< The object's, when `state` last agreed with it.
     bool simulated = false;
     Vec3 localAtStepStart;
+    Quat localRotationAtStepStart;
     Vec3 lastMove;  ///< In the last step, by scripts and the simulation together.
+    Quat lastTurn;  ///< Likewise, in the world's axes.
     Vec3 rounding;  ///< From the object's float position to the exact one.
 };
 

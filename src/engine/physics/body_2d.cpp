@@ -2,6 +2,7 @@
 
 #include "engine/physics/physics_2d.h"
 #include "engine/reflection/describe.h"
+#include "engine/scene/frame_time.h"
 
 #include <box2d/box2d.h>
 
@@ -42,6 +43,9 @@ void Body2D::OnEnable() {
 
 void Body2D::OnDisable() {
     if (twin) Physics2D().Remove(*this);
+    lastMove = {};
+    lastTurnDegrees = 0;
+    SmoothDrawing(1);
 }
 
 void Body2D::SetPosition(Vec2 position) {
@@ -91,6 +95,7 @@ void Body2D::PushMassAndMotion() {
 }
 
 void Body2D::Pull() {
+    const Vec2 positionBefore = Position();
     if (simulated) {
         velocity = FromBox2D(twin->GetLinearVelocity());
         angularVelocity = twin->GetAngularVelocity() * kRadiansToDegrees;
@@ -101,6 +106,14 @@ void Body2D::Pull() {
         if (!kinematic || angularVelocity != 0) SetRotation(twin->GetAngle() * kRadiansToDegrees);
     }
     seenStamp = Owner().PoseStamp();
+    lastMove = Position() - positionBefore;
+    lastTurnDegrees = simulated ? angularVelocity * Time().Delta() : 0;
+}
+
+void Body2D::SmoothDrawing(float blend) {
+    const float share = simulated ? blend - 1 : 0;
+    Owner().SetDrawOffset({lastMove * share, 0});
+    Owner().SetDrawTurn(AngleAxis(lastTurnDegrees * share, kForward));
 }
 
 void Hinge2D::Describe(TypeBuilder<Hinge2D>& type) {

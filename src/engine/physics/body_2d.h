@@ -54,6 +54,7 @@ private:
     void PushPose();
     void PushMassAndMotion();
     void Pull();
+    void SmoothDrawing(float blend);
 
     bool kinematic = false;
     bool simulated = true;
@@ -63,6 +64,8 @@ private:
     b2Body* twin = nullptr;  ///< Owned by the simulation; there while this is enabled.
     std::optional<std::uint32_t> seenStamp;
     bool movedFromOutside = false;  ///< By a script or a parent, since the last step.
+    Vec2 lastMove;                  ///< By the simulation, in the last step.
+    float lastTurnDegrees = 0;
 };
 
 /// Pins the `Body2D` of its object to a point of the world, about which it turns.

@@ -88,6 +88,10 @@ void PhysicsWorld2D::PhysicsStep() {
     }
 }
 
+void PhysicsWorld2D::AfterPhysics() {
+    for (Body2D* body : bodies) body->SmoothDrawing(Time().PhysicsBlend());
+}
+
 void PhysicsWorld2D::Simulate(float seconds) {
     b2Body& ground = *simulation->ground;
     for (Body2D* body : bodies) body->PushPose();

@@ -25,6 +25,7 @@ public:
     LayerMatrix& Layers() { return layers; }
 
     void PhysicsStep() override;
+    void AfterPhysics() override;
 
 private:
     friend class Body2D;

@@ -52,6 +52,7 @@ void Camera::OnDisable() {
     std::erase(Shared<EnabledCameras>().list, this);
     stepStart.reset();
     stepMove = {};
+    stepTurn = {};
 }
 
 Ref<Camera> Camera::Main() {
@@ -131,7 +132,7 @@ Vec2 Camera::HalfViewAt(float distance) const {
 }
 
 Vec3 Camera::WorldToViewport(Vec3 point) const {
-    const Vec3 local = Owner().DirectionToLocal(point - Owner().Position());
+    const Vec3 local = glm::conjugate(ViewRotation()) * (point - Owner().Position());
     const Vec2 half = HalfViewAt(local.z);
     if (half.y == 0) return {0.5f, 0.5f, local.z};
     return {Vec2(local) / half * 0.5f + 0.5f, local.z};
@@ -139,7 +140,7 @@ Vec3 Camera::WorldToViewport(Vec3 point) const {
 
 Vec3 Camera::ViewportToWorld(Vec3 point) const {
     const Vec3 local((Vec2(point) * 2.0f - 1.0f) * HalfViewAt(point.z), point.z);
-    return Owner().Position() + Owner().DirectionToWorld(local);
+    return Owner().Position() + ViewRotation() * local;
 }
 
 Vec3 Camera::ScreenToViewport(Vec3 point) const {
@@ -155,7 +156,7 @@ Vec3 Camera::ViewportToScreen(Vec3 point) const {
 Ray Camera::ScreenToRay(Vec2 point) const {
     const Vec2 offCenter = Vec2(ScreenToViewport({point, 0})) * 2.0f - 1.0f;
     const Vec3 local = orthographic ? kForward : Vec3(offCenter * HalfViewAt(1), 1);
-    return {ScreenToWorld({point, nearClip}), Owner().DirectionToWorld(Normalized(local))};
+    return {ScreenToWorld({point, nearClip}), ViewRotation() * Normalized(local)};
 }
 
 bool Camera::Sees(const Bounds& box) const {
@@ -164,17 +165,23 @@ bool Camera::Sees(const Bounds& box) const {
 
 void Camera::OnPhysicsStep() {
     stepStart = Owner().Position();
+    stepStartRotation = Owner().Rotation();
 }
 
 void Camera::EndPhysicsSteps() {
     if (!stepStart) return;
     stepMove = Owner().Position() - *std::exchange(stepStart, std::nullopt);
-    if (glm::length(stepMove) > kLongestSmoothedStep) stepMove = {};
+    stepTurn = Owner().Rotation() * glm::conjugate(stepStartRotation);
+    if (glm::length(stepMove) <= kLongestSmoothedStep) return;
+    stepMove = {};
+    stepTurn = {};
 }
 
 void Camera::UpdateDrawOffset() {
     const bool wasShifted = std::exchange(shifted, smoothWith || smoothSteps);
-    if (shifted || wasShifted) Owner().SetDrawOffset({});
+    if (!shifted && !wasShifted) return;
+    Owner().SetDrawOffset({});
+    Owner().SetDrawTurn(smoothSteps ? Slerp(glm::conjugate(stepTurn), {}, Time().PhysicsBlend()) : Quat());
     if (!shifted) return;
     const Vec3 wanted = smoothWith ? smoothWith->DrawOffset() : stepMove * (Time().PhysicsBlend() - 1);
     Owner().SetDrawOffset(wanted - Owner().DrawOffset());

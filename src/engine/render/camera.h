@@ -75,7 +75,7 @@ public:
     /// For a camera that is moved each frame to follow a body: it is drawn shifted as that object is between physics
     /// steps, so that the two never judder against each other. Its children go with it.
     Ref<SceneObject> smoothWith;
-    /// For a camera that is moved in physics steps instead: its own moves are smoothed.
+    /// For a camera that is moved in physics steps instead: its own moves and turns are smoothed.
     bool smoothSteps = false;
 
 private:
@@ -87,6 +87,7 @@ private:
 
     std::optional<Vec3> stepStart;
     Vec3 stepMove;
+    Quat stepStartRotation, stepTurn;
     bool shifted = false;
 };
 

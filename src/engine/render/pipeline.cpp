@@ -132,9 +132,10 @@ void Pipeline::Record(const DrawView& view) {
 
 void Pipeline::DrawCamera(const Camera& camera, const Rect& viewport, const Shader* replacement) {
     const SceneObject& eye = camera.Owner();
-    const DrawView view{ExactPosition(eye) + glm::dvec3(eye.DrawOffset()), camera.ViewRotation(), camera.EyeToClip(),
-                        viewport};
-    const Vec3 origin = view.origin, forward = camera.ViewRotation() * kForward;
+    const Quat facing = eye.DrawTurn() * camera.ViewRotation();
+    const DrawView view{ExactPosition(eye) + glm::dvec3(eye.DrawOffset()), facing,
+                        camera.Projection() * glm::mat4_cast(glm::conjugate(facing)), viewport};
+    const Vec3 origin = view.origin, forward = facing * kForward;
     const Frustum frustum(view.viewProjection, origin);
     for (const Placed& entry : placed) {
         const auto& [overlay, onlyCamera, layer, sortingLayer, sortingOrder, bounds] = entry.placement;

@@ -88,6 +88,7 @@ glm::dvec3 Visual::DrawnPosition() const {
 
 Mat4 Visual::LocalToEye(const DrawList& list) const {
     Mat4 matrix = Owner().WorldMatrix();
+    if (const Quat turn = Owner().DrawTurn(); turn != Quat()) matrix = glm::mat4_cast(turn) * matrix;
     matrix[3] = Vec4(DrawnPosition() - list.View().origin, 1);
     return matrix;
 }

@@ -26,8 +26,7 @@ std::string Component::Path() const {
 }
 
 void Component::SetEnabled(bool value) {
-    enabledFlag = value;
-    if (ownerObject) OnEnabledFlagChanged();
+    if (std::exchange(enabledFlag, value) != value && ownerObject) OnEnabledFlagChanged();
 }
 
 void Component::OnEnabledFlagChanged() {

@@ -122,8 +122,11 @@ public:
 
     /// A shift in the world that only drawing sees, by which motion is smoothed between physics steps.
     void SetDrawOffset(Vec3 offset) { drawOffset = offset; }
-    /// This object's offset and those of its ancestors together.
+    /// This object's offset and those of its ancestors together, with the way that their turns swing it.
     Vec3 DrawOffset() const;
+    /// The same for a turn, about the object's origin and in the world's axes.
+    void SetDrawTurn(Quat turn) { drawTurn = turn; }
+    Quat DrawTurn() const;
 
     // Components. `T` may be a base class or an interface.
 
@@ -218,6 +221,7 @@ private:
     Quat localRotation;
     Vec3 localScale{1, 1, 1};
     Vec3 drawOffset;
+    Quat drawTurn;
     mutable Mat4 worldMatrix;
     mutable Quat worldRotation;
     mutable bool worldStale = true;  ///< When set, it is set on every descendant too.

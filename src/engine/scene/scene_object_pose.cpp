@@ -2,6 +2,14 @@
 
 namespace engine {
 
+namespace {
+
+bool IsStill(const Quat& turn) {
+    return turn.x == 0 && turn.y == 0 && turn.z == 0;
+}
+
+}  // namespace
+
 void SceneObject::OnPoseChanged() {
     if (worldStale) return;
     worldStale = true;
@@ -75,7 +83,23 @@ Vec3 SceneObject::PointToLocal(Vec3 world) const {
 }
 
 Vec3 SceneObject::DrawOffset() const {
-    return parent ? parent->DrawOffset() + drawOffset : drawOffset;
+    Vec3 offset = drawOffset;
+    for (const SceneObject* above = parent; above; above = above->parent) {
+        if (!IsStill(above->drawTurn)) {
+            const Vec3 arm = Position() - above->Position();
+            offset = above->drawTurn * (arm + offset) - arm;
+        }
+        offset += above->drawOffset;
+    }
+    return offset;
+}
+
+Quat SceneObject::DrawTurn() const {
+    Quat turn;
+    for (const SceneObject* link = this; link; link = link->parent) {
+        if (!IsStill(link->drawTurn)) turn = link->drawTurn * turn;
+    }
+    return turn;
 }
 
 }  // namespace engine

@@ -46,6 +46,15 @@ void PlayerShadow::OnFrame() {
     const engine::Quat level = glm::conjugate(playerRef->Rotation()) * yaw;
     Owner().SetLocalPosition(level * engine::Vec3(baseOffset.x, height, baseOffset.z));
     Owner().SetRotation(yaw);
+    // The same for the way that the car is drawn between its steps.
+    Owner().SetDrawTurn(glm::conjugate(playerRef->DrawTurn()));
+    Owner().SetDrawOffset({});
+    Owner().SetDrawOffset({0, -Owner().DrawOffset().y, 0});
+}
+
+void PlayerShadow::OnDisable() {
+    Owner().SetDrawTurn({});
+    Owner().SetDrawOffset({});
 }
 
 void PlayerWheelsRotation::Describe(engine::TypeBuilder<PlayerWheelsRotation>& type) {

@@ -9,6 +9,7 @@ public:
 
     void OnFirstFrame() override;
     void OnFrame() override;
+    void OnDisable() override;
     void ActivateShadow(bool active) { Owner().SetActive(active); }
 
     engine::Ref<engine::SceneObject> playerRef;

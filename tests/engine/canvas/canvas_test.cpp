@@ -316,6 +316,26 @@ TEST_F(OnCanvas, DrawsFillsMasksSlicesAndTextInFewCalls) {
     EXPECT_LE(Shared<Renderer>().Statistics().drawCalls, 3);
 }
 
+TEST_F(OnCanvas, AGridWrapsAtItsWidthAndBarsFillFromTheirSide) {
+    Show(R"(
+    - {name: Back, Image: {color: "#000000"}}
+    - name: Bars
+      UiRect: {anchor: BottomLeft, size: [250, 200]}
+      Grid: {cell: 100, spacing: 0, align: LowerLeft}
+      children:
+        - {name: Rightwards, Image: {fill: Right, fillAmount: 0.25}}
+        - {name: Downwards, Image: {fill: Down, fillAmount: 0.25}}
+        - {name: Leftwards, Image: {fill: Left, fillAmount: 0.25}})");
+    Bitmap white(4, 4);
+    white.Fill(kWhite);
+    stage.Get<Image>("Leftwards").SetSprite(Assets().Create<Sprite>(Assets().Create<Texture>(white), Rect{0, 0, 4, 4}));
+    const Bitmap shot = Shared<Renderer>().Screenshot();
+    const struct {
+        int x, y, red;
+    } samples[] = {{20, 150, 255}, {30, 150, 0}, {150, 180, 255}, {150, 170, 0}, {80, 50, 255}, {70, 50, 0}};
+    for (const auto& [x, y, red] : samples) EXPECT_NEAR(shot.Pixel(x, y).r, red, 2) << x << ", " << y;
+}
+
 TEST_F(OnCanvas, AHeldButtonDipsAndSpringsBack) {
     Show(R"(
     - {name: Back, Image: {color: "#000000"}}

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/platform/preference_file.h"
+#include "engine/platform/random.h"
 #include "engine/platform/settings.h"
 #include "support/scripted_platform.h"
 #include "support/stage.h"
@@ -94,6 +95,14 @@ TEST(Device, OpensOnlyWebAddressesAndFollowsTheLocaleSetting) {
     stage.data.Write("settings.yaml", "device: {locale: DE_at}");
     stage.Restart();
     EXPECT_EQ(Shared<Device>().Language(), "de");
+}
+
+TEST(Random, IntegerDrawsReachTheBottomAndNeverTheTop) {
+    RandomSource random;
+    std::set<int> drawn;
+    for (int draw = 0; draw < 200; ++draw) drawn.insert(random.Int(-2, 2));
+    EXPECT_EQ(drawn, (std::set{-2, -1, 0, 1}));
+    EXPECT_EQ(random.Int(3, 3), 3);
 }
 
 TEST(Preferences, AreSavedByAFlushAPauseOrAQuitAndNotOtherwise) {

@@ -10,9 +10,9 @@ namespace {
 TEST(Camera, ConversionsAgreeWithTheProjectionAndUndoEachOther) {
     test::Stage stage;
     stage.Load(R"(
-      - {name: Eye, tag: MainCamera, position: [1, 2, 3], rotation: [10, 40, 0], Camera: {viewport: [0.5, 0, 0.5, 1]}})");
+      - {name: Eye, tag: MainCamera, position: [1, 2, 3], rotation: [10, 40, 0], Camera: {tilt: 7, viewport: [0.5, 0, 0.5, 1]}})");
     Camera& camera = *Camera::Main();
-    const Vec3 point = camera.Owner().PointToWorld({1, 2, 12});
+    const Vec3 point = camera.CameraToWorld() * Vec4(1, 2, 12, 1);
     for (const bool orthographic : {false, true}) {
         camera.orthographic = orthographic;
         const Vec4 clip = camera.Projection() * camera.WorldToCamera() * Vec4(point, 1);

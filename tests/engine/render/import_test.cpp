@@ -19,12 +19,13 @@ constexpr std::string_view kModel = R"({
     "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3"}],
     "bufferViews": [{"buffer": 0, "byteLength": 36}], "buffers": [{"byteLength": 36}]})";
 
-std::string Glb(std::string json) {
+std::string Glb(std::string json, const std::string& afterCorners = {}) {
     constexpr float kCorners[] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
     const auto word = [](std::uint32_t value) { return std::string(reinterpret_cast<const char*>(&value), 4); };
     json.resize((json.size() + 3) / 4 * 4, ' ');
-    const std::string chunks = word(json.size()) + "JSON" + json + word(sizeof kCorners) + std::string("BIN\0", 4) +
-                               std::string(reinterpret_cast<const char*>(kCorners), sizeof kCorners);
+    const std::string chunks = word(json.size()) + "JSON" + json + word(sizeof kCorners + afterCorners.size()) +
+                               std::string("BIN\0", 4) +
+                               std::string(reinterpret_cast<const char*>(kCorners), sizeof kCorners) + afterCorners;
     return "glTF" + word(2) + word(chunks.size() + 12) + chunks;
 }
 
@@ -40,6 +41,27 @@ TEST(Import, AModelBecomesALeftHandedTemplateWhoseAlikePartsShareAMesh) {
     EXPECT_EQ(mesh.Arrays().positions[1], Vec3(-1, 0, 0));
     EXPECT_EQ(mesh.Arrays().normals[0], kForward);
     EXPECT_EQ(stage.Get<MeshRenderer>("Body").mesh.Get(), &mesh);
+}
+
+TEST(Import, EachPrimitiveIsAPartWithItsOwnTextureAndLook) {
+    test::Stage stage;
+    const std::string image = Bitmap(5, 3).EncodePng();
+    stage.Write("models/sign.glb", Glb(R"({
+        "asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}], "nodes": [{"name": "Board", "mesh": 0}],
+        "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}, {"attributes": {"POSITION": 0}, "material": 0}]}],
+        "materials": [{"alphaMode": "BLEND", "doubleSided": true, "pbrMetallicRoughness": {"baseColorTexture": {"index": 0}}}],
+        "textures": [{"source": 0}], "images": [{"bufferView": 1, "mimeType": "image/png"}],
+        "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3"}],
+        "bufferViews": [{"buffer": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": 500}],
+        "buffers": [{"byteLength": 536}]})",
+                                       image + std::string(500 - image.size(), '\0')));
+    stage.Load("- {name: Sign, from: models/sign.glb}");
+    const MeshRenderer& board = stage.Get<MeshRenderer>("Board");
+    EXPECT_EQ(board.mesh->PartCount(), 2);
+    EXPECT_FALSE(board.SharedMaterial(0));
+    EXPECT_EQ(board.SharedMaterial(1)->texture->Size(), Vec2(5, 3));
+    EXPECT_TRUE(board.SharedMaterial(1)->twoSided);
+    EXPECT_FALSE(board.SharedMaterial(1)->IsSolid());
 }
 
 TEST(Import, FlatShadingPartsCornersOnlyWhereTheirFacesTurn) {

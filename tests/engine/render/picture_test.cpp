@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
+#include "engine/physics/body.h"
+#include "engine/physics/body_2d.h"
 #include "engine/render/camera.h"
+#include "engine/render/lighting.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -48,7 +51,10 @@ ENGINE_TYPE(DepthEffect);
 
 class Dolly : public Component {
 public:
-    void OnPhysicsStep() override { Owner().SetPosition(Owner().Position() + kForward); }
+    void OnPhysicsStep() override {
+        Owner().SetPosition(Owner().Position() + kForward);
+        Owner().Rotate({0, 5, 0});
+    }
 };
 ENGINE_TYPE(Dolly);
 
@@ -208,11 +214,77 @@ TEST_F(Picture, ACameraMovedInPhysicsStepsIsDrawnMovingEvenly) {
         Shoot();
         return Eye().Owner().Position().z + Eye().Owner().DrawOffset().z;
     };
+    const auto drawnYaw = [&] { return ToEuler(Eye().Owner().DrawTurn() * Eye().ViewRotation()).y; };
     for (int frame = 0; frame < 5; ++frame) {
-        const float before = drawnZ();
+        const float before = drawnZ(), yawBefore = drawnYaw();
         stage.Frames(1, test::Stage::kFrameSeconds * 0.4);
         EXPECT_NEAR(drawnZ() - before, 0.4f, 1e-3f);
+        EXPECT_NEAR(drawnYaw() - yawBefore, 2, 0.01f);
     }
+}
+
+TEST_F(Picture, ASpinningBodyOfEitherKindIsDrawnBetweenItsSteps) {
+    Time().SetPhysicsStep(0.1f);
+    stage.Load(R"(
+      - {name: Solid, position: [0, 0, 5], Body: {useGravity: false, angularDrag: 0}}
+      - {name: Flat, position: [0, 0, 5], Body2D: {gravityScale: 0, angularDrag: 0}})");
+    stage.Get<Body>("Solid").SetAngularVelocity(kForward * 250.0f * kDegreesToRadians);
+    stage.Get<Body2D>("Flat").SetAngularVelocity(250);
+    stage.Load(
+        "- {name: Blade, position: [2, 0, 0], scale: [4, 0.3, 1], MeshRenderer: {mesh: $kit/quad, material: "
+        "$kit/bright}}");
+    stage.Frames(5);
+    for (int frame = 0; frame < 8; ++frame, stage.Frames()) {
+        const float radians = 5.0f * frame * kDegreesToRadians;
+        for (const char* hub : {"Solid", "Flat"}) {
+            stage.Object("Blade").SetParent(stage.Object(hub), Keep::LocalPose);
+            const Bitmap shot = Shoot();
+            for (const float pixels : {14.0f, 30.0f})
+                EXPECT_GT(shot.Pixel(32 + pixels * std::cos(radians), 32 + pixels * std::sin(radians)).r, 200)
+                    << hub << frame;
+        }
+    }
+}
+
+TEST_F(Picture, LightmapsSunsAndBlendsTintWhatIsBehindThem) {
+    stage.Write("assets/films.yaml", R"(
+        multiply: {Material: {emission: 1, blend: Multiply}}
+        sum: {Material: {emission: 1, blend: Sum}})");
+    stage.Load(R"(
+      - {name: Air, Atmosphere: {skyAmbient: "#000000", groundAmbient: "#000000"}}
+      - {name: Sun, Light: {kind: Sun, color: "#ffff00"}}
+      - {name: Wall, position: [0, 0, 9], scale: 8, MeshRenderer: {mesh: $kit/quad}}
+      - {name: Film, position: [0, 0, 5], active: false, MeshRenderer: {mesh: $kit/quad, color: "#00ffff"}})");
+    EXPECT_THAT(Middle(), IsAbout(Color32{255, 255, 0, 255}));
+
+    stage.Object("Film").SetActive(true);
+    for (const auto& [film, seen] : {std::pair("films/multiply", kGreen), {"films/sum", Color32(kWhite)}}) {
+        stage.Get<MeshRenderer>("Film").SetMaterial(stage.Asset<Material>(film));
+        EXPECT_THAT(Middle(), IsAbout(seen)) << film;
+    }
+
+    stage.Object("Film").SetActive(false);
+    Bitmap baked(1, 1);
+    baked.Fill(kRed);
+    Shared<Lightmaps>().textures = {Assets().Create<Texture>(baked)};
+    stage.Get<MeshRenderer>("Wall").lightmapIndex = 0;
+    EXPECT_THAT(Middle(), IsAbout(kRed));
+}
+
+TEST_F(Picture, ParticlesMayBeSpritesAndATrailMayLieFlat) {
+    Bitmap blue(4, 4);
+    blue.Fill(kBlue);
+    stage.Write("sprites/blue.png", blue.EncodePng());
+    stage.Load(R"(
+      - {name: Spark, position: [0, 2, 5], ParticleSystem: {burst: 1, startSpeed: 0, startSize: 2, sprite: $sprites/blue.png}}
+      - {name: Skid, position: [0, -4, 5], TrailRenderer: {widths: [2], colors: ["#00ff00"], flat: true}})");
+    stage.Frames();
+    stage.Object("Skid").SetPosition({0, 0, 5});
+    stage.Frames();
+    const Bitmap shot = Shoot();
+    EXPECT_THAT(shot.Pixel(35, 51), IsAbout(kBlue));
+    EXPECT_THAT(shot.Pixel(38, 16), IsAbout(kGreen));
+    EXPECT_EQ(shot.Pixel(43, 16).g, 0);
 }
 
 TEST_F(Picture, ParticlesAndTrailsShowWhereTheyWereLeft) {

@@ -43,6 +43,23 @@ TEST(Life, SearchesWorkDuringCreationAndSkipTheInactive) {
     EXPECT_EQ(Journal::Take(), "Hidden.create Hidden.enable");
 }
 
+TEST(Life, EnablingWaitsForEveryCreationAndOffThenOnRunsBothWithOneFirstFrame) {
+    Stage stage;
+    Journal::On("A.create", [] { FindObject("A")->GetComponent<Probe>()->SetEnabled(true); });
+    stage.Load("[{name: A, Probe: {}}, {name: B, Probe: {enabled: false}}]");
+    stage.Object("A").Send("Ping");
+    stage.Frames();
+    EXPECT_EQ(Journal::Take(), "A.create B.create A.enable A.ping A.first");
+
+    Journal::On("A.disable", [&] { stage.Object("A").Send("Ping"); });
+    stage.Object("A").SetActive(false);
+    stage.Object("A").Send("Ping");
+    stage.Object("A").SetActive(true);
+    stage.Get<Probe>("B").SetEnabled(true);
+    stage.Frames();
+    EXPECT_EQ(Journal::Take(), "A.disable A.ping A.enable B.enable B.first");
+}
+
 TEST(Life, DestructionWaitsForTheFramesEndAndEmptiesReferences) {
     Stage stage;
     stage.Load("[{name: A, Probe: {}, children: [{name: B, Probe: {}}]}, {name: C, Probe: {}}]");
