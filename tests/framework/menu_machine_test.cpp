@@ -84,7 +84,7 @@ protected:
         stage.Write("assets/nav.yaml", kAssets);
         stage.Write("templates/t_screen.yaml", kScreen);
         stage.Write("scenes/t_first.yaml", kFirstScene);
-        stage.Write("scenes/t_bar.yaml", "- name: Without a handler");
+        stage.Write("scenes/t_bar.yaml", "- {name: Half wired, SceneHandler: {UnloadSceneRequest: $nav/Request}}");
         for (const std::string name : {"home", "shop", "till", "popup"}) {
             stage.Write("scenes/t_" + name + ".yaml",
                         fmt::format("- {{name: {0}, from: t_screen, with: {{greeting: {0}}}}}", name));
@@ -145,7 +145,7 @@ TEST_P(MenuMachine, WalksForwardThroughTheHandshakeAndBackByTheStack) {
     EXPECT_EQ(Text("Purse"), "7 coins");
 
     EXPECT_EQ(Go("ToTill"), "first till ");
-    EXPECT_EQ(stage.log.Count("t_bar has no active SceneHandler"), 1);
+    EXPECT_EQ(stage.log.Count("t_bar has no active SceneHandler that can answer"), 1);
     EXPECT_EQ(TapBackKey(), "first bar shop ");
     stage.Object("Back").Send("Hide");
     EXPECT_EQ(TapBackKey(), "first bar shop ");

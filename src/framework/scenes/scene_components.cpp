@@ -20,9 +20,21 @@ void SceneHandler::Describe(engine::TypeBuilder<SceneHandler>& type) {
 }
 
 void SceneHandler::OnEnable() {
+    if (!UnloadSceneRequest) {
+        engine::LogError("{} has no UnloadSceneRequest, so its scene can't be asked to go", Path());
+        return;
+    }
     UnloadSceneRequest->OnEventRaised.AddListener(*this, [this](engine::Ref<engine::Scene> scene) {
         if (scene.Get() == &Owner().OwnerScene()) OnUnloadSceneRequest.Invoke();
     });
+}
+
+void SceneHandler::ReadyToUnload() {
+    if (ReadyToUnloadEvent) {
+        ReadyToUnloadEvent->RaiseEvent(Owner().OwnerScene());
+    } else {
+        engine::LogError("{} has no ReadyToUnloadEvent to answer on", Path());
+    }
 }
 
 void SceneHandler::OnDisable() {

@@ -18,7 +18,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnFirstFrame() override { OnSceneLoaded.Invoke(); }
-    void ReadyToUnload() { ReadyToUnloadEvent->RaiseEvent(Owner().OwnerScene()); }
+    void ReadyToUnload();
+    /// Whether it is running and has both channels, without which the loader would wait for it in vain.
+    bool CanAnswer() const { return IsActiveAndEnabled() && UnloadSceneRequest && ReadyToUnloadEvent; }
 
     engine::Ref<GameEventScene> UnloadSceneRequest;
     engine::Ref<GameEventScene> ReadyToUnloadEvent;  ///< The loader's `SceneReadyToUnload`.

@@ -43,9 +43,10 @@ std::vector<int> Except(const std::vector<int>& indexes, std::vector<int> exclud
 /// Waiting for a scene that can't answer would hang the menus for good.
 bool CanAnswer(const Scene& scene) {
     for (const Ref<SceneHandler>& handler : engine::FindComponents<SceneHandler>()) {
-        if (handler->IsActiveAndEnabled() && &handler->Owner().OwnerScene() == &scene) return true;
+        if (handler->CanAnswer() && &handler->Owner().OwnerScene() == &scene) return true;
     }
-    Log("#SceneSetupLoader# {} has no active SceneHandler, and is unloaded without an answer.", scene.Name());
+    Log("#SceneSetupLoader# {} has no active SceneHandler that can answer, and is unloaded without an answer.",
+        scene.Name());
     return false;
 }
 
