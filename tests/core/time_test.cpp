@@ -74,6 +74,9 @@ TEST_F(Clocks, OtherClocksRunThroughThePauseAndMayDieFirst) {
     ui.Pause();
     EXPECT_EQ(car.Take(), "");
     EXPECT_THROW(TimeManager::Master(), engine::Error);
+    stage.Load("- {name: Late, InterpolatedTimeEffects: {}}");
+    stage.Frames();
+    EXPECT_TRUE(stage.log.TakeError("no loaded scene holds a TimeManager"));
 }
 
 TEST_F(Clocks, RampsEndExactlyHoweverLateTheyFinish) {

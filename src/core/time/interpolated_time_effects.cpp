@@ -51,7 +51,9 @@ bool InterpolatedTimeEffects::IsRallenty() const {
 }
 
 void InterpolatedTimeEffects::OnFirstFrame() {
-    TimeManager::Instance()->AddSource(myTimeSource);
+    const engine::Ref<TimeManager> manager = TimeManager::Instance();
+    if (!manager) engine::Fail("{} has no clock to time its ramps: no loaded scene holds a TimeManager", Path());
+    manager->AddSource(myTimeSource);
 }
 
 void InterpolatedTimeEffects::OnFrame() {
