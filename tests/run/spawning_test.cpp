@@ -394,6 +394,11 @@ TEST_F(Crashes, ShotsPayOnceForEachCarOnTheirSide) {
     EXPECT_EQ(Coins(), reward);
     EXPECT_TRUE(left.IsExploded());
     EXPECT_FALSE(middle.IsExploded() || right.IsExploded());
+    right.Owner().Send("OnReset");  // As when the pool hands it out again: it has left the area.
+    spawner->OnTankShot(true);
+    EXPECT_FALSE(right.IsExploded());
+    EXPECT_EQ(Coins(), reward);
+    right.OnTankShotAreaEnter();
 
     EXPECT_FALSE(spawner->ShotNearestTrafficVehicle(true, 100, 200));
     EXPECT_TRUE(spawner->ShotNearestTrafficVehicle(true, 10, 200));
