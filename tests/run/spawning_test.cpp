@@ -2,6 +2,7 @@
 
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
+#include "progression/economy/special_vehicle_stats.h"
 #include "progression/economy/wallet.h"
 #include "run/control/quorvel_gameplay.h"
 #include "run/enemies/quorvel_enemies_manager.h"
@@ -269,6 +270,11 @@ TEST_F(Spawning, OnlyUnlockedVehiclesAreDealtAndNeverTwiceRunning) {
     }
     spawner->MoreSpecialVehiclesActivated(TruckCargo::Bigfoot);
     for (int i = 0; i < 20; ++i) EXPECT_NE(spawner->GetNextSpecialVehicles(), TruckCargo::Bigfoot);
+
+    spawner->specialVehiclesStats = {stage.Asset<SpecialVehicleStats>("spawning/tank")};
+    spawner->ResetAvailableSpecialVehicles();
+    spawner->MoreSpecialVehiclesActivated(TruckCargo::Tank);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(spawner->GetNextSpecialVehicles(), TruckCargo::Tank);
 }
 
 TEST_F(Spawning, ARoadBlockMakesTheCarsInItsLaneBlinkAndLeave) {
