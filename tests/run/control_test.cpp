@@ -3,6 +3,7 @@
 #include "core/level/level_root.h"
 #include "core/time/time_manager.h"
 #include "data/config/quorvel_data_loader.h"
+#include "data/profile/player_persistent_data.h"
 #include "engine/physics/body.h"
 #include "engine/platform/screen.h"
 #include "progression/economy/car_stats.h"
@@ -139,7 +140,9 @@ protected:
             stage.Write(fmt::format("scenes/places/scene_{}.yaml", postfix),
                         fmt::format(fmt::runtime(kPlace), postfix));
         }
-        stage.Asset<SelectedCarStats>("control/selection").SetSelected(stage.Asset<CarStats>("control/stats"));
+        if (garageCarSelected) {
+            stage.Asset<SelectedCarStats>("control/selection").SetSelected(stage.Asset<CarStats>("control/stats"));
+        }
         stage.Load(kGame);
         run = QuorvelGameplay::Instance();
         tutorial = QuorvelTutorialManager::Instance();
@@ -193,6 +196,7 @@ protected:
     PlayerKinematics& Car() { return *run->PlayerKinematics(); }
     static float TurboSeconds() { return QuorvelDataLoader::Instance()->GetTurboDuration(); }
 
+    bool garageCarSelected = true;
     test::Stage stage;
     engine::Ref<QuorvelGameplay> run;
     engine::Ref<QuorvelTutorialManager> tutorial;
@@ -329,6 +333,21 @@ TEST_F(RunControl, EachVehicleLastsItsTimeAndHandsTheRunBack) {
     EXPECT_EQ(Seen("tank off"), 1);
 }
 
+/// The garage's choice matches none of its cars, so the run keeps the default car.
+class RunWithoutGarageCar : public RunControl {
+protected:
+    RunWithoutGarageCar() { garageCarSelected = false; }
+};
+
+TEST_F(RunWithoutGarageCar, AVehicleGivesBackTheDefaultCar) {
+    EXPECT_FALSE(run->LastUsedCar());
+    StartAs(TruckCargo::Bigfoot);
+    ASSERT_EQ(Car().carId, CarId::Bigfoot);
+    SecondsUntil([&] { return !run->IsSpecialCarActive(); });
+    EXPECT_EQ(Car().carId, CarId::Car_1_europe);
+    EXPECT_EQ(engine::FindAllWithTag("Player").size(), 1u);
+}
+
 TEST_F(RunControl, LeavingATankEarlyFreesItsLanesAndItsEffects) {
     StartAs(TruckCargo::Tank);
     QuorvelObjectsPool::Instance()->RequestEffect(Car().Owner(), {}, ObjectType::Smoke, true);
@@ -392,6 +411,17 @@ TEST_F(RunControl, TiersAndNames) {
         EXPECT_EQ(QuorvelGameplay::GetCarName(car), QuorvelDataLoader::Instance()->GetLocaleString(key));
     }
     EXPECT_EQ(QuorvelGameplay::GetCarName(CarId::None), "");
+}
+
+TEST_F(RunControl, TheTutorialSwitchOutlastsAProfileLoad) {
+    PlayerPersistentData& profile = *PlayerPersistentData::Instance();
+    for (const bool active : {true, false}) {
+        tutorial->SetTutorialActive(active);
+        profile.Save(false);
+        tutorial->SetTutorialActive(!active);
+        profile.Load();
+        EXPECT_EQ(tutorial->TutorialActive(), active);
+    }
 }
 
 TEST_F(RunControl, TheTutorialGoesThroughItsSteps) {

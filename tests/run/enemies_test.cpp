@@ -229,6 +229,14 @@ TEST_F(Encounters, ASideHitWrecksAPoliceCarWhichCountsOnce) {
     EXPECT_EQ(Heard().policeEnded, 1);
 }
 
+TEST_F(Encounters, ASaveMeSendsThePoliceOutOfPlay) {
+    MeetSinglePolice();
+    The<QuorvelSpawnManager>().Owner().Send("PlayerIsResurrected");
+    EXPECT_EQ(Heard().policeEnded, 1);
+    EXPECT_FALSE(Enemies().isPoliceActive());
+    EXPECT_FALSE(engine::FindComponent<PoliceBehaviour>());
+}
+
 TEST_F(Encounters, APoliceCarWearsItsPlacesLivery) {
     stage.Write("assets/livery.yaml", "{ny: {Material: {}}, asia: {Material: {}}, europe: {Material: {}}}");
     The<QuorvelEnvironment>().currentEnvironment = Place::Asia;

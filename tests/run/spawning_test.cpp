@@ -2,6 +2,7 @@
 
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
+#include "progression/economy/special_vehicle_stats.h"
 #include "progression/economy/wallet.h"
 #include "run/control/quorvel_gameplay.h"
 #include "run/enemies/quorvel_enemies_manager.h"
@@ -269,6 +270,11 @@ TEST_F(Spawning, OnlyUnlockedVehiclesAreDealtAndNeverTwiceRunning) {
     }
     spawner->MoreSpecialVehiclesActivated(TruckCargo::Bigfoot);
     for (int i = 0; i < 20; ++i) EXPECT_NE(spawner->GetNextSpecialVehicles(), TruckCargo::Bigfoot);
+
+    spawner->specialVehiclesStats = {stage.Asset<SpecialVehicleStats>("spawning/tank")};
+    spawner->ResetAvailableSpecialVehicles();
+    spawner->MoreSpecialVehiclesActivated(TruckCargo::Tank);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(spawner->GetNextSpecialVehicles(), TruckCargo::Tank);
 }
 
 TEST_F(Spawning, ARoadBlockMakesTheCarsInItsLaneBlinkAndLeave) {
@@ -394,6 +400,11 @@ TEST_F(Crashes, ShotsPayOnceForEachCarOnTheirSide) {
     EXPECT_EQ(Coins(), reward);
     EXPECT_TRUE(left.IsExploded());
     EXPECT_FALSE(middle.IsExploded() || right.IsExploded());
+    right.Owner().Send("OnReset");  // As when the pool hands it out again: it has left the area.
+    spawner->OnTankShot(true);
+    EXPECT_FALSE(right.IsExploded());
+    EXPECT_EQ(Coins(), reward);
+    right.OnTankShotAreaEnter();
 
     EXPECT_FALSE(spawner->ShotNearestTrafficVehicle(true, 100, 200));
     EXPECT_TRUE(spawner->ShotNearestTrafficVehicle(true, 10, 200));
