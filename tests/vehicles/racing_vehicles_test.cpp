@@ -314,6 +314,17 @@ TEST_F(RacingVehicle, TheSimpleOneRestsDrivesByTheKeysAndRightsItself) {
     EXPECT_LT(engine::Angle(Object().Up(), engine::kUp), 70);
 }
 
+TEST_F(RacingVehicle, ASimpleOneWithoutAManagerSaysSoAndStands) {
+    stage.Load(R"(
+      - {name: Managers, TimeManager: {}}
+      - from: racing/ground
+      - {name: Car, position: [0, 0.3, 0], from: racing/arcade, KeyboardInputs: {}})");
+    engine::Input().QueueKeyDown(engine::Key::Up);
+    stage.Seconds(1);
+    EXPECT_TRUE(stage.log.TakeError("Car:VehicleSimpleTest: there is no VehiclesManager to step it"));
+    EXPECT_LT(glm::length(Body().Velocity() * Vec3(1, 0, 1)), 0.01f);
+}
+
 TEST_F(RacingVehicle, ABoatPushesLevelAndSpringsWithoutRaysResistAPitch) {
     Place("from: racing/arcade, VehiclePhysicsSimple: {isWaterVehicle: true}");
     auto& boat = stage.Get<VehiclePhysicsSimple>("Car");

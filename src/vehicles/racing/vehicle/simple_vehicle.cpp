@@ -327,7 +327,12 @@ void VehicleSimpleTest::OnEnable() {
 }
 
 void VehicleSimpleTest::OnFirstFrame() {
-    VehiclesManager& manager = *VehiclesManager::Instance();
+    const engine::Ref<VehiclesManager> registry = VehiclesManager::Instance();
+    if (!registry) {
+        engine::LogError("{}: there is no VehiclesManager to step it", Path());
+        return;
+    }
+    VehiclesManager& manager = *registry;
     manager.AddVehicle(Owner());
     manager.SetWheels(Owner(), VehiclesManager::WheelsPosition::Front, {0, 0, 2});
     manager.SetWheels(Owner(), VehiclesManager::WheelsPosition::Rear, {0, 2, 2});
