@@ -314,15 +314,17 @@ TEST_F(RacingVehicle, TheSimpleOneRestsDrivesByTheKeysAndRightsItself) {
     EXPECT_LT(engine::Angle(Object().Up(), engine::kUp), 70);
 }
 
-TEST_F(RacingVehicle, ASimpleOneWithoutAManagerSaysSoAndStands) {
+TEST_F(RacingVehicle, WithoutAManagerTheSimpleOneSaysSoAndStandsWhileTheOtherDrives) {
     stage.Load(R"(
       - {name: Managers, TimeManager: {}}
       - from: racing/ground
-      - {name: Car, position: [0, 0.3, 0], from: racing/arcade, KeyboardInputs: {}})");
+      - {name: Car, position: [0, 0.3, 0], from: racing/arcade, KeyboardInputs: {}}
+      - {name: Racer, position: [6, 0.3, 0], from: racing/roadster, KeyboardInputs: {}})");
     engine::Input().QueueKeyDown(engine::Key::Up);
-    stage.Seconds(1);
+    stage.Seconds(2);
     EXPECT_TRUE(stage.log.TakeError("Car:VehicleSimpleTest: there is no VehiclesManager to step it"));
     EXPECT_LT(glm::length(Body().Velocity() * Vec3(1, 0, 1)), 0.01f);
+    EXPECT_GT(stage.Object("Racer").Position().z, 1);
 }
 
 TEST_F(RacingVehicle, ABoatPushesLevelAndSpringsWithoutRaysResistAPitch) {
