@@ -283,9 +283,44 @@ TEST_F(Missions, AGoalStopsAtItsCapAndSlotsSurviveARestart) {
     std::vector<std::string> held;
     for (const DriverMission* entry : Manager().ActiveMissions()) held.push_back(entry->id);
     Prefs::SetInt(held[1] + "_a", 77);
+    Prefs::SetInt(held[3] + "_jp", 1);
     Relaunch();
     for (const int slot : {0, 2, 3}) EXPECT_EQ(Manager().ActiveMissions()[slot]->id, held[slot]);
     EXPECT_TRUE(Manager().ActiveMissions()[1]);
+    EXPECT_THAT(Manager().MissionPassedIngame(), testing::ElementsAre(3)) << "the slot that was passed, past a gap";
+}
+
+TEST_F(Missions, WithNothingLeftToOfferASlotStaysEmptyUntilAMissionComesBack) {
+    Prefs::SetInt("ftgs_id", 0);
+    for (const missions::MissionDefinition& definition : missions::MainCatalogue()) {
+        Prefs::SetInt(definition.id + "_d", 1);
+        Prefs::SetInt(definition.id + "_a", -1);
+    }
+    Manager().Init(false);
+    EXPECT_THAT(Manager().ActiveMissions(), testing::Each(nullptr));
+
+    StartRun();
+    Manager().Owner().Send("HitBarrier");
+    Manager().OnDestroyCarsTurboWrongLane(MissionType::DestroyCarsInTurboWrongLane, 0);
+    Manager().BuyCurrentTierMission();
+    stage.Write("assets/result.yaml", "total: IntVariable");
+    const auto scene = stage.Load(R"(
+      - EndRunMissionsVisuals: {DistanceTravelled: 2345, TotalXPEarned: $result/total,
+                                SkipCost: {PurchasableWalletItemCost: {Data: {Price: 7, Wallet: $wallets/diamonds}}}}
+    )");
+    stage.Frames();
+    scene->Roots()[0]->GetComponent<EndRunMissionsVisuals>()->SkipMission();
+    EXPECT_EQ(stage.Asset<IntVariable>("result/total").Value, 234);
+    EXPECT_EQ(stage.Asset<Wallet>("wallets/diamonds").Get(), 10);
+    for (const char* skipped : {"start of a run", "barrier", "oncoming lane", "skip"}) {
+        EXPECT_GT(stage.log.Count(skipped), 0) << skipped;
+    }
+    EXPECT_EQ(stage.log.Count("holds no mission"), 2);
+
+    Prefs::SetInt("dm_jump_d", 0);
+    Relaunch();
+    EXPECT_EQ(Manager().ActiveMissions()[0]->id, "dm_jump");
+    EXPECT_EQ(std::ranges::count(Manager().ActiveMissions(), nullptr), 3);
 }
 
 TEST_F(Missions, TheResultsPayOnceAndASkipCostsItsPrice) {

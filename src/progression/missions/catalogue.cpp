@@ -66,19 +66,31 @@ constexpr VehicleMissions kVehicles[] = {
      Type::DestroyCarsInWrongLaneWithPlane, "mission_destroy", "mission_destroy_vehicles"},
 };
 
-void AddVehicleMissions(const VehicleMissions& entry, std::vector<MissionDefinition>& list) {
-    const std::string name = entry.name, named = " special_vehicle_" + name;
-    list.push_back(
-        Define("dm_run_with_" + name, Category::UseSpecialVehicleFor, Meters, entry.ride, {600, 200, 9000},
-               {"mission_drive_for", "mission_meters_with" + named, "mission_drive_for", "mission_meters_with" + named},
-               OnlyIn({}, entry.vehicle)));
-    list.push_back(Define("dm_des_with_" + name, entry.wreckCategory, Times, entry.wreck, {9, 3, 180},
-                          {entry.verb, "mission_vehicles_with" + named, entry.shortVerb, "mission_with" + named},
-                          OnlyIn({}, entry.vehicle)));
-    list.push_back(Define("dm_des_" + name + "_w_lane", Category::DestroyCarsWithSpecialInWrongLane, Times,
-                          entry.wreckOncoming, {4, 2, 120},
-                          {entry.verb, "mission_wrong_lane" + named, entry.shortVerb, "mission_wrong_lane" + named},
-                          OnlyIn(kTwoWayPlaces, entry.vehicle)));
+/// All the rides come first, then the wrecks, whose list puts the fire truck last, then the oncoming wrecks.
+void AddVehicleMissions(std::vector<MissionDefinition>& list) {
+    constexpr std::size_t kWreckOrder[] = {0, 1, 3, 4, 2};
+    const auto named = [](const VehicleMissions& entry) { return std::string(" special_vehicle_") + entry.name; };
+    for (const VehicleMissions& entry : kVehicles) {
+        list.push_back(Define(std::string("dm_run_with_") + entry.name, Category::UseSpecialVehicleFor, Meters,
+                              entry.ride, {600, 200, 9000},
+                              {"mission_drive_for", "mission_meters_with" + named(entry), "mission_drive_for",
+                               "mission_meters_with" + named(entry)},
+                              OnlyIn({}, entry.vehicle)));
+    }
+    for (const std::size_t index : kWreckOrder) {
+        const VehicleMissions& entry = kVehicles[index];
+        list.push_back(
+            Define(std::string("dm_des_with_") + entry.name, entry.wreckCategory, Times, entry.wreck, {9, 3, 180},
+                   {entry.verb, "mission_vehicles_with" + named(entry), entry.shortVerb, "mission_with" + named(entry)},
+                   OnlyIn({}, entry.vehicle)));
+    }
+    for (const VehicleMissions& entry : kVehicles) {
+        list.push_back(Define(
+            std::string("dm_des_") + entry.name + "_w_lane", Category::DestroyCarsWithSpecialInWrongLane, Times,
+            entry.wreckOncoming, {4, 2, 120},
+            {entry.verb, "mission_wrong_lane" + named(entry), entry.shortVerb, "mission_wrong_lane" + named(entry)},
+            OnlyIn(kTwoWayPlaces, entry.vehicle)));
+    }
 }
 
 void AddComboMissions(std::vector<MissionDefinition>& list) {
@@ -151,7 +163,7 @@ std::vector<MissionDefinition> MainCatalogue() {
                {"mission_drive_for", "mission_avoid_barriers", "mission_drive_for", "mission_avoid_barriers"},
                OnlyIn({NY})),
     };
-    for (const VehicleMissions& vehicle : kVehicles) AddVehicleMissions(vehicle, list);
+    AddVehicleMissions(list);
     AddComboMissions(list);
     return list;
 }

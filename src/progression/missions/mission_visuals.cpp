@@ -15,6 +15,10 @@ DriverMission* CurrentMission() {
     return QuorvelSingleRunMissions::Instance()->CurrentTierMission();
 }
 
+void LogNoMission(const engine::Component& screen) {
+    engine::LogWarning("{}: the current place's slot holds no mission", screen.Path());
+}
+
 void Settle(DriverMission& mission) {
     QuorvelSingleRunMissions::Instance()->SetRewardTaken(mission);
     QuorvelSingleRunMissions::Instance()->EvaluateMissionPassed(mission);
@@ -55,6 +59,8 @@ void EndRunMissionsVisuals::OnFirstFrame() {
     if (mission) {
         mission->Reward().metersReward = reward.metersReward;
         UpdateMissionVisuals(*mission);
+    } else {
+        LogNoMission(*this);
     }
     if (passed) {
         if (RewardText) RewardText->ReplaceTextWithFormatPattern(reward.ExpForMission());
@@ -83,7 +89,8 @@ void EndRunMissionsVisuals::UpdateMissionVisuals(const DriverMission& mission) c
 
 void EndRunMissionsVisuals::SkipMission() {
     DriverMission* mission = CurrentMission();
-    if (!SkipCost || !mission) return;
+    if (!SkipCost) return;
+    if (!mission) return LogNoMission(*this);
     if (!SkipCost->CanPay()) return OnNotEnoughCurrencyToSkip.Invoke();
     SkipCost->Pay();
     QuorvelSingleRunMissions::Instance()->BuyCurrentTierMission();
@@ -99,7 +106,7 @@ void RunMissionsVisuals::Describe(engine::TypeBuilder<RunMissionsVisuals>& type)
 
 void RunMissionsVisuals::OnFirstFrame() {
     DriverMission* mission = CurrentMission();
-    if (!mission) return;
+    if (!mission) return LogNoMission(*this);
     if (MissionDescription) MissionDescription.SetText(mission->description);
     if (!RewardText) return;
     const int reward = mission->Reward().GetRewardPassed();

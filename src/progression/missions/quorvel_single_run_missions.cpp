@@ -1,11 +1,14 @@
 #include "progression/missions/quorvel_single_run_missions.h"
 
+#include <regex>
+
 #include "data/config/quorvel_data_loader.h"
 #include "data/profile/encrypted_player_prefs.h"
 #include "data/profile/player_persistent_data.h"
 #include "engine/base/text.h"
 #include "engine/engine.h"
 #include "engine/platform/preferences.h"
+#include "engine/reflection/enum_names.h"
 #include "run/control/quorvel_gameplay.h"
 #include "run/spawning/quorvel_utils.h"
 
@@ -112,6 +115,7 @@ void QuorvelSingleRunMissions::Init(bool) {
         if (missions.back()->IsANonRepeatibleMission()) reachComboList.push_back(missions.back());
     }
     maxReachComboIndex = Prefs::GetInt(kComboWindowKey, kFirstComboWindow);
+    QuorvelUtils::Shuffle(missions);
 
     RestoreSlots();
     LogSlots(" ");
@@ -122,12 +126,15 @@ void QuorvelSingleRunMissions::Init(bool) {
 void QuorvelSingleRunMissions::RestoreSlots() {
     std::array<std::string, numActiveMissions> ids;
     for (int slot = 0; slot < numActiveMissions; ++slot) ids[slot] = Prefs::GetString(SlotKey(slot));
-    missionPassedInGame.clear();
     for (DriverMission* mission : missions) {
+        // A damaged store, or a reset, may name no slot: the refill fills it.
         const int slot = mission->Active();
-        if (slot < 0 || slot >= numActiveMissions || !std::ranges::count(ids, mission->id)) continue;
-        activeMissions[slot] = mission;
-        if (mission->JustPassed()) missionPassedInGame.push_back(slot);
+        if (slot >= 0 && slot < numActiveMissions && std::ranges::count(ids, mission->id))
+            activeMissions[slot] = mission;
+    }
+    missionPassedInGame.clear();
+    for (int slot = 0; slot < numActiveMissions; ++slot) {
+        if (activeMissions[slot] && activeMissions[slot]->JustPassed()) missionPassedInGame.push_back(slot);
     }
 }
 
@@ -209,6 +216,11 @@ DriverMission* QuorvelSingleRunMissions::CurrentTierMission() const {
     return place == kSlotEnvironments.end() ? nullptr : activeMissions[place - kSlotEnvironments.begin()];
 }
 
+void QuorvelSingleRunMissions::LogEmptySlot(std::string_view what) const {
+    engine::LogWarning("#QuorvelSingleRunMission# {} finds no mission in the slot of {}", what,
+                       engine::EnumName(environmentManager->currentEnvironment));
+}
+
 int QuorvelSingleRunMissions::ActiveMissionsRemaining() const {
     return static_cast<int>(std::ranges::count_if(
         activeMissions, [](const DriverMission* mission) { return mission && !mission->IsFinished(); }));
@@ -242,13 +254,14 @@ void QuorvelSingleRunMissions::EvaluateMissionPassed(DriverMission& mission) {
 
 void QuorvelSingleRunMissions::BuyCurrentTierMission() {
     DriverMission* mission = CurrentTierMission();
-    if (!mission) return;
+    if (!mission) return LogEmptySlot("a skip");
     Complete(*mission);
     UpdateActiveMissions(false);
 }
 
 void QuorvelSingleRunMissions::TryIncrementReachComboMissionWindow(const DriverMission& mission) {
-    if (engine::Contains(mission.id, "reachcombo")) Prefs::SetInt(kComboWindowKey, ++maxReachComboIndex);
+    static const std::regex kComboId("reachcombo[0-9]+_");
+    if (std::regex_search(mission.id, kComboId)) Prefs::SetInt(kComboWindowKey, ++maxReachComboIndex);
 }
 
 void QuorvelSingleRunMissions::InitTestTime() {

@@ -7,6 +7,7 @@
 #include "engine/scene/component.h"
 #include "progression/missions/driver_mission.h"
 
+class NeverendingPlayer;
 class PlayerKinematics;
 class QuorvelGameplay;
 
@@ -102,6 +103,8 @@ private:
 
     void RestoreSlots();
     void LogSlots(std::string_view gap) const;
+    /// For what has nothing to act on when no mission was left to fill the current place's slot.
+    void LogEmptySlot(std::string_view what) const;
     std::vector<DriverMission*> CandidatesFor(int slot, bool firstTime) const;
     /// Uses up the head of a queue of preferences.
     DriverMission* TakePreferred(const std::vector<DriverMission*>& candidates);
@@ -128,6 +131,7 @@ private:
     engine::Ref<QuorvelGameplay> gameplayManager;
     engine::Ref<QuorvelEnvironment> environmentManager;
     engine::Ref<PlayerKinematics> playerKinematics;
+    engine::Ref<NeverendingPlayer> playerRef;  ///< Where the car is on the track, for the distance.
     bool isActive = false, canActivatePassedMissions = false;
     bool chooseRunTimeMission = true;
     DriverMission* missionUpdatedRunTime = nullptr;

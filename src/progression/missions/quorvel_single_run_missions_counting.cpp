@@ -71,6 +71,7 @@ void QuorvelSingleRunMissions::OnDestroyCarsSpecialVehicle(CarId vehicle) {
 
 bool QuorvelSingleRunMissions::IsWrongLane(int lane) const {
     const DriverMission* mission = CurrentTierMission();
+    if (!mission) LogEmptySlot("a car wrecked in an oncoming lane");
     return mission && mission->MatchWrongLaneByEnv(lane, environmentManager->currentEnvironment);
 }
 
@@ -86,7 +87,8 @@ void QuorvelSingleRunMissions::OnDestroyCarsSpecialWrongLane(CarId vehicle, int 
 
 void QuorvelSingleRunMissions::HitBarrier() {
     DriverMission* mission = CurrentTierMission();
-    if (mission && mission->type == MissionType::AvoidBarriers) mission->SetCounter(0);
+    if (!mission) return LogEmptySlot("a barrier");
+    if (mission->type == MissionType::AvoidBarriers) mission->SetCounter(0);
 }
 
 void QuorvelSingleRunMissions::OnInitGameplayTime() {
@@ -98,12 +100,16 @@ void QuorvelSingleRunMissions::OnInitGameplayTime() {
 }
 
 void QuorvelSingleRunMissions::ResetActiveGameMissions() {
-    if (DriverMission* mission = CurrentTierMission()) mission->SetCounter(0);
+    DriverMission* mission = CurrentTierMission();
+    if (!mission) return LogEmptySlot("the start of a run");
+    mission->SetCounter(0);
 }
 
 void QuorvelSingleRunMissions::OnChangePlayerCar() {
     const engine::Ref<engine::SceneObject> car = engine::FindWithTag("Player");
     playerKinematics = car ? car->GetComponent<PlayerKinematics>() : nullptr;
+    playerRef = car ? car->GetComponent<NeverendingPlayer>() : nullptr;
+    if (car && !playerRef) engine::LogWarning("{}: the player's car has no track position; no distance counts", Path());
 }
 
 void QuorvelSingleRunMissions::OnFrame() {
@@ -121,8 +127,7 @@ void QuorvelSingleRunMissions::OnFrame() {
 }
 
 float QuorvelSingleRunMissions::TakeDistanceStep() {
-    const engine::Ref<NeverendingPlayer> position = playerKinematics->GetComponent<NeverendingPlayer>();
-    const float meters = position ? position->SessionMeters() * QuorvelUtils::ToQuorvelMeters : 0;
+    const float meters = playerRef ? playerRef->SessionMeters() * QuorvelUtils::ToQuorvelMeters : 0;
     if (std::isnan(meters)) engine::Log("***float.IsNaN(sessionMeters): ");
     if (!(meters > 0)) return 0;
     const float step = meters - std::exchange(previousMeters, meters);
