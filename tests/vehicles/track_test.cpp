@@ -316,6 +316,14 @@ TEST_F(EndlessTrack, TheDrawHeedsLinksAndDifficulty) {
     EXPECT_THAT(blocks, testing::IsSupersetOf({"field", "bridge", "toll", "late"}));
 }
 
+TEST_F(EndlessTrack, WhereNothingMayFollowAnyBlockOfTheAmbientDoes) {
+    Block("dead_end", "children: [{name: Exit, NeverendingBlockLink: {whiteList: [$templates/t/town]}}]");
+    Start("blocks: [$templates/t/field, $templates/t/dead_end]");
+    DriveTo(2000);
+    EXPECT_THAT(Visited(), testing::Contains("dead_end"));
+    EXPECT_THAT(Visited(), testing::Not(testing::Contains("town")));
+}
+
 TEST_F(EndlessTrack, ARelaxStretchShowsItsOwnLayerForItsLength) {
     Block("hard", "NeverendingBlock: {excludeFromRelax: true, frequency: Highest}");
     Block("park", R"(NeverendingBlock: {layers: [{diffMin: 0}, {name: Relax}]},
