@@ -65,6 +65,7 @@ protected:
                   - {name: Shield_pos}
                   - {name: DirtDust_pos}
                   - {name: RearSlipstream_pos_1}
+                  - {name: Lamp, tag: TunnelLights}
                   - {name: Shadow, PlayerShadow: {playerRef: .., shadowVerticalOffset: 0.02}}
               - name: Managers
                 tag: GameplayManagers
@@ -333,6 +334,23 @@ TEST_F(PlayerCarTest, WithoutTimeItStopsEvenWithNoDragUnlessACheckpointComes) {
     car->PlayerIsResurrected();
     stage.Seconds(1);
     EXPECT_GT(car->Speed(), 10);
+}
+
+TEST_F(PlayerCarTest, TunnelLightsKeepToWhatTheyWereLastTold) {
+    stage.Frames();
+    SceneObject& lamp = stage.Object("Lamp");
+    EXPECT_FALSE(lamp.IsActive());
+    car->Owner().SetActiveWithChildren(true);  // As the track does when it starts a car.
+    car->Owner().Send("OnStartRunning");
+    EXPECT_FALSE(lamp.IsActive());
+
+    car->Owner().Send("OnActivateLights", true);
+    lamp.SetActive(false);
+    stage.Frames();
+    EXPECT_TRUE(lamp.IsActive());
+    car->Owner().Send("OnActivateLights", false);
+    stage.Frames();
+    EXPECT_FALSE(lamp.IsActive());
 }
 
 TEST_F(PlayerCarTest, BlinkingAlternatesAndEndsVisible) {

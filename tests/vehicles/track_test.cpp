@@ -251,6 +251,9 @@ TEST_F(EndlessTrack, RecyclesBlocksUnderTheCarThroughASwapAndARestart) {
     track->controller = car;
     car->StartRunning(track->FirstBranch());
     DriveTo(3500);
+    // The way in comes round again far down the road, so that the next run has to move it back, children and all.
+    track->ChangeAmbient(BEACH);
+    DriveTo(3900);
 
     track->ChangeAmbient(EU_TUNNEL);
     track->Owner().Send("OnGameover");
@@ -258,6 +261,9 @@ TEST_F(EndlessTrack, RecyclesBlocksUnderTheCarThroughASwapAndARestart) {
     car->Owner().SetPosition({});
     car->Owner().AddComponent<TrackReports>();
     track->Owner().Send("OnStartGame");
+    for (const Ref<engine::SceneObject>& part : track->FirstBranch()->Head()->block->Children()) {
+        EXPECT_TRUE(part->IsActive()) << part->Name();
+    }
     DriveTo(250);
     EXPECT_THAT(Visited(), ElementsAre("gate", "field", "field"));
 
@@ -308,6 +314,14 @@ TEST_F(EndlessTrack, TheDrawHeedsLinksAndDifficulty) {
         EXPECT_FALSE(blocks[i] == "late" && i < 10) << i;
     }
     EXPECT_THAT(blocks, testing::IsSupersetOf({"field", "bridge", "toll", "late"}));
+}
+
+TEST_F(EndlessTrack, WhereNothingMayFollowAnyBlockOfTheAmbientDoes) {
+    Block("dead_end", "children: [{name: Exit, NeverendingBlockLink: {whiteList: [$templates/t/town]}}]");
+    Start("blocks: [$templates/t/field, $templates/t/dead_end]");
+    DriveTo(2000);
+    EXPECT_THAT(Visited(), testing::Contains("dead_end"));
+    EXPECT_THAT(Visited(), testing::Not(testing::Contains("town")));
 }
 
 TEST_F(EndlessTrack, ARelaxStretchShowsItsOwnLayerForItsLength) {
