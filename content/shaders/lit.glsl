@@ -62,10 +62,14 @@ void main() {
 }
 
 #pragma fragment
+#ifdef TEXTURED
+uniform float _MipBias;
+#endif
+
 void main() {
     vec4 color = vColor;
 #ifdef TEXTURED
-    color *= texture(_MainTex, vUv);
+    color *= texture(_MainTex, vUv, _MipBias);
 #endif
 #ifdef LIGHTMAP
     color.rgb *= texture(_Lightmap, vLightmapUv).rgb;

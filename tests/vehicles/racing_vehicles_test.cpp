@@ -1,6 +1,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
+#include "engine/render/bitmap.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "racing_stage.h"
@@ -325,6 +327,18 @@ TEST_F(RacingVehicle, WithoutAManagerTheSimpleOneSaysSoAndStandsWhileTheOtherDri
     EXPECT_TRUE(stage.log.TakeError("Car:VehicleSimpleTest: there is no VehiclesManager to step it"));
     EXPECT_LT(glm::length(Body().Velocity() * Vec3(1, 0, 1)), 0.01f);
     EXPECT_GT(stage.Object("Racer").Position().z, 1);
+}
+
+TEST_F(RacingVehicle, APaintedBodyReadsItsTextureSharperInACopyOfItsOwn) {
+    stage.Write("sprites/decals.png", engine::Bitmap(4, 4).EncodePng());
+    stage.Write("assets/paint.yaml", "{decals: {Material: {texture: $sprites/decals.png}}, plain: {Material: {}}}");
+    stage.Load(R"(
+      - {name: Painted, ChassisGraphics: {}, MeshRenderer: {material: $paint/decals}}
+      - {name: Plain, ChassisGraphics: {}, MeshRenderer: {material: $paint/plain}})");
+    stage.Frames();
+    EXPECT_EQ(stage.Get<engine::MeshRenderer>("Painted").OwnMaterial().GetFloat(engine::kMipBias), -1);
+    EXPECT_EQ(stage.Asset<engine::Material>("paint/decals").GetFloat(engine::kMipBias), 0);
+    EXPECT_EQ(stage.Get<engine::MeshRenderer>("Plain").SharedMaterial()->GetFloat(engine::kMipBias), 0);
 }
 
 TEST_F(RacingVehicle, ABoatPushesLevelAndSpringsWithoutRaysResistAPitch) {

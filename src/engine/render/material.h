@@ -32,6 +32,8 @@ private:
 
 /// The name of a material's `texture` among its named properties.
 inline constexpr Name kMainTexture = "_MainTex";
+/// Added to the detail level that the main texture is read at: below 0 is sharper at a distance, above 0 softer.
+inline constexpr Name kMipBias = "_MipBias";
 
 /// A shader and the values for its uniforms.
 class Material : public Asset {

@@ -146,6 +146,12 @@ void ChassisGraphics::Describe(engine::TypeBuilder<ChassisGraphics>& type) {
 void ChassisGraphics::Init() {
     if (std::exchange(initialized, true)) return;
     if (vehiclePhysics) vehiclePhysics->SetChassisGraphics(Owner(), heightOffset);
+    // A painted body seen at a glancing angle keeps its decals crisp rather than melting into one colour.
+    constexpr float kBodyTextureMipBias = -1;
+    const auto visual = GetComponent<engine::Visual>();
+    if (visual && visual->SharedMaterial() && visual->SharedMaterial()->texture) {
+        visual->OwnMaterial().SetFloat(engine::kMipBias, kBodyTextureMipBias);
+    }
 }
 
 void ChassisGraphics::OnFrame() {
