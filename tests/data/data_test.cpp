@@ -221,6 +221,19 @@ TEST(EncipheredStore, ADamagedEntryGivesItsDefaultAndHarmsNoOther) {
     EXPECT_EQ(Prefs::GetInt("sound"), 3);
 }
 
+TEST(EncipheredStore, ADamagedKeyIsSetAsideAndANewOneLasts) {
+    for (const char* damage : {"abc", "0123456789abcd", "0123456789abcdef00"}) {
+        test::Stage stage;
+        Preferences().SetString(Prefs::keyString, damage);
+        EXPECT_EQ(Prefs::GetInt("coins", 9), 9);
+        EXPECT_TRUE(stage.log.TakeError("damaged")) << damage;
+        EXPECT_EQ(Preferences().GetString(std::string(Prefs::keyString) + ".damaged"), damage);
+        Prefs::SetInt("coins", 4);
+        stage.Restart();
+        EXPECT_EQ(Prefs::GetInt("coins", 9), 4) << damage;
+    }
+}
+
 /// Ends the application with no pause and no quit, once the frame's save has begun.
 void CutPower(test::Stage& stage) {
     stage.Frames();

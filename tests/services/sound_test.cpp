@@ -147,6 +147,22 @@ TEST_F(GameSounds, FullPoolsDropSoundsUntilTheyEnd) {
     EXPECT_EQ(Playing("").size(), 1);
 }
 
+TEST_F(GameSounds, ALevelLoadedAgainHasSoundsOfItsOwnAndLeavesNoSourceBehind) {
+    const std::size_t sources = engine::FindComponents<engine::AudioSource>().size();
+    engine::Destroy(stage.Object("Level"));
+    stage.Frames();
+    EXPECT_FALSE(QuorvelSoundsManager::Instance() || QuorvelSounds::Instance() || QuorvelInterfaceSounds::Instance() ||
+                 QuorvelEffectsSounds::Instance());
+    EXPECT_TRUE(engine::FindComponents<engine::AudioSource>().empty());
+
+    stage.Load("[{name: Level, LevelRoot: {}, children: [{name: Sounds, from: sound/sounds}]}]");
+    stage.Frames();
+    EXPECT_EQ(engine::FindComponents<engine::AudioSource>().size(), sources);
+    Send("PlayGeneralInterfaceSound", InterfaceSound::Ready);
+    QuorvelEffectsSounds::Instance()->PlayFxSoundInPosition({0, 0, 40}, ObjectType::Explosion);
+    EXPECT_EQ(Playing("ready").size() + Playing("explosion").size(), 2);
+}
+
 TEST_F(GameSounds, DuckingFadesTheMusicHalvesEffectsAndEndsWithTheRun) {
     Director().bgVolumeControl(true);
     stage.Seconds(1);
