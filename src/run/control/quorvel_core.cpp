@@ -28,8 +28,8 @@ void QuorvelCore::OnApplicationPause(bool paused) {
     engine::Screen().keepAwake = !paused;
     PlayerPersistentData& profile = *PlayerPersistentData::Instance();
     if (paused) {
-        profile.Save(true);
-        profile.SaveCars();
+        // The cars first, so that the flush carries a purchase's payment and what it bought together.
+        profile.SaveWithCars();
     } else {
         profile.Load();
         StartTask(UpdateDeviceMusicPlayingDelayed());
