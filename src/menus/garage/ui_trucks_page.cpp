@@ -121,7 +121,8 @@ void UITrucksPage::Signal_OnEnter() {
     backupFOV = BorrowCamera(kCameraPosition, kCameraEuler);
 
     if (UIRoot& root = *UIRoot::Get(); root.CheckForSpecialVehicleUnlockedPopup()) {
-        currentSpecialCarSelected = static_cast<int>(root.SpecialVehicleJustUnlockedByXPPopup());
+        const int unlocked = static_cast<int>(root.SpecialVehicleJustUnlockedByXPPopup());
+        if (Carousel::Wrap(unlocked) == unlocked) currentSpecialCarSelected = unlocked;
         root.ShowSpecialVehicleUnlockedPopup();
     } else {
         CheckForSpecialTruckAdvise();
