@@ -230,6 +230,8 @@ TEST_F(Classic, NoRunStartsInALockedTierOrWithoutFuel) {
 
     Garage().Signal_OnBuyParkingLotForDiamondsReleased();
     QuorvelFuelManager::Get()->SetFuel(0);
+    garage::TakeFuel();
+    EXPECT_EQ(QuorvelFuelManager::Get()->Fuel(), 0);
     Flow().Play();
     ASSERT_TRUE(Shows("CurrencyPopup"));
 

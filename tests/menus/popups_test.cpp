@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/classic/classic_flow.h"
+#include "core/time/time_manager.h"
 #include "data/profile/encrypted_player_prefs.h"
 #include "data/profile/player_persistent_data.h"
 #include "engine/base/text.h"
@@ -180,6 +181,21 @@ TEST_F(Wheel, OnlyAFastClockwiseSwipeWithASpinLeftSpins) {
     Release("NoMoreSpinsPopup/content/ExtraSpinButton");
     EXPECT_EQ(Profile().ExtraSpin(), 0);
     EXPECT_EQ(Profile().Diamonds(), 4);
+}
+
+TEST_F(Wheel, AFingerOnAStoppedClockLeavesItStill) {
+    Start();
+    Profile().SetExtraSpin(1);
+    OpenWheel();
+    const engine::Body2D& wheel = Get<engine::Body2D>("WheelPopup/content/wheel/inner");
+    const float angle = wheel.Owner().Euler().z;
+    // Too slow to spend the spin, so the motor keeps what the last move gave it.
+    TimeManager::Master().Pause();
+    Swipe(5);
+    TimeManager::Master().Resume();
+    stage.Frames(5);
+    EXPECT_NEAR(wheel.AngularVelocity(), 0, 1);
+    EXPECT_NEAR(wheel.Owner().Euler().z, angle, 1);
 }
 
 TEST_F(Wheel, KeepsItsLayoutUntilItCanNoLongerBeWon) {
