@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "app/classic/classic_flow.h"
 #include "data/profile/encrypted_player_prefs.h"
+#include "engine/base/text.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "menus/garage/buy_popups.h"
@@ -17,6 +21,7 @@
 #include "run/control/quorvel_gameplay.h"
 #include "run/control/quorvel_tutorial_manager.h"
 #include "support/stage.h"
+#include "support/test_paths.h"
 #include "ui/core/ui_button.h"
 #include "ui/core/ui_manager.h"
 #include "ui/core/ui_scroller.h"
@@ -295,6 +300,23 @@ TEST_F(Classic, TheShopListsWhatEachPackAddsAndSellsNoDiamonds) {
     Release("CurrencyPopup/content/ShopItem1/PurchaseButton");
     EXPECT_EQ(Profile().Coins(), kCoins);
     EXPECT_EQ(Profile().Diamonds(), kDiamonds);
+}
+
+TEST_F(Classic, AnOverfilledShopShowsWhatFitsAndSaysWhy) {
+    std::stringstream shipped;
+    shipped << std::ifstream(test::SourceDir() / "content/config/config.xml").rdbuf();
+    std::string text =
+        engine::ReplaceAll(shipped.str(), R"(<coins show_perc="1">)",
+                           R"(<coins show_perc="1"><pack quantity="300" price="1"/><pack quantity="500" price="2"/>)");
+    text = engine::ReplaceAll(text, R"(<Money><popular id="3"/>)", R"(<Money><popular id="9"/>)");
+    stage.Write("config/config.xml", text);
+    Launch();
+    Flow().OpenShop(config::ShopPopupTypes::Money);
+    EXPECT_TRUE(stage.log.TakeError("room for 6 packs"));
+    EXPECT_TRUE(stage.log.TakeError("marks pack 9"));
+    EXPECT_EQ(Text("CurrencyPopup/content/ShopItem1/tfQuantity"), "13,000");
+    EXPECT_EQ(Text("CurrencyPopup/content/ShopItem5/tfQuantity"), "500");
+    EXPECT_TRUE(Shows("CurrencyPopup/content/ShopItem1/BestValue"));
 }
 
 TEST_F(Classic, EachSurpriseGivesOneMoreBoosterUntilThereIsNone) {
