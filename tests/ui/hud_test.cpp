@@ -214,10 +214,15 @@ TEST_F(SpriteHud, PausesResumesAndQuits) {
     EXPECT_FALSE(TimeManager::Master().IsPaused());
     EXPECT_TRUE(Shows("PauseButton") && !Shows("PausePopup"));
 
+    // A flyer still in the air when the run is left goes without its end being told.
     Tap(stage.Object("PauseButton"));
+    UIManager::Get()->PlayFlyer("SimpleFlyer", {})->onEnd.AddTarget(stage.Object("Page"), "Disable2DElements");
+    const engine::Vec3 page = stage.Object("Page").Position();
     Tap(stage.Object("Quit"));
     EXPECT_EQ(Controller().GameState(), States::Offgame);
     EXPECT_FALSE(TimeManager::Master().IsPaused());
+    EXPECT_EQ(UIManager::Get()->GetActiveFlyers("SimpleFlyer")->Count(), 0);
+    EXPECT_EQ(stage.Object("Page").Position(), page);
 }
 
 TEST_F(SpriteHud, ASaveMeMustBePaidFor) {
