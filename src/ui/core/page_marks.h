@@ -38,6 +38,8 @@ private:
 /// One mark of a `UIPageMarks`. Its children "active" and "inactive" are shown together, as a face on a frame.
 class UIMark : public engine::Component {
 public:
+    static void Describe(engine::TypeBuilder<UIMark>& type);
+
     void SetMarkActive(bool active);
 };
 

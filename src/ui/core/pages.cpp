@@ -115,6 +115,10 @@ void UIPageIndicators::DestroyIndicators() {
 
 // Marks
 
+void UIMark::Describe(engine::TypeBuilder<UIMark>& type) {
+    type.Method("SetMarkActive", &UIMark::SetMarkActive);
+}
+
 void UIMark::SetMarkActive(bool active) {
     Owner().FindChild("active")->SetActive(active);
     Owner().FindChild("inactive")->SetActive(active);

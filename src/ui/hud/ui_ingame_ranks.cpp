@@ -18,7 +18,8 @@ constexpr engine::Name kSwapClip = "RankSwap";
 }  // namespace
 
 void UIIngameRanks::Describe(engine::TypeBuilder<UIIngameRanks>& type) {
-    type.Method("UpdateMeters", &UIIngameRanks::UpdateMeters)
+    type.Method("SetRank", &UIIngameRanks::SetRank)
+        .Method("UpdateMeters", &UIIngameRanks::UpdateMeters)
         .Method("HideMeters", &UIIngameRanks::HideMeters)
         .Method("ShowMeters", &UIIngameRanks::ShowMeters)
         .Method("HideRank", &UIIngameRanks::HideRank)

@@ -69,8 +69,8 @@ void UIRoot::Describe(engine::TypeBuilder<UIRoot>& type) {
         .Method("ShowLoadingPopup", &UIRoot::ShowLoadingPopup)
         .Method("HideLoadingPopup", &UIRoot::HideLoadingPopup);
     for (const char* heardOnly :
-         {"LaunchTimeOutFlyer", "GoToRewardSequence", "StopGoingRewardIfNecessary", "OnFlyerEnded", "OnTimeOutEnded",
-          "OnCheckpointEnded", "OnReadyEnded", "OnGoEnded", "OnMissionPageAdvance", "ShowFBLogin"}) {
+         {"LaunchFlyer", "LaunchTimeOutFlyer", "GoToRewardSequence", "StopGoingRewardIfNecessary", "OnFlyerEnded",
+          "OnTimeOutEnded", "OnCheckpointEnded", "OnReadyEnded", "OnGoEnded", "OnMissionPageAdvance", "ShowFBLogin"}) {
         type.Method(engine::Name(std::string_view(heardOnly)), [](UIRoot&) {});
     }
 }
