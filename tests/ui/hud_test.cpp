@@ -3,6 +3,7 @@
 #include "progression/economy/quorvel_fuel_manager.h"
 #include "progression/economy/wallet.h"
 #include "run/control/quorvel_tutorial_manager.h"
+#include "run/spawning/quorvel_utils.h"
 #include "services/adverts/quorvel_coins_service.h"
 #include "sprite_ui.h"
 #include "support/shipped_game.h"
@@ -247,6 +248,32 @@ TEST_F(SpriteHud, ASaveMeMustBePaidFor) {
         stage.Get<UISaveMePopup>("SaveMePopup").CurrentItem()->Signal_OnBuySaveMe();
     }
     EXPECT_EQ(profile.Diamonds(), 0);
+}
+
+TEST_F(SpriteHud, TheOfferSuitsTheRun) {
+    UISaveMePopup& popup = stage.Get<UISaveMePopup>("SaveMePopup");
+    const auto offered = [&](float helpingHandDistance) -> std::string {
+        Controller().helpingHandDistance = helpingHandDistance;
+        UIManager::Get()->PopPopup();
+        UIManager::Get()->PushPopup("SaveMePopup", true);
+        for (const char* picture : {"Clock", "Hand", "Turbo"}) {
+            if (popup.CurrentItem()->Owner().FindChild(picture)->IsActive()) return picture;
+        }
+        return {};
+    };
+    const auto metresToGo = [] { return UISharedData::Find()->CheckpointDistance() * QuorvelUtils::ToQuorvelMeters; };
+
+    // The help comes only when the checkpoint is nearer than its distance; a third bolt only to one who has two.
+    Controller().OnBonusCollected(ObjectType::BonusTurbo, 0);
+    AwaitOffer();
+    EXPECT_EQ(offered(metresToGo()), "Clock");
+    EXPECT_EQ(offered(metresToGo() + 0.01f), "Hand");
+    PlayerPersistentData::Instance()->SetCoins(100000);
+    popup.CurrentItem()->Signal_OnBuySaveMe();
+    stage.Seconds(1);
+    Controller().OnBonusCollected(ObjectType::BonusTurbo, 0);
+    AwaitOffer();
+    EXPECT_EQ(offered(metresToGo()), "Turbo");
 }
 
 TEST_F(SpriteHud, AVideoThatNeverPlaysSavesNobody) {
