@@ -7,6 +7,7 @@
 #include "services/adverts/quorvel_coins_service.h"
 #include "sprite_ui.h"
 #include "support/shipped_game.h"
+#include "ui/core/ui_button.h"
 #include "ui/core/ui_text_field.h"
 #include "ui/hud/hud_support.h"
 #include "ui/hud/ui_enter_exit_animations.h"
@@ -123,6 +124,14 @@ TEST_F(SpriteHud, SteersAndShowsTheRun) {
     EXPECT_TRUE(Page().IsComboBarActive());
     UISharedData::Find()->ResetScoreMultiplier();
     EXPECT_TRUE(stage.Until([&] { return !Page().IsComboBarActive(); }, 3));
+
+    // A finger on a lane while the game is away is let go when it comes back.
+    const UIButton& right = stage.Get<UIButton>("Page/Right");
+    test::Press(stage, {2, -1});
+    stage.app->SetPaused(true);
+    EXPECT_EQ(right.State(), UIButton::StateType::Pressed);
+    stage.app->SetPaused(false);
+    EXPECT_EQ(right.State(), UIButton::StateType::Normal);
 }
 
 TEST_F(SpriteHud, HintsMoveExceptUnderThePausePopup) {
