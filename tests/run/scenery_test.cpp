@@ -6,6 +6,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
+#include "engine/tween/tween.h"
 #include "run/effects/image_effects.h"
 #include "run/effects/light_probe_utils.h"
 #include "run/effects/mesh_morpher.h"
@@ -67,6 +68,14 @@ TEST_F(Scenery, MoversKeepToTheirRanges) {
     stage.Seconds(1);
     EXPECT_NEAR(engine::Angle(mill, stage.Object("Mill").Rotation()), 90, 0.5);
     EXPECT_NEAR(engine::Angle(wheel, stage.Object("Wheel").Rotation()), 30, 0.5);
+}
+
+TEST_F(Scenery, ABounceThatATweenCutsShortStartsAgainWhereTheTweenLeftIt) {
+    stage.Load("[{name: Ball, position: [0, 1, 0], BounceBehaviour: {}}]");
+    stage.Seconds(0.4);
+    engine::TweenLocalPosition(stage.Object("Ball"), engine::Axis::Y, 5, 0.3f);
+    stage.Seconds(0.5);
+    EXPECT_LT(glm::distance(RangeOver(100, [&] { return At("Ball").y; }), Vec2(5, 5.2f)), 0.01f);
 }
 
 TEST_F(Scenery, ABirdTakesEachOfItsAnimationsInTime) {
