@@ -62,6 +62,11 @@ TEST(QelMath, LimitsRatesAndClassifiesRegions) {
     EXPECT_EQ(RateLimit(0, 10, 2, 3), 2);
     EXPECT_EQ(RateLimit(0, -10, 2, 3), -3);
     EXPECT_EQ(RateLimit(0, 1, 2, 3), 1);
+    EXPECT_EQ(RateLimit(0, 2, 2, 3), 2);
+    EXPECT_EQ(Frac(-0.25f), 0.75f);
+    EXPECT_EQ(Sign(0), 1);
+    EXPECT_EQ(V::Lerp(V::zero, V::one, 2), V::one);
+    EXPECT_EQ(V::Lerp(V::zero, V::one, -1), V::zero);
     const engine::Rect rect{0, 0, 2, 2};
     EXPECT_EQ(GetClipStatus(rect, rect), ClipStatus::Inside);
     EXPECT_EQ(GetClipStatus(rect, {2, 0, 1, 1}), ClipStatus::Overlapping);

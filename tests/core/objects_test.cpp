@@ -141,7 +141,10 @@ TEST(StringUtils, FormatsTimesAndNumbers) {
     EXPECT_EQ(MillisecondsToTime(3725, false), "62:05");
     EXPECT_EQ(MillisecondsToTime(-3, false), "00:00");
     EXPECT_EQ(MillisecondsToHours(3725, true), "01:02:05");
+    EXPECT_EQ(MillisecondsToHours(3599, false), "00:59");
     EXPECT_EQ(FormatGroupSeparator(-1234567, "."), "-1.234.567");
+    EXPECT_EQ(FormatGroupSeparator(-1234, " "), "-1 234");
+    EXPECT_EQ(FormatGroupSeparator(999, "."), "999");
     EXPECT_EQ(iOSUtils::_YenHack("\xEF\xBF\xA5 5"), " \xC2\xA5 5");
 }
 
