@@ -42,6 +42,10 @@ TEST(Image, StartsFromASourceAndCountsItsRowsFromTheTop) {
     engine::Texture source(engine::Bitmap(8, 8));
     for (int i = 0; i < 32; ++i) source.Pixels().SetPixel(i % 8, 4 + i / 8, engine::kWhite);
     Image image(source);
+    image.texture().Pixels().SetSampling({.smooth = false});
+    image.SetUseMipMap(true);
+    EXPECT_FALSE(image.texture().Pixels().GetSampling().smooth);
+    EXPECT_TRUE(image.useMipMap());
     image.Blit({BlitOpType::Copy, source, {0, 0, 4, 4}, {4, 4, 4, 4}});
     const auto mask = image.Finalize(PixelFormat::Alpha, false);
     image.Dispose();

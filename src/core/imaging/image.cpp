@@ -133,7 +133,9 @@ engine::RenderTarget& Image::texture() const {
 }
 
 void Image::SetUseMipMap(bool value) {
-    texture().Pixels().SetSampling({.mipmaps = value});
+    engine::Sampling sampling = texture().Pixels().GetSampling();
+    sampling.mipmaps = value;
+    texture().Pixels().SetSampling(sampling);
 }
 
 void Image::Blit(BlitOps blitOps) {
