@@ -8,6 +8,8 @@
 #include "engine/physics/body.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "progression/economy/car_stats.h"
+#include "progression/economy/selected_car_stats.h"
 #include "progression/economy/special_vehicle_stats.h"
 #include "progression/economy/wallet.h"
 #include "run/enemies/quorvel_enemies_manager.h"
@@ -213,6 +215,48 @@ TEST_F(ShippedRun, TimeRunsOutASaveMeContinuesAndTheNextPlaceWorksAsTheFirstDid)
         EXPECT_EQ(finishes, 1);
         Raise("leave");
         stage.Seconds(1);
+    }
+}
+
+// A swap destroys the car, so each template has to hear the run for itself: a car deaf to the start would count the
+// cruise before it, and one deaf to the clock would drive on.
+TEST_F(ShippedRun, EachCarCountsFromTheStartAndEachVehicleStopsWhenTimeRunsOut) {
+    int offers = 0;
+    stage.Load("[{name: Ears, GameEventListener: {GameEvent: $run/offer_save_me}}]");
+    stage.Get<GameEventListener>("Ears").Response.AddListener([&] { ++offers; });
+    const auto runOutOfTime = [&](const std::string& what) {
+        offers = 0;
+        Controller().SetGameplayTime(1);
+        EXPECT_TRUE(stage.Until([&] { return offers == 1; }, 60)) << what;
+        EXPECT_LT(Speed(), 5) << what;
+        Raise("terminate");
+        Raise("leave");
+        stage.Seconds(0.5);
+    };
+
+    const std::pair<const char*, const char*> garages[] = {
+        {"europe", "europe"}, {"asia", "oriental"}, {"new_york", "muscle"}, {"usa", "american"}};
+    for (const auto& [place, cars] : garages) {
+        for (int i = 1; i <= 5; ++i) {
+            const std::string car = fmt::format("{}_{}", cars, i);
+            stage.Asset<SelectedCarStats>("cars/selected").SetSelected(stage.Asset<CarStats>("cars/" + car));
+            StartRun(place);
+            ASSERT_EQ(Car().CarStats.Get(), &stage.Asset<CarStats>("cars/" + car));
+            stage.Seconds(0.1);
+            EXPECT_LT(Car().Distance(), 20) << car << " counted the cruise before the start";
+            runOutOfTime(car);
+        }
+    }
+
+    stage.Asset<SelectedCarStats>("cars/selected").SetSelected(stage.Asset<CarStats>("cars/europe_1"));
+    for (const TruckCargo vehicle :
+         {TruckCargo::Bigfoot, TruckCargo::Tank, TruckCargo::Firetruck, TruckCargo::Ufo, TruckCargo::Plane}) {
+        StartRun();
+        Board(vehicle);
+        stage.Seconds(0.5);
+        ASSERT_TRUE(Car().SpecialVehicleStatsStats) << engine::EnumName(vehicle);
+        ASSERT_EQ(static_cast<TruckCargo>(Car().SpecialVehicleStatsStats->Type), vehicle);
+        runOutOfTime(std::string(engine::EnumName(vehicle)));
     }
 }
 
