@@ -17,6 +17,7 @@
 #include "run/spawning/quorvel_spawn_manager.h"
 #include "run/spawning/road.h"
 #include "support/shipped_game.h"
+#include "vehicles/player/follow_character.h"
 #include "vehicles/player/slipstream_trail.h"
 #include "vehicles/special/helicopter_area_behaviour.h"
 #include "vehicles/special/helicopter_behaviour.h"
@@ -257,6 +258,44 @@ TEST_F(ShippedRun, EachCarCountsFromTheStartAndEachVehicleStopsWhenTimeRunsOut) 
         ASSERT_TRUE(Car().SpecialVehicleStatsStats) << engine::EnumName(vehicle);
         ASSERT_EQ(static_cast<TruckCargo>(Car().SpecialVehicleStatsStats->Type), vehicle);
         runOutOfTime(std::string(engine::EnumName(vehicle)));
+    }
+}
+
+// The slideshow and the final framing share one toggle, and nothing in the run's code sets it straight again.
+TEST_F(ShippedRun, TheCameraShowsTheWaitFromAsideTheRaceFromBehindAndEachTimeOutFromAside) {
+    int offers = 0;
+    stage.Load("[{name: Ears, GameEventListener: {GameEvent: $run/offer_save_me}}]");
+    stage.Get<GameEventListener>("Ears").Response.AddListener([&] { ++offers; });
+    const auto framedFromBehind = [] {
+        const engine::Vec3 source = engine::FindComponent<FollowCharacter>()->GetSourceAndTarget().source;
+        return std::abs(source.x) < 0.5f && source.y > 8;
+    };
+    const auto timeOut = [&](int offer) {
+        Controller().SetGameplayTime(1);
+        ASSERT_TRUE(stage.Until([&] { return offers == offer; }, 60));
+        stage.Seconds(3);
+        EXPECT_FALSE(framedFromBehind()) << "time-out " << offer;
+    };
+
+    for (int run = 0; run < 2; ++run) {
+        offers = 0;
+        Raise("set_up");
+        stage.Seconds(3);
+        EXPECT_FALSE(framedFromBehind()) << "run " << run;
+        Raise("start");
+        stage.Seconds(1);
+        Raise("go");
+        stage.Seconds(3);
+        EXPECT_TRUE(framedFromBehind()) << "run " << run;
+
+        timeOut(1);
+        Raise("save_me");
+        stage.Seconds(3);
+        EXPECT_TRUE(framedFromBehind()) << "run " << run;
+        timeOut(2);
+        Raise("terminate");
+        Raise("leave");
+        stage.Seconds(0.5);
     }
 }
 
