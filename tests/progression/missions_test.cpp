@@ -2,6 +2,7 @@
 
 #include "data/profile/encrypted_player_prefs.h"
 #include "data/profile/player_persistent_data.h"
+#include "engine/platform/files.h"
 #include "engine/platform/preferences.h"
 #include "menus/garage/ui_garage_page.h"
 #include "progression/economy/quorvel_booster.h"
@@ -18,6 +19,7 @@
 #include "run/control/quorvel_gameplay.h"
 #include "run/spawning/opponent_kinematics.h"
 #include "support/shipped_game.h"
+#include "support/test_paths.h"
 #include "ui/hud/ui_shared_data.h"
 #include "vehicles/player/player_draft.h"
 #include "vehicles/player/player_kinematics.h"
@@ -412,6 +414,42 @@ TEST_F(Rewards, RanksListWhatIsLockedAndALevelBoughtEarlyGivesDiamonds) {
     bonuses.OnSpecialVehicleBought(10);
     EXPECT_EQ(bonuses.GetCurrentConsumableBonus(10)->type, config::ConsumableType::OnlyDiamonds);
     EXPECT_EQ(bonuses.GetCurrentConsumableBonus(10)->quantity, bonuses.GetDiamondsForLevelUp(10));
+}
+
+TEST_F(Rewards, ALevelsCarGiftUnlocksTheCarOnceAndThenPaysDiamonds) {
+    constexpr int kGiftLevel = 7, kBoughtLevel = 12;  // Car_3_oriental and Car_3_muscle unlock there.
+    std::string tuning = engine::ReadFile(test::SourceDir() / "content/config/config.xml");
+    tuning.insert(tuning.find("</level_bonuses>"), fmt::format(R"(<bonus level="{}" type="Other" quantity="1"/>
+                                                                 <bonus level="{}" type="Other" quantity="1"/>)",
+                                                               kGiftLevel, kBoughtLevel));
+    const std::string gems = R"(<bonus level="7" type="GemsPack" quantity="10"/>)";
+    tuning.erase(tuning.find(gems), gems.size());
+    stage.Write("config/config.xml", tuning);
+    PlayerPersistentData::Instance()->GetPlayerData(CarId::Car_3_muscle).UnlockCar();
+    Relaunch();
+    stage.Add<QuorvelRankManager>();
+    PlayerPersistentData& profile = *PlayerPersistentData::Instance();
+    const auto gift = [](int level) {
+        return *QuorvelConsumableBonusManager::Instance()->GetCurrentConsumableBonus(level);
+    };
+    ASSERT_EQ(gift(kBoughtLevel).type, config::ConsumableType::OnlyDiamonds) << "its car was had another way";
+    EXPECT_EQ(gift(kBoughtLevel).quantity,
+              QuorvelConsumableBonusManager::Instance()->GetDiamondsForLevelUp(kBoughtLevel));
+    ASSERT_EQ(gift(kGiftLevel).type, config::ConsumableType::Other);
+    ASSERT_EQ(profile.IsCarLocked(kGiftLevel), 1);
+
+    const int counter = engine::Preferences().GetInt("cbm_contr", 1);
+    const float diamonds = profile.Diamonds();
+    profile.SetLevel(kGiftLevel);
+    QuorvelConsumableBonusManager::Instance()->TakeConsumableBonusReward();
+    EXPECT_EQ(profile.IsCarLocked(kGiftLevel), 0);
+    EXPECT_TRUE(profile.GetPlayerData(CarId::Car_3_oriental).canBeBought);
+    EXPECT_FALSE(profile.GetPlayerData(CarId::Car_3_oriental).owned) << "a gift lets the car be bought";
+    EXPECT_EQ(profile.Diamonds(), diamonds);
+    EXPECT_EQ(engine::Preferences().GetInt("cbm_contr", 1), counter + 1);
+
+    Relaunch();
+    EXPECT_EQ(gift(kGiftLevel).type, config::ConsumableType::OnlyDiamonds) << "the gift was kept";
 }
 
 TEST_F(Rewards, TheDailyCalendarGivesEachCarOnceAndSurvivesADamagedEntry) {
