@@ -99,6 +99,25 @@ TEST_F(ShippedRoad, ATrucksFlankTurnsTheCarBackAndALandingCrushesACar) {
     EXPECT_GT(Coins(), coins);
 }
 
+TEST_F(ShippedRoad, APoliceCarThatSwervesIntoATrucksFlankGoesBackToItsLane) {
+    CruiseAlone();
+    Car().SetCurrentLane(road::kFirstLane);
+    Enemies().SpawnEnemy(EnemyType::PoliceSingle);
+    const auto police = Spawner().ActiveOpponents().back()->GetComponent<PoliceBehaviour>();
+    ASSERT_TRUE(stage.Until([&] { return police->State() == PoliceBehaviour::EnemyState::KeepDistance; }, 20));
+    const auto car = police->GetComponent<OpponentKinematics>();
+    const int lane = std::max(car->CurrentLane(), road::kFirstLane + 2);
+    car->SetCurrentLane(lane);
+    stage.Seconds(1);
+
+    const int truckLane = lane == road::kLastLane ? lane - 1 : lane + 1;
+    Put(TruckNormal, truckLane, Ahead(police->Owner()));
+    car->SetPreviousLane(lane);
+    car->SetCurrentLane(truckLane);
+    ASSERT_TRUE(stage.Until([&] { return car->CurrentLane() == lane; }, 2)) << "the truck's flank sends it back";
+    EXPECT_FALSE(car->IsExploded());
+}
+
 TEST_F(ShippedRoad, AForcedTruckNeedsAReservedLane) {
     CruiseAlone();
     Spawner().ForceSpawn();
