@@ -355,6 +355,20 @@ TEST_F(Encounters, ACoinDriftsWhileItBobsAndOnlyAMagnetFetchesItFromAnotherLane)
     EXPECT_EQ(player->Owner().GetComponentInChildren<EffectBehaviour>()->effectType, PickupCoins);
 }
 
+TEST_F(Encounters, ACoinCaughtByABeamNeitherDriftsNorTurnsNorFollowsTheMagnet) {
+    SceneObject& coin = Put(BonusMoney, 4, 40);
+    stage.Frames();
+    coin.Send("OnTrappedByUfo");
+    The<QuorvelGameplay>().SetMagnetActive(true);
+    const engine::Vec3 place = coin.Position();
+    const engine::Quat turn = coin.Rotation();
+    stage.Seconds(0.5);
+    EXPECT_EQ(coin.Position(), place);
+    EXPECT_EQ(coin.Rotation(), turn);
+    EXPECT_EQ(coin.GetComponent<engine::Body>()->Velocity(), engine::Vec3());
+    EXPECT_EQ(Heard().coins, 0);
+}
+
 TEST_F(Encounters, PickupsStopWithTheCarAndNeverBackUp) {
     const engine::Body& coin = *Put(BonusMoney, 0, 300).GetComponent<engine::Body>();
     stage.Frames();
