@@ -484,6 +484,26 @@ TEST_F(Popups, RankingUpPaysOneDiamondAndTheGiftEvenIfItClosesEarly) {
     EXPECT_TRUE(stage.log.TakeError("'many'"));
 }
 
+TEST_F(Popups, ARankUpThatUnlocksSomethingNamesItAndACarGiftOpensTheCar) {
+    Start({{R"(<bonus level="7" type="GemsPack" quantity="10"/>)", R"(<bonus level="7" type="Other" quantity="1"/>
+                                                                   <bonus level="8" type="Other" quantity="1"/>)"}});
+    auto& popup = Get<UIRankFeedbackPopup>("RankUpPopup");
+    const std::tuple<int, std::string, config::CarId> cases[] = {{7, "New car unlocked", config::CarId::Car_3_oriental},
+                                                                 {8, "New special vehicle", config::CarId::None}};
+    for (const auto& [level, named, car] : cases) {
+        Profile().SetLevel(level);
+        const auto opened = [&] { return car != config::CarId::None && Profile().GetPlayerData(car).canBeBought; };
+        EXPECT_FALSE(opened());
+        Open("RankUpPopup");
+        ASSERT_TRUE(popup.bonusItem->IsActive()) << level;
+        EXPECT_EQ(popup.bonusRewardText->text, named);
+        popup.Signal_OnCollectRelease();
+        stage.Seconds(1);
+        EXPECT_EQ(opened(), car != config::CarId::None);
+        Close();
+    }
+}
+
 TEST_F(Popups, ThePromotionIsOfferedOnceAnInstall) {
     for (const bool offered : {true, false}) {
         Start();
