@@ -285,6 +285,23 @@ TEST_F(SpriteHud, TheOfferSuitsTheRun) {
     EXPECT_EQ(offered(metresToGo()), "Turbo");
 }
 
+TEST_F(SpriteHud, AHelpingHandNearACheckpointPushesTheStoppedCarOffHarder) {
+    PlayerPersistentData::Instance()->SetCoins(100000);
+    PlayerPersistentData::Instance()->SetDiamonds(100);
+    std::map<bool, float> pickUp;
+    for (const bool nearCheckpoint : {false, true}) {
+        Controller().helpingHandDistance = nearCheckpoint ? 1e9f : 0;
+        UISaveMeItem& item = *AwaitOffer().GetComponent<UISaveMeItem>();
+        EXPECT_EQ(item.hand->IsActiveSelf(), nearCheckpoint);
+        ASSERT_LT(Car().Speed(), 1);
+        item.Signal_OnBuySaveMe();
+        EXPECT_FALSE(Shows("SaveMePopup"));
+        stage.Seconds(1);
+        pickUp[nearCheckpoint] = Car().Speed();
+    }
+    EXPECT_GT(pickUp[true], pickUp[false] * 1.5f) << "without the hand the car made " << pickUp[false];
+}
+
 TEST_F(SpriteHud, AVideoThatNeverPlaysSavesNobody) {
     QuorvelCoinsService::Get()->SetConfigParameters(true, 1, 5, 5, 5, 5);
     const engine::SceneObject& offer = AwaitOffer();
