@@ -13,6 +13,7 @@
 #include "engine/base/text.h"
 #include "engine/engine.h"
 #include "engine/physics/body_2d.h"
+#include "engine/platform/preferences.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
@@ -531,6 +532,24 @@ TEST_F(Popups, TheOptionsSwitchTheTutorialAndRewindTheCredits) {
         EXPECT_EQ(At(button + "/icon_check_yes").IsActive(), on);
         stage.Seconds(0.2);
         Close();
+    }
+}
+
+TEST_F(Popups, TheSoundSwitchIsKeptThroughARestart) {
+    const std::string button = "OptionsPopup/content/OptionsObjects/Sounds";
+    const auto shows = [&](bool on) {
+        return At(button + "/icon_sound_on").IsActive() == on && At(button + "/icon_sound_off").IsActive() == !on;
+    };
+    for (const bool on : {false, true}) {
+        Start();
+        Open("OptionsPopup");
+        stage.Seconds(0.5);
+        EXPECT_TRUE(shows(!on)) << "as it was left";
+        Release(button);
+        EXPECT_TRUE(shows(on));
+        EXPECT_EQ(engine::Preferences().GetInt("sm_sf", 1), on ? 1 : 0);
+        Close();
+        stage.Restart();
     }
 }
 
