@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/classic/classic_flow.h"
+#include "core/time/time_manager.h"
 #include "data/profile/encrypted_player_prefs.h"
 #include "engine/base/text.h"
 #include "engine/engine.h"
@@ -339,6 +340,21 @@ TEST_F(Classic, TheBoosterPopupSellsAndStartsTheRace) {
     stage.Frames(2);
     EXPECT_TRUE(Shows("IngamePage"));
     EXPECT_EQ(EquippedBoosters(), 0);
+}
+
+TEST_F(Classic, TheBackKeyPausesARunAndThenResumesIt) {
+    OpenBoosters();
+    UIManager::Get()->PushPopup("InAppPopup", true);
+    Release("InAppPopup/PlayButton");
+    QuorvelGameplay& run = *QuorvelGameplay::Instance();
+    ASSERT_TRUE(stage.Until([&] { return run.Gameplaystarted(); }, 20)) << "the countdown is over";
+    for (const bool paused : {true, false}) {
+        Flow().GoBack();
+        stage.Seconds(0.5);
+        EXPECT_EQ(run.GameState() == QuorvelGameplay::GameplayStates::Paused, paused);
+        EXPECT_EQ(TimeManager::Master().IsPaused(), paused);
+        EXPECT_EQ(Shows("PausePopup"), paused);
+    }
 }
 
 TEST_F(Classic, ThePurchasePopupsAnswerTheBackKey) {
