@@ -317,4 +317,30 @@ TEST(SoundsManager, SwitchesAtOnceAndHoldsWhatStartsInAPause) {
     EXPECT_TRUE(Playing("menu").empty());
 }
 
+TEST(SoundsManager, TheOtherBehaviourHoldsSoundsThroughTheApplicationsPauseAndMusicWhenAsked) {
+    for (const bool pauseMusic : {false, true}) {
+        test::Stage stage;
+        stage.Load(fmt::format(R"(
+          - {{name: Time, TimeManager: {{}}}}
+          - name: Sounds
+            SoundsManager: {{musicClip: $sounds/music/menu.wav, useAlternativeBehavior: true, pauseMusic: {}}}
+          - {{name: Music, AudioSource: {{clip: $sounds/music/menu.wav, playOnEnable: true}}}}
+          - {{name: Crash, AudioSource: {{clip: $sounds/run/crash_1.wav, loop: true, playOnEnable: true}}}})",
+                               pauseMusic));
+        stage.app->SetPaused(true);
+        EXPECT_TRUE(Playing("crash").empty()) << pauseMusic;
+        EXPECT_EQ(Playing("menu").empty(), pauseMusic);
+
+        stage.app->SetPaused(false);
+        TimeManager::Master().Pause();
+        SoundsManager& sounds = *SoundsManager::Instance();
+        sounds.SetMusicActive(false);
+        engine::AudioSource& music = stage.Get<engine::AudioSource>("Music");
+        music.Stop();
+        sounds.PlayMusicSource(&music);
+        EXPECT_EQ(music.IsPlaying(), !pauseMusic) << "a new track waits out the game's pause only when asked";
+        EXPECT_TRUE(music.mute);
+    }
+}
+
 }  // namespace
