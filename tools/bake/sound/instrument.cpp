@@ -1,4 +1,4 @@
-#include "instrument.h"
+#include "sound/instrument.h"
 
 #include <algorithm>
 #include <array>

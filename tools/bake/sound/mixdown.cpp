@@ -1,4 +1,4 @@
-#include "mixdown.h"
+#include "sound/mixdown.h"
 
 #include <algorithm>
 #include <cmath>

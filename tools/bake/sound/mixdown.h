@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "sound_recipe.h"
+#include "sound/sound_recipe.h"
 
 namespace bake::sound {
 

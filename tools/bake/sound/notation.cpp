@@ -1,4 +1,4 @@
-#include "notation.h"
+#include "sound/notation.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "sound_baker.h"
+#include "sound/sound_baker.h"
 
 #include <fmt/format.h>
 
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "mixdown.h"
+#include "sound/mixdown.h"
 
 namespace bake {
 namespace {

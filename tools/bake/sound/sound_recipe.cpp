@@ -1,4 +1,4 @@
-#include "sound_recipe.h"
+#include "sound/sound_recipe.h"
 
 #include <fmt/format.h>
 #include <yaml-cpp/yaml.h>

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "instrument.h"
-#include "notation.h"
+#include "sound/instrument.h"
+#include "sound/notation.h"
 
 namespace bake::sound {
 
