@@ -4,6 +4,7 @@
 
 namespace Qel::Core {
 
+/// Two values that content can write and a message can carry, compared member by member.
 template <class A, class B>
 struct Tuple {
     static void Describe(engine::TypeBuilder<Tuple>& type) {
