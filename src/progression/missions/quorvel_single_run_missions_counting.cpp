@@ -9,7 +9,6 @@
 #include "vehicles/player/player_kinematics.h"
 #include "vehicles/track/neverending_player.h"
 
-using missions::DriverMission;
 using missions::MissionType;
 
 namespace {

@@ -1,6 +1,5 @@
 #include "vehicles/racing/vehicle/vehicle_physics.h"
 
-using engine::kUp;
 using engine::Quat;
 using engine::Vec3;
 using Qel::Racing::ContactData;
