@@ -105,6 +105,22 @@ TEST_F(RacingCircuit, AStuckDriverBacksOutAndRespawns) {
     EXPECT_TRUE(IsAt(stage.Object("Fast").Position(), {-8, 0, 100})) << "there is no ground to go to";
 }
 
+TEST_F(RacingCircuit, ARespawnerSwitchedBackOnMeasuresFromWhereTheCarIsThen) {
+    auto& respawner = stage.Get<VehicleRespawner>("Fast");
+    Park("Fast", {2.5f, 0.5f, 160});
+    respawner.EndRespawn();
+    const int before = respawns->requests;
+
+    respawner.SetEnabled(false);
+    Park("Fast", {2.5f, 0.5f, 120});
+    respawner.SetEnabled(true);
+    stage.Frames(3);
+    EXPECT_EQ(respawns->requests, before) << "40 m behind where it was when it was switched off";
+
+    Park("Fast", {2.5f, 0.5f, 90});
+    EXPECT_GT(respawns->requests, before) << "but still watching after that";
+}
+
 TEST_F(RacingCircuit, ADriverFollowsAndThenPassesTheCarInFront) {
     Park("Arcade", {0, 0, 110});
     Park("Fast", {1, 0, 100});

@@ -77,9 +77,10 @@ public:
     static void Describe(engine::TypeBuilder<VehicleRespawner>& type);
 
     void OnCreate() override;
+    void OnEnable() override { OnEnabled(); }
     void OnAfterFrame() override;
 
-    /// Measures the fall-back from here.
+    /// Measures the fall-back from here. Enabling the respawner does the same.
     void OnEnabled();
     void StartRespawn() { inRespawn = true; }
     /// Relaunches the vehicle from the furthest point that it had reached. With no ground there, it stays put.
