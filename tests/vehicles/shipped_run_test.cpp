@@ -43,6 +43,13 @@ protected:
     void SteerTo(int lane) {
         if (lane != Car().CurrentLane()) Tap(lane < Car().CurrentLane() ? Key::Left : Key::Right);
     }
+
+    /// Adds one to `times` whenever the run raises `event`, an event of assets/run.yaml.
+    void Count(std::string_view event, int& times) {
+        const std::string ear = fmt::format("Ear_{}", event);
+        stage.Load(fmt::format("[{{name: {}, GameEventListener: {{GameEvent: $run/{}}}}}]", ear, event));
+        stage.Get<GameEventListener>(ear).Response.AddListener([&times] { ++times; });
+    }
 };
 
 TEST_F(ShippedRun, ArrowsChangeLanesAndTheVergeStopsThem) {
@@ -194,12 +201,8 @@ TEST_F(ShippedRun, TheHelicopterStaysForABigfootAndLeavesForATank) {
 
 TEST_F(ShippedRun, TimeRunsOutASaveMeContinuesAndTheNextPlaceWorksAsTheFirstDid) {
     int offers = 0, finishes = 0;
-    stage.Load(
-        "[{name: Ears, components: [{GameEventListener: {GameEvent: $run/offer_save_me}}, {GameEventListener: "
-        "{GameEvent: $run/finished}}]}]");
-    const auto ears = stage.Object("Ears").GetComponents<GameEventListener>();
-    ears[0]->Response.AddListener([&] { ++offers; });
-    ears[1]->Response.AddListener([&] { ++finishes; });
+    Count("offer_save_me", offers);
+    Count("finished", finishes);
 
     for (const char* place : {"europe", "asia"}) {
         offers = finishes = 0;
@@ -223,8 +226,7 @@ TEST_F(ShippedRun, TimeRunsOutASaveMeContinuesAndTheNextPlaceWorksAsTheFirstDid)
 // cruise before it, and one deaf to the clock would drive on.
 TEST_F(ShippedRun, EachCarCountsFromTheStartAndEachVehicleStopsWhenTimeRunsOut) {
     int offers = 0;
-    stage.Load("[{name: Ears, GameEventListener: {GameEvent: $run/offer_save_me}}]");
-    stage.Get<GameEventListener>("Ears").Response.AddListener([&] { ++offers; });
+    Count("offer_save_me", offers);
     const auto runOutOfTime = [&](const std::string& what) {
         offers = 0;
         Controller().SetGameplayTime(1);
@@ -264,8 +266,7 @@ TEST_F(ShippedRun, EachCarCountsFromTheStartAndEachVehicleStopsWhenTimeRunsOut) 
 // The slideshow and the final framing share one toggle, and nothing in the run's code sets it straight again.
 TEST_F(ShippedRun, TheCameraShowsTheWaitFromAsideTheRaceFromBehindAndEachTimeOutFromAside) {
     int offers = 0;
-    stage.Load("[{name: Ears, GameEventListener: {GameEvent: $run/offer_save_me}}]");
-    stage.Get<GameEventListener>("Ears").Response.AddListener([&] { ++offers; });
+    Count("offer_save_me", offers);
     const auto framedFromBehind = [] {
         const engine::Vec3 source = engine::FindComponent<FollowCharacter>()->GetSourceAndTarget().source;
         return std::abs(source.x) < 0.5f && source.y > 8;
