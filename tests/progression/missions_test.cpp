@@ -17,10 +17,10 @@
 #include "progression/missions/quorvel_rank_manager.h"
 #include "progression/missions/quorvel_single_run_missions.h"
 #include "run/control/quorvel_gameplay.h"
+#include "run/control/ui_shared_data.h"
 #include "run/spawning/opponent_kinematics.h"
 #include "support/shipped_game.h"
 #include "support/test_paths.h"
-#include "ui/hud/ui_shared_data.h"
 #include "vehicles/player/player_draft.h"
 #include "vehicles/player/player_kinematics.h"
 

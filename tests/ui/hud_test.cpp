@@ -3,6 +3,7 @@
 #include "progression/economy/quorvel_fuel_manager.h"
 #include "progression/economy/wallet.h"
 #include "run/control/quorvel_tutorial_manager.h"
+#include "run/control/ui_shared_data.h"
 #include "run/spawning/quorvel_utils.h"
 #include "services/adverts/quorvel_coins_service.h"
 #include "sprite_ui.h"
@@ -16,7 +17,6 @@
 #include "ui/hud/ui_root.h"
 #include "ui/hud/ui_save_me_item.h"
 #include "ui/hud/ui_save_me_popup.h"
-#include "ui/hud/ui_shared_data.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "progression/economy/wallet.h"
 #include "progression/missions/driver_mission.h"
 #include "run/control/quorvel_gameplay.h"
+#include "run/control/ui_shared_data.h"
 #include "ui/core/ui_button.h"
 #include "ui/core/ui_manager.h"
 #include "ui/core/ui_page.h"
@@ -21,7 +22,6 @@
 #include "ui/core/ui_text_field.h"
 #include "ui/hud/ui_ingame_page.h"
 #include "ui/hud/ui_root.h"
-#include "ui/hud/ui_shared_data.h"
 
 using engine::Ref;
 using garage::Profile;

@@ -3,7 +3,7 @@
 #include "engine/engine.h"
 #include "progression/missions/quorvel_single_run_missions.h"
 #include "run/control/quorvel_gameplay.h"
-#include "ui/hud/ui_shared_data.h"
+#include "run/control/ui_shared_data.h"
 #include "vehicles/player/player_kinematics.h"
 
 ENGINE_TYPE(RunGauges);

@@ -17,7 +17,7 @@ class SceneObject;
 /// The classic profile: balances, garage cars, parking lots, best runs and what is selected. Changes stay in memory
 /// until a `Save`, unless an operation says otherwise.
 ///
-/// An environment is given as a `QuorvelEnvironment::Environments`.
+/// An environment is given as an `Environments`.
 class PlayerPersistentData {
 public:
     using CarId = config::CarId;

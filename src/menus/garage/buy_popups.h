@@ -3,8 +3,8 @@
 #include <string>
 
 #include "data/profile/player_persistent_data.h"
+#include "data/truck_types.h"
 #include "engine/scene/component.h"
-#include "vehicles/truck_types.h"
 
 class UIButton;
 class UITextField;

@@ -4,13 +4,13 @@
 #include "engine/engine.h"
 #include "menus/garage/garage_support.h"
 #include "progression/economy/quorvel_fuel_manager.h"
+#include "run/control/ui_shared_data.h"
 #include "services/adverts/quorvel_coins_service.h"
 #include "ui/core/ui_button.h"
 #include "ui/core/ui_manager.h"
 #include "ui/core/ui_popup.h"
 #include "ui/core/ui_text_field.h"
 #include "ui/hud/ui_root.h"
-#include "ui/hud/ui_shared_data.h"
 
 using engine::Ref;
 using engine::TruncateToInt;

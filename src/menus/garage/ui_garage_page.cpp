@@ -9,6 +9,7 @@
 #include "progression/economy/quorvel_fuel_manager.h"
 #include "progression/missions/quorvel_single_run_missions.h"
 #include "run/control/quorvel_gameplay.h"
+#include "run/control/ui_shared_data.h"
 #include "services/sound/quorvel_interface_sounds.h"
 #include "ui/core/button_companions.h"
 #include "ui/core/ui_button.h"
@@ -17,7 +18,6 @@
 #include "ui/core/ui_scroller.h"
 #include "ui/core/ui_text_field.h"
 #include "ui/hud/ui_root.h"
-#include "ui/hud/ui_shared_data.h"
 #include "vehicles/player/follow_character.h"
 #include "vehicles/player/player_kinematics.h"
 

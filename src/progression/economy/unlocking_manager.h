@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "data/records.h"
-#include "vehicles/truck_types.h"
+#include "data/truck_types.h"
 
 /// The profile's five special vehicles: each is locked, then on sale once the player's level has reached it, then
 /// owned and upgraded. The profile loads and saves it.

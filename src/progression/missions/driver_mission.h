@@ -4,14 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "data/environments.h"
 #include "data/records.h"
+#include "data/truck_types.h"
 #include "progression/missions/mission_kinds.h"
-#include "run/control/quorvel_environment.h"
-#include "vehicles/truck_types.h"
 
 namespace missions {
-
-using Environments = QuorvelEnvironment::Environments;
 
 /// How a mission's goal rises each time that it is completed.
 struct GoalRule {

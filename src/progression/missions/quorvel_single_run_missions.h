@@ -9,6 +9,7 @@
 
 class NeverendingPlayer;
 class PlayerKinematics;
+class QuorvelEnvironment;
 class QuorvelGameplay;
 
 /// Keeps one mission for each place, and counts the current place's during a run. It sits on the object tagged
@@ -23,7 +24,6 @@ public:
     using LockCondition = missions::LockCondition;
     using MissionLevelLock = missions::MissionLevelLock;
     using SingleRunMissionsReward = missions::SingleRunMissionsReward;
-    using Environments = QuorvelEnvironment::Environments;
     using CarId = config::CarId;
 
     static constexpr int numActiveMissions = 4;

@@ -2,13 +2,13 @@
 
 #include <array>
 
+#include "data/environments.h"
 #include "engine/scene/component.h"
 
 /// Which place is being driven, and how its traffic runs. It sits on the object tagged "GameplayManagers".
 class QuorvelEnvironment : public engine::Component {
 public:
-    /// Not the order of the garage's tiers: see `QuorvelGameplay::EnvironmentIdx`.
-    enum class Environments { None = -1, Europe, NY, USA, Asia, Count };
+    using Environments = ::Environments;
 
     enum class TrafficDirectionConfiguration {
         AllForward,

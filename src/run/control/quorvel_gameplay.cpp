@@ -10,12 +10,12 @@
 #include "progression/economy/selected_car_stats.h"
 #include "progression/economy/wallet.h"
 #include "run/control/control_support.h"
+#include "run/control/ui_shared_data.h"
 #include "run/enemies/quorvel_enemies_manager.h"
 #include "run/pickups/bonus_behaviour.h"
 #include "run/spawning/quorvel_spawn_manager.h"
 #include "services/sound/quorvel_interface_sounds.h"
 #include "services/sound/quorvel_sounds.h"
-#include "ui/hud/ui_shared_data.h"
 #include "vehicles/player/player_kinematics.h"
 
 ENGINE_TYPE(QuorvelGameplay);

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "data/object_type.h"
+#include "data/truck_types.h"
 #include "framework/events/game_event.h"
 #include "framework/variables/variables.h"
 #include "run/control/car_id.h"
 #include "run/control/quorvel_environment.h"
-#include "run/object_type.h"
-#include "vehicles/truck_types.h"
 
 namespace engine {
 class AudioClip;

@@ -7,11 +7,11 @@
 #include "progression/missions/quorvel_single_run_missions.h"
 #include "run/control/control_support.h"
 #include "run/control/quorvel_gameplay.h"
+#include "run/control/ui_shared_data.h"
 #include "run/enemies/quorvel_enemies_manager.h"
 #include "run/spawning/quorvel_spawn_manager.h"
 #include "services/sound/quorvel_interface_sounds.h"
 #include "services/sound/quorvel_sounds.h"
-#include "ui/hud/ui_shared_data.h"
 #include "vehicles/player/player_kinematics.h"
 #include "vehicles/special/truck_behaviour.h"
 

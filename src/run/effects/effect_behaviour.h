@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/object_type.h"
 #include "engine/scene/component.h"
-#include "run/object_type.h"
 
 namespace engine {
 class ParticleSystem;

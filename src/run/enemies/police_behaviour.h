@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include "data/object_type.h"
 #include "engine/scene/component.h"
 #include "engine/scene/layers.h"
 #include "framework/events/game_event.h"
-#include "run/object_type.h"
 #include "run/player_car_link.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/object_type.h"
 #include "engine/scene/component.h"
-#include "run/object_type.h"
 #include "run/player_car_link.h"
 
 /// A barrier of road works. It slows the car that breaks it, and goes back to the pool when broken or left behind.

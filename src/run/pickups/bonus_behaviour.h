@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "core/collections/intrusive_list.h"
-#include "run/object_type.h"
+#include "data/object_type.h"
 #include "run/player_car_link.h"
 
 namespace engine {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/pools/pool.h"
+#include "data/object_type.h"
 #include "engine/scene/component.h"
-#include "run/object_type.h"
 
 /// What to pool of one kind.
 struct PoolData {

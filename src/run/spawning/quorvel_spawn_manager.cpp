@@ -11,12 +11,12 @@
 #include "progression/economy/special_vehicle_stats.h"
 #include "run/control/control_support.h"
 #include "run/control/quorvel_gameplay.h"
+#include "run/control/ui_shared_data.h"
 #include "run/enemies/quorvel_enemies_manager.h"
 #include "run/enemies/track_obstacles_manager.h"
 #include "run/pickups/bonus_behaviour.h"
 #include "run/spawning/opponent_kinematics.h"
 #include "run/spawning/quorvel_objects_pool.h"
-#include "ui/hud/ui_shared_data.h"
 #include "vehicles/player/player_kinematics.h"
 #include "vehicles/special/helicopter_area_behaviour.h"
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "core/collections/intrusive_list.h"
+#include "data/truck_types.h"
 #include "run/control/quorvel_tutorial_manager.h"
 #include "run/spawning/quorvel_utils.h"
 #include "run/spawning/road.h"
 #include "run/spawning/spawnable_object.h"
-#include "vehicles/truck_types.h"
 
 class BonusBehaviour;
 class OpponentKinematics;

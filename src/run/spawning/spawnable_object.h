@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/object_type.h"
 #include "engine/scene/component.h"
-#include "run/object_type.h"
 
 /// One entry of the spawn schedule: a kind of object, and how far apart they come.
 struct SpawnableObjectClass {

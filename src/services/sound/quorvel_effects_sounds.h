@@ -1,6 +1,6 @@
 #pragma once
 
-#include "run/object_type.h"
+#include "data/object_type.h"
 #include "services/sound/sound_tools.h"
 
 /// Explosions, heard from where they happen.

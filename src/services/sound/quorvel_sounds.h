@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "run/object_type.h"
+#include "data/object_type.h"
 #include "services/sound/sound_tools.h"
 
 class PlayerSounds;

@@ -5,10 +5,10 @@
 #include "engine/render/camera.h"
 #include "progression/missions/quorvel_achievements.h"
 #include "run/control/quorvel_gameplay.h"
+#include "run/control/ui_shared_data.h"
 #include "ui/core/ui_manager.h"
 #include "ui/core/ui_text_field.h"
 #include "ui/hud/hud_support.h"
-#include "ui/hud/ui_shared_data.h"
 
 using engine::Vec2;
 using engine::Vec3;

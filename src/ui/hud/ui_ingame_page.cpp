@@ -11,6 +11,7 @@
 #include "framework/events/payloads.h"
 #include "progression/missions/driver_mission.h"
 #include "run/control/quorvel_gameplay.h"
+#include "run/control/ui_shared_data.h"
 #include "services/sound/quorvel_sounds.h"
 #include "ui/core/ui_button.h"
 #include "ui/core/ui_nine_slice.h"
@@ -18,7 +19,6 @@
 #include "ui/hud/hud_support.h"
 #include "ui/hud/ui_enter_exit_animations.h"
 #include "ui/hud/ui_root.h"
-#include "ui/hud/ui_shared_data.h"
 #include "vehicles/player/player_draft.h"
 #include "vehicles/player/player_kinematics.h"
 

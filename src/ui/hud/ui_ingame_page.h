@@ -3,9 +3,9 @@
 #include <array>
 #include <string>
 
+#include "data/truck_types.h"
 #include "engine/scene/component.h"
 #include "ui/hud/ui_coins_flyer.h"
-#include "vehicles/truck_types.h"
 
 namespace engine {
 class ClipPlayer;

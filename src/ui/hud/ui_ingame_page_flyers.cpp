@@ -5,12 +5,12 @@
 #include "engine/render/texture.h"
 #include "progression/missions/driver_mission.h"
 #include "run/control/quorvel_gameplay.h"
+#include "run/control/ui_shared_data.h"
 #include "ui/core/ui_manager.h"
 #include "ui/core/ui_text_field.h"
 #include "ui/hud/hud_support.h"
 #include "ui/hud/ui_ingame_page.h"
 #include "ui/hud/ui_root.h"
-#include "ui/hud/ui_shared_data.h"
 #include "vehicles/player/player_kinematics.h"
 
 using engine::Ref;

@@ -10,13 +10,13 @@
 #include "progression/missions/mission_kinds.h"
 #include "progression/missions/quorvel_achievements.h"
 #include "run/control/quorvel_gameplay.h"
+#include "run/control/ui_shared_data.h"
 #include "services/social/quorvel_ingame_hi_score_check.h"
 #include "services/sound/quorvel_sounds.h"
 #include "ui/core/ui_manager.h"
 #include "ui/core/ui_popup.h"
 #include "ui/hud/hud_support.h"
 #include "ui/hud/ui_enter_exit_animations.h"
-#include "ui/hud/ui_shared_data.h"
 #include "vehicles/player/player_kinematics.h"
 
 ENGINE_TYPE(UIRoot);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/objects/manager.h"
-#include "vehicles/truck_types.h"
+#include "data/truck_types.h"
 
 /// The steps of a run that the HUD and its popups share: crossing a checkpoint, restarting and quitting. Its object,
 /// named "UI", also carries `UISharedData` and outlives scene loads. Every run needs it, whichever HUD is shown; where

@@ -10,6 +10,7 @@
 #include "progression/economy/quorvel_economy.h"
 #include "progression/missions/quorvel_single_run_missions.h"
 #include "run/control/quorvel_gameplay.h"
+#include "run/control/ui_shared_data.h"
 #include "run/spawning/quorvel_utils.h"
 #include "services/social/quorvel_ingame_hi_score_check.h"
 #include "ui/core/ui_button.h"
@@ -18,7 +19,6 @@
 #include "ui/hud/hud_support.h"
 #include "ui/hud/ui_root.h"
 #include "ui/hud/ui_save_me_item.h"
-#include "ui/hud/ui_shared_data.h"
 
 using config::CurrencyType;
 using engine::Ref;

@@ -7,8 +7,8 @@
 #include "engine/physics/physics.h"
 #include "run/control/quorvel_gameplay.h"
 #include "run/control/quorvel_tutorial_manager.h"
+#include "run/control/ui_shared_data.h"
 #include "services/sound/quorvel_sounds_manager.h"
-#include "ui/hud/ui_shared_data.h"
 #include "vehicles/player/player_kinematics.h"
 
 using engine::Ref;

@@ -1,10 +1,10 @@
 #include "vehicles/player/player_fx.h"
 
+#include "data/object_type.h"
 #include "engine/audio/audio_source.h"
 #include "engine/engine.h"
 #include "engine/render/particle_system.h"
 #include "run/control/quorvel_gameplay.h"
-#include "run/object_type.h"
 #include "run/spawning/quorvel_objects_pool.h"
 #include "services/sound/quorvel_sounds_manager.h"
 #include "vehicles/player/player_kinematics.h"

@@ -13,11 +13,11 @@
 #include "progression/economy/car_stats.h"
 #include "progression/economy/special_vehicle_stats.h"
 #include "run/control/quorvel_gameplay.h"
+#include "run/control/ui_shared_data.h"
 #include "run/spawning/quorvel_utils.h"
 #include "run/spawning/road.h"
 #include "services/sound/quorvel_sounds.h"
 #include "ui/hud/ui_root.h"
-#include "ui/hud/ui_shared_data.h"
 #include "vehicles/player/player_draft.h"
 #include "vehicles/track/neverending_player.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/records.h"
+#include "data/truck_types.h"
 #include "framework/events/game_event.h"
-#include "vehicles/truck_types.h"
 
 namespace engine {
 class Body;

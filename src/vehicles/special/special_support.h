@@ -1,8 +1,8 @@
 #pragma once
 
+#include "data/object_type.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/scene_object.h"
-#include "run/object_type.h"
 #include "services/sound/quorvel_sounds.h"
 
 class QuorvelSpawnManager;

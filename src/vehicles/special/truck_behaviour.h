@@ -3,10 +3,10 @@
 #include <optional>
 #include <vector>
 
+#include "data/truck_types.h"
 #include "engine/scene/component.h"
 #include "engine/scene/layers.h"
 #include "run/player_car_link.h"
-#include "vehicles/truck_types.h"
 
 namespace engine {
 class Material;

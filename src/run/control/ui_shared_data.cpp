@@ -1,4 +1,4 @@
-#include "ui/hud/ui_shared_data.h"
+#include "run/control/ui_shared_data.h"
 
 #include "core/level/level_root.h"
 #include "core/time/time_manager.h"
