@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/content_check.h"
 #include "engine/reflection/describe.h"
 
 namespace Qel::Core {
@@ -23,6 +24,7 @@ void ReadContent(const engine::Node& node, engine::Loader& loader, Signal& signa
     } else {
         engine::StructureType<Signal>().ReadFields(node, loader, &signal);
     }
+    for (const SignalTarget& target : signal.targets) engine::NoteSentByContent(target.method, node);
 }
 
 Signal& Signal::operator=(const Signal& other) {

@@ -1,5 +1,6 @@
 #include "engine/animation/clip.h"
 
+#include "engine/assets/content_check.h"
 #include "engine/base/text.h"
 #include "engine/reflection/describe.h"
 
@@ -134,6 +135,7 @@ void ReadContent(const Node& node, Loader&, ClipEvent& event) {
     node.AllowOnly({"time", "send", "with"});
     event.time = node.At("time").AsFloat();
     event.message = node.At("send").Text();
+    NoteSentByContent(event.message, node.At("send"));
     if (const Node* argument = node.Find("with")) event.argument = ReadPlainValue(*argument);
 }
 

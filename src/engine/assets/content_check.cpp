@@ -11,6 +11,11 @@ namespace engine {
 
 namespace {
 
+/// Each name that content sends, and the first place that sends it. Only the content check keeps one.
+struct SentByContent {
+    std::map<std::string, std::string> places;
+};
+
 std::string WithoutExtension(const std::string& file) {
     return file.substr(0, file.rfind('.'));
 }
@@ -18,12 +23,17 @@ std::string WithoutExtension(const std::string& file) {
 class ContentChecker {
 public:
     ContentReport Run() {
+        const SentByContent& sent = Shared<SentByContent>();
         CheckFolder("assets", &ContentChecker::CheckAssets);
         CheckFolder("templates", &ContentChecker::CheckTemplate);
         CheckFolder("scenes", &ContentChecker::CheckScene);
         CheckFolder("sets", &ContentChecker::CheckSet);
         for (const auto& [type, count] : Shared<SceneBuilder>().Placements())
             report.placementsByType[type->qualifiedName] = count;
+        for (const auto& [message, where] : sent.places) {
+            if (!AnyTypeHandles(message))
+                report.errors.push_back(where + ": no type hears the message '" + message + "'");
+        }
         return report;
     }
 
@@ -87,6 +97,11 @@ private:
 
 ContentReport CheckContent() {
     return ContentChecker().Run();
+}
+
+void NoteSentByContent(Name message, const Node& where) {
+    SentByContent* sent = FindShared<SentByContent>();
+    if (sent && !message.Empty()) sent->places.try_emplace(std::string(message.Text()), where.Where());
 }
 
 }  // namespace engine

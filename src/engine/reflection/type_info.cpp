@@ -130,6 +130,10 @@ std::vector<const TypeInfo*> RegisteredTypes() {
     return types;
 }
 
+bool AnyTypeHandles(Name message) {
+    return std::ranges::any_of(RegisteredTypes(), [&](const TypeInfo* type) { return type->HasMethod(message); });
+}
+
 const TypeInfo* FindType(std::string_view name) {
     const auto [first, last] = TheRegistry().byShortName.equal_range(WithoutNamespaces(name));
     const bool qualified = WithoutNamespaces(name) != name;

@@ -116,6 +116,8 @@ public:
 
 /// Every registered type, sorted by name.
 std::vector<const TypeInfo*> RegisteredTypes();
+/// Whether any type has a method of that name, and so could hear a message of that name.
+bool AnyTypeHandles(Name message);
 /// Null for an unknown name. Throws when several types share it; their qualified names tell them apart.
 const TypeInfo* FindType(std::string_view name);
 /// A type that was never registered has no fields, no methods and no `create`.

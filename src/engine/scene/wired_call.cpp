@@ -182,8 +182,7 @@ private:
             written.Fail("{} is no scene object, and gets no messages", call.target->Path());
         call.operation = operation;
         call.message = written.Text();
-        const auto handles = [&](const TypeInfo* type) { return type->HasMethod(call.message); };
-        if (std::ranges::none_of(RegisteredTypes(), handles)) written.Fail("no type handles '{}'", written.Text());
+        if (!AnyTypeHandles(call.message)) written.Fail("no type handles '{}'", written.Text());
         if (constant) call.constants = {ReadUntypedConstant(*constant, loader)};
     }
 
