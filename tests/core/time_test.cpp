@@ -13,7 +13,7 @@ struct Clocks : testing::Test {
       - {name: Level, LevelRoot: {}, children: [{name: Car, CoreListener: {}}]}
     )");
     TimeSource& master = TimeManager::Master();
-    InterpolatedTimeEffects& effects = *InterpolatedTimeEffects::Instance();
+    InterpolatedTimeEffects& effects = *InterpolatedTimeEffects::Get();
     CoreListener& car = stage.Get<CoreListener>("Car");
 };
 

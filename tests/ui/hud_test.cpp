@@ -138,7 +138,7 @@ TEST_F(SpriteHud, HintsMoveExceptUnderThePausePopup) {
     Page().ActivateSpecialPowerText(true, TruckCargo::Tank);
     EXPECT_EQ(Text("SpecialCarText"), "Tap to shoot!");
 
-    QuorvelTutorialManager::Instance()->SetTutorialActive(true);
+    QuorvelTutorialManager::Get()->SetTutorialActive(true);
     Page().ActivateArrowBlink(true, 1);
     EXPECT_TRUE(stage.Until([&] { return Shows("Page/Tutorial"); }, 1));
     EXPECT_TRUE(stage.Until([&] { return !Shows("Page/Tutorial"); }, 1));

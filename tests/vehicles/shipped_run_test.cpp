@@ -14,6 +14,7 @@
 #include "progression/economy/wallet.h"
 #include "run/enemies/quorvel_enemies_manager.h"
 #include "run/spawning/opponent_kinematics.h"
+#include "run/spawning/quorvel_objects_pool.h"
 #include "run/spawning/quorvel_spawn_manager.h"
 #include "run/spawning/road.h"
 #include "support/shipped_game.h"
@@ -323,6 +324,32 @@ TEST_P(ShippedPlace, TheRoadNeverShowsAGapAndWarmPoolsMakeNothing) {
     }
     EXPECT_GT(ambients.size(), 1u);
     EXPECT_EQ(stage.log.Count("POOL LIMIT REACHED"), 0);
+}
+
+// The blast and the traffic's pickup rule go by an object's kind; its tag and its name once told the same.
+TEST_P(ShippedPlace, ASpawnedObjectsKindPicksWhatItsTagAndNameDid) {
+    StartRun(GetParam());
+    Enemies().nextPoliceDistance = 50;
+    stage.Seconds(20);
+    for (const ObjectType kind : {ObjectType::Police, ObjectType::RoadBlock, ObjectType::BlackCar, ObjectType::BlackVan,
+                                  ObjectType::BlackPickup, ObjectType::TruckNormal, ObjectType::BonusMoney,
+                                  ObjectType::BonusTurbo, ObjectType::RoadWork, ObjectType::Mine}) {
+        Put(kind, 2, 60);
+    }
+    std::set<ObjectType> thrown;
+    for (const Ref<SceneObject>& object : Spawner().ActiveOpponents()) {
+        if (!object) continue;
+        const ObjectType kind = object->GetComponent<SpawnableObjectType>()->type;
+        const bool drives = object->GetComponent<OpponentKinematics>() != nullptr;
+        const bool byTagOrName =
+            drives && (object->Tag() == "Police" || object->Name().find("TrafficVehicle") != std::string::npos);
+        EXPECT_EQ(PlayerKinematics::ThrownByBlast(*object), byTagOrName) << object->Name();
+        if (drives) {
+            EXPECT_EQ(QuorvelObjectsPool::IsABonus(kind), object->Tag() == "Bonus") << object->Name();
+        }
+        if (byTagOrName) thrown.insert(kind);
+    }
+    EXPECT_THAT(thrown, testing::IsSupersetOf({ObjectType::TrafficVehicle, ObjectType::Police}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, ShippedPlace, testing::Values("europe", "asia", "new_york", "usa"),

@@ -1,5 +1,7 @@
 #include "data/profile/player_persistent_data.h"
 
+#include "core/objects/manager.h"
+
 #include <algorithm>
 
 #include "data/config/quorvel_data_loader.h"
@@ -99,7 +101,7 @@ PlayerPersistentData* PlayerPersistentData::Instance() {
 }
 
 void PlayerPersistentData::SetupManagers() {
-    if (!gameplayManagers) gameplayManagers = engine::FindWithTag("GameplayManagers");
+    if (!gameplayManagers) gameplayManagers = FindGameplayManagers();
 }
 
 void PlayerPersistentData::TellGameplayManagers(engine::Name message) {

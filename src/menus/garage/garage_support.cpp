@@ -1,6 +1,7 @@
 #include "menus/garage/garage_support.h"
 
 #include "core/objects/finite_state_machine.h"
+#include "core/objects/manager.h"
 #include "engine/animation/clip_player.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
@@ -182,7 +183,7 @@ void StartLasting(engine::Task task) {
 
 float BorrowCamera(engine::Vec3 position, engine::Vec3 euler) {
     constexpr float kShowroomFieldOfView = 35;
-    engine::Camera& camera = *hud::FindGameplay()->MainCamera();
+    engine::Camera& camera = *FindGameplayManager<QuorvelGameplay>()->MainCamera();
     camera.GetComponent<FiniteStateMachine>()->SetEnabled(false);
     camera.Owner().SetPose(position, engine::FromEuler(euler));
     return std::exchange(camera.fieldOfView, kShowroomFieldOfView);
@@ -212,7 +213,7 @@ engine::Task ScreensAtRest() {
 
 void ReadyRun(ObjectRef car, ObjectRef baseCar) {
     using enum QuorvelGameplay::GameplayStates;
-    QuorvelGameplay& gameplay = *hud::FindGameplay();
+    QuorvelGameplay& gameplay = *FindGameplayManager<QuorvelGameplay>();
     HorribleHelper::SetCurrentState(HorribleHelper::GameState::IngamePage);
     // A car that is made while the countdown is at zero starts by braking to a halt.
     gameplay.OnInitGameplayTime();
@@ -231,7 +232,7 @@ void PlayRunMusic() {
 
 void StartRace() {
     QuorvelBooster::Instance()->SaveBoosters();
-    hud::FindGameplay()->ChangeState(QuorvelGameplay::GameplayStates::Racing);
+    FindGameplayManager<QuorvelGameplay>()->ChangeState(QuorvelGameplay::GameplayStates::Racing);
     if (const auto rivals = QuorvelIngameHiScoreCheck::Instance()) rivals->OnGameplayStarted();
     if (const auto achievements = QuorvelAchievements::Instance()) achievements->OnRunStarted();
 }

@@ -23,7 +23,7 @@ ENGINE_TYPE(UICurrencyPopup);
 namespace {
 
 bool IsFreeCoinsVideoAvailable() {
-    const auto videos = QuorvelCoinsService::Instance();
+    const auto videos = QuorvelCoinsService::Get();
     return videos && videos->IsVideoAdAvailable();
 }
 
@@ -218,7 +218,7 @@ void UICurrencyPopup::FillItem(int index) {
 }
 
 void UICurrencyPopup::FillFreeCoins() {
-    const auto videos = QuorvelCoinsService::Instance();
+    const auto videos = QuorvelCoinsService::Get();
     items[freeCoinsIndex]->SetTypeText(std::to_string(videos ? videos->FreeCoinsReward() : 0), Translate("btFreeCoins"),
                                        Money, 0);
     RefreshVideoButton();

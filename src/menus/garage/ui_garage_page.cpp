@@ -1,5 +1,6 @@
 #include "menus/garage/ui_garage_page.h"
 
+#include "core/objects/manager.h"
 #include "core/time/time_manager.h"
 #include "data/config/quorvel_data_loader.h"
 #include "data/profile/encrypted_player_prefs.h"
@@ -159,7 +160,7 @@ void UIGaragePage::InitializePage() {
 }
 
 void UIGaragePage::FindManagers() {
-    gameplayManager = hud::FindGameplay();
+    gameplayManager = FindGameplayManager<QuorvelGameplay>();
     environmentManager = gameplayManager->GetComponent<QuorvelEnvironment>();
 }
 

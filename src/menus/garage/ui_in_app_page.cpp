@@ -1,5 +1,6 @@
 #include "menus/garage/ui_in_app_page.h"
 
+#include "core/objects/manager.h"
 #include "core/time/time_manager.h"
 #include "engine/animation/clip_player.h"
 #include "engine/engine.h"
@@ -52,7 +53,7 @@ bool IsAvailable(const Ref<UIShopItem>& item) {
 }
 
 void TellCamera(engine::Name message) {
-    hud::FindGameplay()->MainCamera()->Owner().Send(message);
+    FindGameplayManager<QuorvelGameplay>()->MainCamera()->Owner().Send(message);
 }
 
 /// The vehicle that the mission needs, or else one that is drawn once for the coming run.
@@ -64,7 +65,7 @@ void OfferSpecialVehicle(const SceneObject& slot) {
     if (needed) {
         vehicle = mission->SpecialVehicleNeeded();
     } else if (vehicle == TruckCargo::None) {
-        vehicle = hud::FindGameplay()->GetComponent<QuorvelSpawnManager>()->GetNextSpecialVehicles();
+        vehicle = FindGameplayManager<QuorvelGameplay>()->GetComponent<QuorvelSpawnManager>()->GetNextSpecialVehicles();
     }
     const auto& pictures = QuorvelRankManager::Get()->specialVehiclesSprites;
     const auto index = static_cast<std::size_t>(vehicle);
@@ -120,7 +121,7 @@ void UIInAppPage::OnShopEnter() {
     PlayRunMusic();
     TellCamera("OnResetCameraEvent");
     TellCamera("OnSlideshowEvent");
-    hud::FindGameplay()->ResetRunParameter();
+    FindGameplayManager<QuorvelGameplay>()->ResetRunParameter();
     missionPanel->UpdatePanel(QuorvelSingleRunMissions::Instance()->CurrentTierMission());
 }
 
@@ -342,7 +343,7 @@ void UIInAppPopup::FillShopElementData(SceneObject& shopElement, int elementInde
 void UIInAppPopup::Signal_OnPlayPressed() {
     UIManager::Get()->PopPopup();
     QuorvelBooster::Instance()->SaveBoosters();
-    hud::FindGameplay()->ChangeState(QuorvelGameplay::GameplayStates::Racing);
+    FindGameplayManager<QuorvelGameplay>()->ChangeState(QuorvelGameplay::GameplayStates::Racing);
     if (const auto sounds = QuorvelInterfaceSounds::Instance()) {
         sounds->PlayGeneralInterfaceSound(QuorvelInterfaceSounds::InterfaceSoundsType::Ready);
     }

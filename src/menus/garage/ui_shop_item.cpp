@@ -39,14 +39,14 @@ bool UIShopItem::IsPack(BoosterType type) {
 
 bool UIShopItem::ShouldOfferVideoAdForBooster(BoosterType type) {
     if (type != BoosterType::SurprisePack) return false;
-    const auto videos = QuorvelCoinsService::Instance();
+    const auto videos = QuorvelCoinsService::Get();
     return videos && videos->IsBoosterVideoAvailable();
 }
 
 void UIShopItem::WatchBoosterVideo(std::function<void(bool)> onEnd) {
-    QuorvelCoinsService::Instance()->WatchVideoForCallback([onEnd = std::move(onEnd)](bool success) {
+    QuorvelCoinsService::Get()->WatchVideoForCallback([onEnd = std::move(onEnd)](bool success) {
         onEnd(success);
-        const auto days = QuorvelDaysCounterForAdvertising::Instance();
+        const auto days = QuorvelDaysCounterForAdvertising::Get();
         if (success && days) days->OnVideoAdShown(QuorvelCoinsService::VideoType::Booster);
     });
 }

@@ -1,5 +1,6 @@
 #include "menus/garage/ui_start_page.h"
 
+#include "core/objects/manager.h"
 #include "data/config/quorvel_data_loader.h"
 #include "data/profile/encrypted_player_prefs.h"
 #include "engine/engine.h"
@@ -24,7 +25,7 @@ constexpr std::string_view firstTimeGameStartID = "ftgs_id_sp";
 
 engine::Task StartFirstRun() {
     co_await ScreensAtRest();
-    const ObjectRef car = hud::FindGameplay()->Cars_EU.at(0);
+    const ObjectRef car = FindGameplayManager<QuorvelGameplay>()->Cars_EU.at(0);
     ReadyRun(car, car);
     StartRace();
     PlayRunMusic();
@@ -114,7 +115,8 @@ void UIStartPage::ClickAreaReleased(Ref<UIButton> button) {
     const UITierItem& card = *button->Owner().GetComponentInParent<UITierItem>();
     if (Profile().IsParkingLotLocked(card.tierId)) return BuyTierReleased(card.BuyButton);
 
-    Environments& place = hud::FindGameplay()->GetComponent<QuorvelEnvironment>()->currentEnvironment;
+    Environments& place =
+        FindGameplayManager<QuorvelGameplay>()->GetComponent<QuorvelEnvironment>()->currentEnvironment;
     place = QuorvelGameplay::EnvironmentFromIdx(card.tierId);
     if (Profile().FirstTimePlaying() && place != Environments::Europe) {
         QuorvelTutorialManager::Get()->SetLocationAndCarChanged(true);
@@ -126,7 +128,7 @@ void UIStartPage::ClickAreaReleased(Ref<UIButton> button) {
 void UIStartPage::Signal_OnPlayRelease() {
     EncryptedPlayerPrefs::SetInt("firstTimePlayAlphaVer", 0);
     if (!Profile().FirstTimePlaying()) return;
-    QuorvelGameplay& gameplay = *hud::FindGameplay();
+    QuorvelGameplay& gameplay = *FindGameplayManager<QuorvelGameplay>();
     gameplay.ReactivatePlayer();
     gameplay.LoadNewLevel(false);
     if (EncryptedPlayerPrefs::GetInt(firstTimeGameStartID, 1) != 1) return;

@@ -1,5 +1,7 @@
 #include "progression/economy/quorvel_booster.h"
 
+#include "core/objects/manager.h"
+
 #include <algorithm>
 #include <array>
 
@@ -155,7 +157,7 @@ void QuorvelBooster::ActivateEquippedBoosters() {
 
 void QuorvelBooster::HandToRun(BoosterType type) {
     if (!gameplayManager) {
-        if (const auto managers = engine::FindWithTag("GameplayManagers")) {
+        if (const auto managers = FindGameplayManagers()) {
             gameplayManager = managers->GetComponent<QuorvelGameplay>();
         }
     }

@@ -1,5 +1,7 @@
 #include "progression/missions/quorvel_single_run_missions.h"
 
+#include "core/objects/manager.h"
+
 #include <regex>
 
 #include "data/config/quorvel_data_loader.h"
@@ -95,7 +97,7 @@ engine::Ref<QuorvelSingleRunMissions> QuorvelSingleRunMissions::Instance() {
 void QuorvelSingleRunMissions::OnCreate() {
     engine::Shared<Latest>().instance = this;
     missionPassedCounter = Prefs::GetInt(kPassedCounterKey);
-    const engine::Ref<engine::SceneObject> managers = engine::FindWithTag("GameplayManagers");
+    const engine::Ref<engine::SceneObject> managers = FindGameplayManagers();
     if (!managers) engine::Fail("missions need an object tagged GameplayManagers");
     gameplayManager = managers->GetComponent<QuorvelGameplay>();
     environmentManager = managers->GetComponent<QuorvelEnvironment>();

@@ -1,5 +1,7 @@
 #include "run/control/horrible_helper.h"
 
+#include "core/objects/manager.h"
+
 #include <algorithm>
 
 #include "core/time/time_manager.h"
@@ -82,7 +84,7 @@ void HorribleHelper::SetCurrentState(GameState state) {
 }
 
 void HorribleHelper::OnFirstFrame() {
-    const auto managers = engine::FindWithTag("GameplayManagers");
+    const auto managers = FindGameplayManagers();
     gameplayManager = managers->GetComponent<QuorvelGameplay>();
     environmentManager = managers->GetComponent<QuorvelEnvironment>();
     StartTask(LoadFirstScene());

@@ -154,7 +154,7 @@ void QuorvelGameplay::ReadConfiguration() {
 }
 
 void QuorvelGameplay::OnFirstFrame() {
-    uiSharedData = engine::FindComponent<UISharedData>();
+    uiSharedData = UISharedData::Find();
     if (const auto level = LevelRoot::Instance()) engine::KeepAcrossScenes(level->Root());
     blinkCarSource = sound::AddLoopingSource(Owner(), blinkCarSound);
 }
@@ -229,7 +229,7 @@ void QuorvelGameplay::EnterRacing() {
 }
 
 void QuorvelGameplay::EnterOffgame() {
-    if (const auto tutorial = QuorvelTutorialManager::Instance()) tutorial->CheckTutorialEnded();
+    if (const auto tutorial = QuorvelTutorialManager::Get()) tutorial->CheckTutorialEnded();
     carChangedTimer = carTurboTimer = kOff;
     if (const auto sounds = QuorvelSounds::Instance()) {
         sounds->StopSpeech();

@@ -48,7 +48,7 @@ void QuorvelGameplay::OnInitGameplayTime() {
     if (const bool atStartLine = player->Distance() == 0; atStartLine) {
         checkpointCounter = 1;
         carChangedTimer = carTurboTimer = kOff;
-        uiSharedData = engine::FindComponent<UISharedData>();
+        uiSharedData = UISharedData::Find();
         if (uiSharedData) uiSharedData->OnRestartRace();
     }
     moneyMultiplier = expMultiplier = 1;
@@ -66,7 +66,7 @@ engine::Task QuorvelGameplay::OnResetRestartFromSaveMe() {
 }
 
 void QuorvelGameplay::StartGoSequence() {
-    if (const auto tutorial = QuorvelTutorialManager::Instance()) tutorial->SetDeactivatePlayerInputs(false);
+    if (const auto tutorial = QuorvelTutorialManager::Get()) tutorial->SetDeactivatePlayerInputs(false);
     if (interfaceSounds && !run_control::IsTutorialActive()) {
         interfaceSounds->PlayGeneralInterfaceSound(QuorvelInterfaceSounds::InterfaceSoundsType::Ready);
     }

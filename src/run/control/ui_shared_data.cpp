@@ -1,6 +1,7 @@
 #include "run/control/ui_shared_data.h"
 
 #include "core/level/level_root.h"
+#include "core/objects/manager.h"
 #include "core/time/time_manager.h"
 #include "engine/engine.h"
 #include "progression/economy/wallet.h"
@@ -36,7 +37,8 @@ void UISharedData::Describe(engine::TypeBuilder<UISharedData>& type) {
 
 engine::Ref<UISharedData> UISharedData::Find() {
     const engine::Ref<UIRoot> root = UIRoot::Get();
-    return root ? root->GetComponent<UISharedData>() : nullptr;
+    const engine::Ref<UISharedData> beside = root ? root->GetComponent<UISharedData>() : nullptr;
+    return beside ? beside : engine::FindComponent<UISharedData>();
 }
 
 void UISharedData::OnCreate() {
@@ -52,7 +54,7 @@ void UISharedData::OnCreate() {
 void UISharedData::FindLostReferences() {
     if (!playerKinematics || !playerKinematics->Owner().IsActive())
         playerKinematics = hud::Tagged<PlayerKinematics>("Player");
-    if (!gameplayManager) gameplayManager = hud::FindGameplay();
+    if (!gameplayManager) gameplayManager = FindGameplayManager<QuorvelGameplay>();
 }
 
 int UISharedData::InterfaceDistance() const {

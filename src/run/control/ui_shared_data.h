@@ -17,7 +17,7 @@ class UISharedData : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder<UISharedData>& type);
 
-    /// The one beside the UI root. Empty when there is none.
+    /// The one beside the UI root, or else any active one, as a run without a HUD has. Empty when there is none.
     static engine::Ref<UISharedData> Find();
 
     /// Metres.

@@ -1,6 +1,7 @@
 #include "run/enemies/police_behaviour.h"
 
 #include "core/level/level_root.h"
+#include "core/objects/manager.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/render/material.h"
@@ -98,7 +99,7 @@ void PoliceBehaviour::OnCreate() {
     if (opponentK && behaviour == ObjectType::RoadBlock) opponentK->SetEnabled(false);
     ignoreLayers = ignoreLayers | engine::LayerMask::Named({"Ignore Raycast", "Blocks", "Bonus", "Player"});
 
-    const engine::SceneObject& managers = *engine::FindWithTag("GameplayManagers");
+    const engine::SceneObject& managers = *FindGameplayManagers();
     gameplayManager = managers.GetComponent<QuorvelGameplay>();
     spawnManager = managers.GetComponent<QuorvelSpawnManager>();
     enemiesManager = managers.GetComponent<QuorvelEnemiesManager>();

@@ -1,6 +1,7 @@
 #include "run/enemies/quorvel_enemies_manager.h"
 
 #include "core/level/level_root.h"
+#include "core/objects/manager.h"
 #include "core/util/core_utils.h"
 #include "data/config/quorvel_data_loader.h"
 #include "engine/engine.h"
@@ -93,7 +94,7 @@ void QuorvelEnemiesManager::OnCreate() {
 }
 
 void QuorvelEnemiesManager::OnFirstFrame() {
-    const engine::SceneObject& managers = *engine::FindWithTag("GameplayManagers");
+    const engine::SceneObject& managers = *FindGameplayManagers();
     gameplayManager = managers.GetComponent<QuorvelGameplay>();
     spawnManager = managers.GetComponent<QuorvelSpawnManager>();
     spawningActive = true;

@@ -1,5 +1,7 @@
 #include "run/enemies/track_obstacles_manager.h"
 
+#include "core/objects/manager.h"
+
 #include <numeric>
 
 #include "data/config/quorvel_data_loader.h"
@@ -44,7 +46,7 @@ void TrackObstaclesManager::OnCreate() {
 }
 
 void TrackObstaclesManager::OnFirstFrame() {
-    const engine::SceneObject& managers = *engine::FindWithTag("GameplayManagers");
+    const engine::SceneObject& managers = *FindGameplayManagers();
     gameplayManager = managers.GetComponent<QuorvelGameplay>();
     environmentManager = managers.GetComponent<QuorvelEnvironment>();
     spawnManager = managers.GetComponent<QuorvelSpawnManager>();

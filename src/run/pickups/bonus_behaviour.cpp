@@ -1,6 +1,7 @@
 #include "run/pickups/bonus_behaviour.h"
 
 #include "core/level/level_root.h"
+#include "core/objects/manager.h"
 #include "core/time/time_manager.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
@@ -61,7 +62,7 @@ void BonusBehaviour::Describe(engine::TypeBuilder<BonusBehaviour>& type) {
 
 void BonusBehaviour::OnCreate() {
     rb = GetComponent<engine::Body>();
-    const engine::SceneObject& managers = *engine::FindWithTag("GameplayManagers");
+    const engine::SceneObject& managers = *FindGameplayManagers();
     gameplayManager = managers.GetComponent<QuorvelGameplay>();
     spawnManager = managers.GetComponent<QuorvelSpawnManager>();
 }
@@ -117,7 +118,7 @@ void BonusBehaviour::MyFixedUpdate() {
 }
 
 void BonusBehaviour::OfferTutorial(const PlayerKinematics& car) const {
-    const auto tutorial = QuorvelTutorialManager::Instance();
+    const auto tutorial = QuorvelTutorialManager::Get();
     if (!tutorial || !tutorial->TutorialActive() || tutorial->IsTutorialOnScreen()) return;
     if (tutorial->NextTutorial() != QuorvelTutorialManager::TutorialType::Turbo) return;
     if (Owner().Position().z - car.Owner().Position().z < kTutorialMetres) tutorial->ShowTutorial();

@@ -3,6 +3,7 @@
 #include "run/spawning/opponent_kinematics.h"
 
 #include "core/level/level_root.h"
+#include "core/objects/manager.h"
 #include "data/config/quorvel_data_loader.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
@@ -11,6 +12,7 @@
 #include "run/control/control_support.h"
 #include "run/control/quorvel_gameplay.h"
 #include "run/enemies/police_behaviour.h"
+#include "run/spawning/quorvel_objects_pool.h"
 #include "run/spawning/quorvel_spawn_manager.h"
 #include "vehicles/player/player_kinematics.h"
 #include "vehicles/vehicle_utils.h"
@@ -121,6 +123,7 @@ float OpponentKinematics::CurrentDistanceFromFromPlayer() const {
 
 void OpponentKinematics::OnCreate() {
     rb = GetComponent<engine::Body>();
+    if (const auto spawnable = GetComponent<SpawnableObjectType>()) kind = spawnable->type;
     collider = GetComponent<engine::Collider>();
     PoliceBehaviour = GetComponent<::PoliceBehaviour>();
     startPosition = Position();
@@ -131,7 +134,7 @@ void OpponentKinematics::OnCreate() {
     StyleArrow(arrowLeft);
     StyleArrow(arrowRight);
 
-    const Ref<engine::SceneObject> managers = engine::FindWithTag("GameplayManagers");
+    const Ref<engine::SceneObject> managers = FindGameplayManagers();
     if (!managers) engine::Fail("a car needs an object tagged GameplayManagers");
     gameplayManager = managers->GetComponent<QuorvelGameplay>();
     spawnManager = managers->GetComponent<QuorvelSpawnManager>();
@@ -225,7 +228,7 @@ void OpponentKinematics::MyFixedUpdate() {
     UpdateTimers(dt);
 
     if (run_control::IsTutorialActive()) {
-        PromptTutorial(*QuorvelTutorialManager::Instance());
+        PromptTutorial(*QuorvelTutorialManager::Get());
     } else if (change.stage != LaneChange::Stage::None && !spawnManager->TruckWillSpawnShortly()) {
         ChangeLaneUpdate(dt);
         BlinkingArrowsUpdate(dt);
@@ -241,7 +244,7 @@ void OpponentKinematics::NoteArrival() {
 }
 
 void OpponentKinematics::Drive(float dt) {
-    const bool isPickup = Owner().Tag() == engine::Name("Bonus");
+    const bool isPickup = QuorvelObjectsPool::IsABonus(kind);
     const auto direction = static_cast<float>(forwardDirectionOnLane);
     if (!isPickup || !gameplayManager->MagnetActive()) {
         const Vec3 velocity = rb->Velocity();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/collections/intrusive_list.h"
+#include "data/object_type.h"
 #include "data/records.h"
 #include "framework/events/game_event.h"
 #include "run/player_car_link.h"
@@ -139,6 +140,8 @@ public:
     float rotCoeff = 0.01f;  ///< Radians of yaw for each unit of sideways velocity.
 
 private:
+    ObjectType kind = ObjectType::None;  ///< What the spawn manager knows it as.
+
     /// What a timer holds while it is not running, and the time of what has not happened.
     static constexpr float kOff = -1;
 

@@ -26,13 +26,13 @@ constexpr std::array<std::string_view, 6> kCounterKeys = {
 };
 
 int Today(int (DaysCounter::*count)() const) {
-    const auto counter = DaysCounter::Instance();
+    const auto counter = DaysCounter::Get();
     return counter ? (*counter.*count)() : 0;
 }
 
 int DayIndex() {
     int days = 0;
-    QuorvelSessionsManager::Instance()->GetDaysPassedSinceFirstSession(days);
+    QuorvelSessionsManager::Get()->GetDaysPassedSinceFirstSession(days);
     return days;
 }
 
@@ -86,7 +86,7 @@ void QuorvelCoinsService::FreeCoinsRewardCallback(bool success) {
     if (!success) return;
     PlayerPersistentData::Instance()->IncrementCurrency(config::CurrencyType::FirstCurrency,
                                                         static_cast<float>(coinsRewardPerVideo));
-    if (const auto counter = DaysCounter::Instance()) counter->OnVideoAdShown(VideoType::FreeCoins);
+    if (const auto counter = DaysCounter::Get()) counter->OnVideoAdShown(VideoType::FreeCoins);
 }
 
 void QuorvelCoinsService::Answer(bool rewarded) const {

@@ -43,5 +43,5 @@ void UIGameCenterPopup::Signal_OnAchievementsRelease() const {
 
 void UIGameCenterPopup::Signal_OnCloseRelease() const {
     hud::PlayClick();
-    UIManager::Instance()->PopPopup();
+    UIManager::Get()->PopPopup();
 }

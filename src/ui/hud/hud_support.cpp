@@ -1,5 +1,6 @@
 #include "ui/hud/hud_support.h"
 
+#include "core/objects/manager.h"
 #include "data/config/quorvel_data_loader.h"
 #include "engine/render/camera.h"
 #include "progression/missions/quorvel_single_run_missions.h"
@@ -12,10 +13,6 @@
 #include "ui/core/ui_manager.h"
 
 namespace hud {
-
-engine::Ref<QuorvelGameplay> FindGameplay() {
-    return Tagged<QuorvelGameplay>("GameplayManagers");
-}
 
 engine::SceneObject& Child(const engine::SceneObject& parent, std::string_view path) {
     const engine::Ref<engine::SceneObject> child = parent.FindChild(path);
@@ -38,14 +35,14 @@ void PlayClick() {
 }
 
 void ToggleFinalCamera() {
-    const engine::Ref<QuorvelGameplay> gameplay = FindGameplay();
+    const engine::Ref<QuorvelGameplay> gameplay = FindGameplayManager<QuorvelGameplay>();
     if (const auto camera = gameplay ? gameplay->MainCamera() : nullptr) camera->Owner().Send("OnFinalCameraEvent");
 }
 
 void ResumeRun() {
     PlayClick();
     UIManager::Get()->PopPopup();
-    FindGameplay()->ChangeState(QuorvelGameplay::GameplayStates::Racing);
+    FindGameplayManager<QuorvelGameplay>()->ChangeState(QuorvelGameplay::GameplayStates::Racing);
     SetTutorialSoundPaused(false);
 }
 
@@ -60,20 +57,20 @@ void SilenceFlyers(std::string_view name) {
 }
 
 bool IsTutorialActive() {
-    const auto tutorial = QuorvelTutorialManager::Instance();
+    const auto tutorial = QuorvelTutorialManager::Get();
     return tutorial && tutorial->TutorialActive();
 }
 
 void StopTutorial() {
-    if (IsTutorialActive()) QuorvelTutorialManager::Instance()->StopTutorial();
+    if (IsTutorialActive()) QuorvelTutorialManager::Get()->StopTutorial();
 }
 
 void StopTutorialSlowMotion() {
-    if (const auto tutorial = QuorvelTutorialManager::Instance()) tutorial->StopRallenty();
+    if (const auto tutorial = QuorvelTutorialManager::Get()) tutorial->StopRallenty();
 }
 
 void SetTutorialSoundPaused(bool paused) {
-    const auto tutorial = QuorvelTutorialManager::Instance();
+    const auto tutorial = QuorvelTutorialManager::Get();
     const auto sounds = QuorvelSoundsManager::Instance();
     if (!tutorial || !tutorial->TutorialActiveAndIngame() || !sounds) return;
     if (paused) {
@@ -93,7 +90,7 @@ void EndMissionSession() {
 }
 
 void RemoveFriendMarkers() {
-    if (const auto spawner = Tagged<QuorvelFBFriendsSpawner>("GameplayManagers")) spawner->DestroyAll();
+    if (const auto spawner = FindGameplayManager<QuorvelFBFriendsSpawner>()) spawner->DestroyAll();
 }
 
 }  // namespace hud

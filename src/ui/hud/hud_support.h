@@ -8,8 +8,6 @@ namespace missions {
 class DriverMission;
 }
 
-class QuorvelGameplay;
-
 /// What the files of this folder have in common.
 namespace hud {
 
@@ -19,7 +17,6 @@ engine::Ref<T> Tagged(engine::Name tag) {
     const engine::Ref<engine::SceneObject> object = engine::FindWithTag(tag);
     return object ? object->GetComponent<T>() : nullptr;
 }
-engine::Ref<QuorvelGameplay> FindGameplay();
 
 /// These two throw an error that names the path.
 engine::SceneObject& Child(const engine::SceneObject& parent, std::string_view path);

@@ -1,5 +1,6 @@
 #include "ui/hud/ui_coins_flyer.h"
 
+#include "core/objects/manager.h"
 #include "core/time/time_manager.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
@@ -145,7 +146,7 @@ void UICoinsFlyer::Fade(float dt) {
 void UICoinsFlyer::Arrive() {
     engine::Destroy(Owner());
     if (const int coins = flight.coinsGained; coins > 0) {
-        QuorvelGameplay& gameplay = *hud::FindGameplay();
+        QuorvelGameplay& gameplay = *FindGameplayManager<QuorvelGameplay>();
         gameplay.SetCoinsCollected(gameplay.CoinsCollected() + coins);
         if (const auto achievements = QuorvelAchievements::Instance()) {
             achievements->AchievementEvent(QuorvelAchievements::AchievementType::COINS_MEDIUM, coins);

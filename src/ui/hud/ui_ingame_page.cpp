@@ -1,6 +1,7 @@
 #include "ui/hud/ui_ingame_page.h"
 
 #include "core/level/level_root.h"
+#include "core/objects/manager.h"
 #include "core/time/time_manager.h"
 #include "data/config/quorvel_data_loader.h"
 #include "engine/animation/clip_player.h"
@@ -193,7 +194,7 @@ void UIIngamePage::FindTurboWidgets() {
 
 void UIIngamePage::OnEnable() {
     fbAdviseDuration = QuorvelDataLoader::Instance()->GetFBAdviseDuration();
-    gameplayManager = hud::FindGameplay();
+    gameplayManager = FindGameplayManager<QuorvelGameplay>();
     uiSharedData = UISharedData::Find();
     FollowPlayer();
 
@@ -228,7 +229,7 @@ void UIIngamePage::ResetTexts() {
 
 void UIIngamePage::Signal_OnEnter() {
     if (TimeManager::Master().IsPaused()) TimeManager::Master().Resume();
-    if (!gameplayManager) gameplayManager = hud::FindGameplay();
+    if (!gameplayManager) gameplayManager = FindGameplayManager<QuorvelGameplay>();
     if (engine::Screen().Aspect() > kWideAspect) WidenProgressBar();
     startChangeAlphaTime = -1;
     ActivateResumeButton(false);

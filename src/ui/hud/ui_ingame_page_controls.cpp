@@ -30,7 +30,7 @@ constexpr float kTitleBlinkSeconds = 0.3f, kKeyboardSwingSeconds = 0.2f;
 constexpr float kCheatSeconds = 2;
 
 void ReportTap(Tap tap) {
-    if (const auto tutorial = QuorvelTutorialManager::Instance()) tutorial->OnInputProcessed(tap);
+    if (const auto tutorial = QuorvelTutorialManager::Get()) tutorial->OnInputProcessed(tap);
 }
 
 /// Hints move through the tutorial's own pauses, but not through the player's.
@@ -202,7 +202,7 @@ void UIIngamePage::FadeArrows() {
 }
 
 void UIIngamePage::PulseArrows() {
-    if (!hud::IsTutorialActive() || !QuorvelTutorialManager::Instance()->CanBeSkipped()) return;
+    if (!hud::IsTutorialActive() || !QuorvelTutorialManager::Get()->CanBeSkipped()) return;
     const float step = HintDeltaTime() * kArrowSwellPerSecond;
     const auto pulse = [&](LaneArrow& arrow, float mirror) {
         if (!arrow.pulsing) return;

@@ -1,5 +1,6 @@
 #include "ui/hud/ui_pause_popup.h"
 
+#include "core/objects/manager.h"
 #include "engine/engine.h"
 #include "engine/tween/tween.h"
 #include "progression/missions/quorvel_daily_bonus_manager.h"
@@ -59,7 +60,7 @@ void UIPausePopup::Signal_OnResumeRelease() {
 void UIPausePopup::Signal_OnRestartRelease() {
     hud::EndMissionSession();
     hud::StopTutorialSlowMotion();
-    hud::FindGameplay()->SetFirstTimeSaveMeShown(true);
+    FindGameplayManager<QuorvelGameplay>()->SetFirstTimeSaveMeShown(true);
     UIRoot::Get()->RestartFromGame();
 }
 
@@ -137,7 +138,7 @@ void UIIngameMissionsAnimation::Initialize() {
 }
 
 void UIIngameMissionsAnimation::StartIngameMissionAnimation() {
-    const auto tutorial = QuorvelTutorialManager::Instance();
+    const auto tutorial = QuorvelTutorialManager::Get();
     if (tutorial && tutorial->WasTutorialActive()) return;
     StopIngameMissionAnimation();
     StartTask(ShowRows());

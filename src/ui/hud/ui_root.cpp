@@ -1,6 +1,7 @@
 #include "ui/hud/ui_root.h"
 
 #include "core/level/level_root.h"
+#include "core/objects/manager.h"
 #include "core/util/core_utils.h"
 #include "data/profile/encrypted_player_prefs.h"
 #include "data/profile/player_persistent_data.h"
@@ -86,7 +87,7 @@ void UIRoot::OnCreate() {
 }
 
 void UIRoot::FindMissingReferences() {
-    if (!gameplayManager) gameplayManager = engine::FindWithTag("GameplayManagers");
+    if (!gameplayManager) gameplayManager = FindGameplayManagers();
     if (!interfaceSounds) interfaceSounds = engine::FindWithTag("Sounds");
     if (!player || !player->IsActive()) OnChangePlayerCar();
 }
@@ -122,7 +123,7 @@ void UIRoot::QuitFromGame() {
     PopPopup();
     hud::StopTutorial();
     hud::SilenceFlyers("SimpleFlyer");
-    if (const auto gameplay = hud::FindGameplay()) {
+    if (const auto gameplay = FindGameplayManager<QuorvelGameplay>()) {
         gameplay->ChangeState(QuorvelGameplay::GameplayStates::Offgame);
         gameplay->Owner().Send("ResetEnvironment");
     }

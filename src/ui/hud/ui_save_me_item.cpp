@@ -1,5 +1,6 @@
 #include "ui/hud/ui_save_me_item.h"
 
+#include "core/objects/manager.h"
 #include "data/profile/player_persistent_data.h"
 #include "engine/engine.h"
 #include "engine/physics/collider_2d.h"
@@ -177,7 +178,7 @@ void UISaveMeItem::DoSaveMe(bool avoidPaying) {
 }
 
 void UISaveMeItem::ContinueRun() {
-    QuorvelGameplay& gameplay = *hud::FindGameplay();
+    QuorvelGameplay& gameplay = *FindGameplayManager<QuorvelGameplay>();
     gameplay.restartFromSaveMe = true;
     gameplay.Owner().Send(MessageOf(buttonType), seconds);
     if (!gameplay.FirstTimeSaveMeShown() && parent) parent->GetComponent<UISaveMePopup>()->CountDiamondSaveMe();

@@ -1,5 +1,6 @@
 #include "ui/hud/ui_save_me_popup.h"
 
+#include "core/objects/manager.h"
 #include "core/time/time_manager.h"
 #include "data/config/quorvel_data_loader.h"
 #include "data/profile/player_persistent_data.h"
@@ -110,7 +111,7 @@ void UISaveMePopup::MoveClearOfCar() {
 }
 
 UISaveMePopup::SaveMeButtonType UISaveMePopup::ChooseOffer() const {
-    const QuorvelGameplay& gameplay = *hud::FindGameplay();
+    const QuorvelGameplay& gameplay = *FindGameplayManager<QuorvelGameplay>();
     const float metersToGo = UISharedData::Find()->CheckpointDistance() * QuorvelUtils::ToQuorvelMeters;
     if (metersToGo < gameplay.helpingHandDistance) return SaveMeButtonType::HelpingHand;
     return gameplay.TurboCounter() == QuorvelGameplay::kBoltsPerTurbo - 1 ? SaveMeButtonType::ThirdBolt
@@ -122,7 +123,7 @@ void UISaveMePopup::ShowOffer(const SaveMeButtonStruct& offer) {
     currentItem->Owner().SetActive(true);
     timeBar = hud::Child(currentItem->Owner(), "Time/Bar/bar_orange_bg");
     ShowTimeLeft();
-    if (hud::FindGameplay()->FirstTimeSaveMeShown()) {
+    if (FindGameplayManager<QuorvelGameplay>()->FirstTimeSaveMeShown()) {
         counter = 0;
         currentItem->SetItemValues(offer.coins, offer.type, offer.seconds, CurrencyType::FirstCurrency);
     } else {
@@ -172,7 +173,7 @@ void UISaveMePopup::SkipPopup() {
 
 void UISaveMePopup::EndRun() {
     hud::RemoveFriendMarkers();
-    QuorvelGameplay& gameplay = *hud::FindGameplay();
+    QuorvelGameplay& gameplay = *FindGameplayManager<QuorvelGameplay>();
     gameplay.OnChangeCarEvent({});
     gameplay.ChangeState(QuorvelGameplay::GameplayStates::Offgame);
     DestroyAnimatedTexts();

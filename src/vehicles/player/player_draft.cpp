@@ -98,7 +98,7 @@ Ref<QuorvelGameplay> PlayerDraft::Gameplay() const {
 }
 
 Ref<UISharedData> PlayerDraft::Scores() const {
-    if (!uiSharedData) uiSharedData = engine::FindComponent<UISharedData>();
+    if (!uiSharedData) uiSharedData = UISharedData::Find();
     return uiSharedData;
 }
 

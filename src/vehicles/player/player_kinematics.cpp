@@ -4,6 +4,7 @@
 #include "vehicles/player/player_kinematics.h"
 
 #include "core/level/level_root.h"
+#include "core/objects/manager.h"
 #include "core/time/time_manager.h"
 #include "data/config/quorvel_data_loader.h"
 #include "data/profile/player_persistent_data.h"
@@ -195,7 +196,7 @@ Ref<engine::Body> PlayerKinematics::PlayerRigidbody() const {
 
 Ref<QuorvelGameplay> PlayerKinematics::GameplayManager() const {
     if (!gameplayManager) {
-        const Ref<engine::SceneObject> managers = engine::FindWithTag("GameplayManagers");
+        const Ref<engine::SceneObject> managers = FindGameplayManagers();
         if (managers) gameplayManager = managers->GetComponent<QuorvelGameplay>();
     }
     return gameplayManager;
@@ -207,7 +208,7 @@ Ref<NeverendingPlayer> PlayerKinematics::Locator() const {
 }
 
 Ref<UISharedData> PlayerKinematics::Scores() const {
-    if (!uiSharedData) uiSharedData = engine::FindComponent<UISharedData>();
+    if (!uiSharedData) uiSharedData = UISharedData::Find();
     return uiSharedData;
 }
 
@@ -361,7 +362,7 @@ void PlayerKinematics::OnTimeEndedForReal() {
     rb->SetFrozen(Freeze::All);
 
     if (OnRunOver) OnRunOver->RaiseEvent();
-    if (const Ref<UIRoot> ui = UIRoot::Instance()) ui->LaunchTimeOutFlyer();
+    if (const Ref<UIRoot> ui = UIRoot::Get()) ui->LaunchTimeOutFlyer();
     Owner().Send("OnDead");
     SendToCamera("StopShakeCamera");
     GameplayManager()->SetCurrentRunScore(engine::TruncateToInt(distance));

@@ -293,6 +293,13 @@ void PlayerKinematics::Land() {
     BlastTraffic();
 }
 
+bool PlayerKinematics::ThrownByBlast(const engine::SceneObject& spawned) {
+    const auto spawnable = spawned.GetComponent<SpawnableObjectType>();
+    if (!spawnable || !spawned.GetComponent<OpponentKinematics>()) return false;
+    using enum ObjectType;
+    return spawnable->type == TrafficVehicle || spawnable->type == Police || spawnable->type == RoadBlock;
+}
+
 void PlayerKinematics::BlastTraffic() {
     const auto spawner = GameplayManager()->GetComponent<QuorvelSpawnManager>();
     if (!spawner) return;
@@ -300,8 +307,7 @@ void PlayerKinematics::BlastTraffic() {
     const Vec3 here = Owner().Position();
     const auto spawned = spawner->ActiveOpponents();  // A copy, as a blast may change the list.
     for (const Ref<engine::SceneObject>& object : spawned) {
-        if (!object || !object->GetComponent<OpponentKinematics>()) continue;
-        if (object->Tag() != "Police" && object->Name().find("TrafficVehicle") == std::string::npos) continue;
+        if (!object || !ThrownByBlast(*object)) continue;
         const Vec3 there = object->Position();
         if (glm::distance(here, there) >= kBlastRadius) continue;
 

@@ -1,5 +1,6 @@
 #include "vehicles/special/helicopter_area_behaviour.h"
 
+#include "core/objects/manager.h"
 #include "data/config/quorvel_data_loader.h"
 #include "engine/engine.h"
 #include "engine/physics/collider.h"
@@ -26,7 +27,7 @@ constexpr Vec3 kAboutTurn{0, 180, 0};
 
 /// There the middle lane is mud.
 bool IsInUsa() {
-    const Ref<SceneObject> managers = FindWithTag("GameplayManagers");
+    const Ref<SceneObject> managers = FindGameplayManagers();
     const Ref<QuorvelEnvironment> place = managers ? managers->GetComponent<QuorvelEnvironment>() : nullptr;
     return place && place->currentEnvironment == QuorvelEnvironment::Environments::USA;
 }

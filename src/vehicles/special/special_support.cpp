@@ -1,5 +1,6 @@
 #include "vehicles/special/special_support.h"
 
+#include "core/objects/manager.h"
 #include "engine/engine.h"
 #include "run/spawning/quorvel_spawn_manager.h"
 #include "services/sound/quorvel_effects_sounds.h"
@@ -21,7 +22,7 @@ void PlayBlast(Vec3 position, ObjectType type) {
 }
 
 QuorvelSpawnManager& SpawnManager() {
-    return *FindWithTag("GameplayManagers")->GetComponent<QuorvelSpawnManager>();
+    return *FindGameplayManagers()->GetComponent<QuorvelSpawnManager>();
 }
 
 SceneObject& RequiredChild(const SceneObject& parent, std::string_view path) {
