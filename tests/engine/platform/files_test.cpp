@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 
+#include "engine/base/log.h"
 #include "engine/platform/settings.h"
 #include "support/temp_dir.h"
 
