@@ -116,7 +116,7 @@ void PreferenceFile::Lock() {
     } catch (const Error& error) {
         // Without the lock a second copy of the game could save over this one's progress.
         LogError("{}", error.what());
-        StopSaving(fmt::format("the folder {} can't be opened", fs::absolute(folder).string()));
+        StopSaving(fmt::format("the folder {} can't be opened", FolderName()));
     }
 }
 
@@ -136,7 +136,7 @@ PreferenceFile::Found PreferenceFile::LoadOrSetAside(const fs::path& file) {
         text = disk->Read(file, kMaxFileBytes);
     } catch (const Error& unreadable) {
         LogError("{}; it is left as it is", unreadable.what());
-        StopSaving(fmt::format("a save in {} can't be read", fs::absolute(folder).string()));
+        StopSaving(fmt::format("a save in {} can't be read", FolderName()));
         return Found::Unreadable;
     }
     try {
@@ -158,9 +158,8 @@ PreferenceFile::Found PreferenceFile::LoadOrSetAside(const fs::path& file) {
 }
 
 void PreferenceFile::SetAside(const fs::path& file, std::string_view damage) {
-    const std::string folderName = fs::absolute(folder).string();
     if (!saving) {
-        // Without the lock, another copy of the game may be reading it.
+        // Nothing is written to a folder that is out of reach: another copy of the game may be using it.
         LogError("{} is damaged ({}); it is left as it is", file.string(), damage);
         return;
     }
@@ -168,18 +167,18 @@ void PreferenceFile::SetAside(const fs::path& file, std::string_view damage) {
     if (!aside) {
         LogError("{} is damaged ({}); it is left as it is, as {} damaged copies are kept already", file.string(),
                  damage, kMaxDamagedCopies);
-        StopSaving(fmt::format("{} holds too many damaged saves", folderName));
+        StopSaving(fmt::format("{} holds too many damaged saves", FolderName()));
         return;
     }
     try {
         disk->Rename(file, *aside);
     } catch (const Error& error) {
         LogError("{} is damaged ({}), and can't be set aside: {}", file.string(), damage, error.what());
-        StopSaving(fmt::format("a damaged save in {} can't be set aside", folderName));
+        StopSaving(fmt::format("a damaged save in {} can't be set aside", FolderName()));
         return;
     }
     LogError("{} is damaged ({}); setting it aside as {}", file.string(), damage, aside->filename().string());
-    Tell(fmt::format("A damaged save was set aside in {}", folderName));
+    Tell(fmt::format("A damaged save was set aside in {}", FolderName()));
 }
 
 std::optional<fs::path> PreferenceFile::FreeDamagedName(const fs::path& file) const {
@@ -197,6 +196,12 @@ void PreferenceFile::StopSaving(std::string_view why) {
     if (!std::exchange(saving, false)) return;
     LogError("Progress is not being saved, as {}", why);
     Tell(fmt::format("Progress is not being saved: {}", why));
+}
+
+std::string PreferenceFile::FolderName() const {
+    std::error_code ignored;
+    const fs::path whole = fs::absolute(folder, ignored);
+    return (whole.empty() ? folder : whole).string();
 }
 
 void PreferenceFile::Tell(std::string sentence) {
@@ -248,7 +253,7 @@ bool PreferenceFile::Write(const Snapshot& snapshot) {
         // Only this thread writes the flag, so it may read it without the lock.
         if (!lastWriteFailed) {
             LogError("Progress is not being saved. {}", error.what());
-            Tell(fmt::format("Progress is not being saved in {}", fs::absolute(folder).string()));
+            Tell(fmt::format("Progress is not being saved in {}", FolderName()));
         }
         return false;
     }

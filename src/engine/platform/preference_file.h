@@ -66,6 +66,8 @@ private:
     std::optional<std::filesystem::path> FreeDamagedName(const std::filesystem::path& file) const;
     void StopSaving(std::string_view why);
     void Tell(std::string sentence);
+    /// As the player should see it: whole.
+    std::string FolderName() const;
     void QueueChanges();
     void RunWriter();
     bool Write(const Snapshot& snapshot);
