@@ -208,8 +208,8 @@ TEST_F(PreferenceFileTest, SaysTheTruthOnceWhenOnlyTheFolderSyncFailsAndDoesNotR
         Buy(file, 2);
         file.SaveAndWait();
         notices = file.TakeNotices();
+        EXPECT_EQ(faulty.syncs, 2) << "one for each change, none again";
     }
-    EXPECT_EQ(faulty.syncs, 2) << "one for each change, none again";
     EXPECT_EQ(log.Count("did not confirm"), 1);
     EXPECT_EQ(log.Count("not being saved"), 0);
     EXPECT_TRUE(notices.empty());
