@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "data/profile/encrypted_player_prefs.h"
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/label.h"
+#include "menus/popups/advice_popups.h"
 #include "progression/economy/special_vehicle_stats.h"
 #include "progression/economy/unlocking_manager.h"
 #include "support/shipped_game.h"
+#include "ui/core/ui_text_field.h"
 
 namespace {
 
@@ -40,6 +44,32 @@ TEST_F(SpecialVehicleMissions, AVehicleBoughtInTheGarageOpensItsMissionsAtTheNex
     Raise("set_up");
     stage.Seconds(1);
     EXPECT_EQ(ForcedDrawsLeft(), promised - 1);
+}
+
+// A player who starts the game from the desktop sees no log, so both sets of screens tell of trouble with the saves.
+TEST(SaveNotices, EachSetOfScreensTellsThatASaveWasSetAsideAndWhere) {
+    using Shows = std::function<bool(test::Stage&, const std::string&)>;
+    const std::pair<const char*, Shows> sets[] = {
+        {"default",
+         [](test::Stage& stage, const std::string& told) {
+             return stage.Get<engine::UiGroup>("Save Notice").Alpha() == 1 &&
+                    stage.Get<engine::Label>("Save Notice/Text").Text() == told;
+         }},
+        {"classic",
+         [](test::Stage& stage, const std::string& told) {
+             const UIMsgPopup& popup = stage.Get<UIMsgPopup>("MessagePopup");
+             return popup.Owner().IsActive() && popup.descriptionText->text == told;
+         }},
+    };
+    for (const auto& [set, shows] : sets) {
+        SCOPED_TRACE(set);
+        test::Stage stage;
+        stage.data.Write("preferences.txt", "not a save");
+        stage.Start(set);
+        const std::string told = "A damaged save was set aside in " + stage.data.Path().string();
+        EXPECT_TRUE(stage.Until([&] { return shows(stage, told); }));
+        EXPECT_TRUE(stage.log.TakeError("preferences.txt is damaged"));
+    }
 }
 
 }  // namespace

@@ -75,6 +75,8 @@ private:
 class Store : public QuietTarget {
 public:
     bool Feed(std::string_view input) override {
+        // Damaged copies set aside by earlier inputs would soon fill every numbered name.
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path())) fs::remove_all(entry.path());
         folder.Write(engine::PreferenceFile::kFileName, input);
         folder.Write(engine::PreferenceFile::kLastGoodName, Sealed(input));
         std::string saved;

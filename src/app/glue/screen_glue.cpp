@@ -1,10 +1,12 @@
 #include "app/glue/screen_glue.h"
 
 #include "data/profile/player_persistent_data.h"
+#include "engine/base/text.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/controls.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/platform/preferences.h"
 #include "engine/render/camera.h"
 
 using engine::Ref;
@@ -13,6 +15,7 @@ using engine::TypeBuilder;
 ENGINE_TYPE(AnyClickListener);
 ENGINE_TYPE(ApplicationPauseListener);
 ENGINE_TYPE(EscapeClicks);
+ENGINE_TYPE(SaveNotices);
 ENGINE_TYPE(ActiveWhile);
 ENGINE_TYPE(BestDistance);
 ENGINE_TYPE(MainCameraMask);
@@ -37,6 +40,16 @@ void AnyClickListener::OnCreate() {
 
 void ApplicationPauseListener::Describe(engine::TypeBuilder<ApplicationPauseListener>& type) {
     type.Field("onPaused", &ApplicationPauseListener::onPaused);
+}
+
+void SaveNotices::Describe(engine::TypeBuilder<SaveNotices>& type) {
+    type.Field("onNotice", &SaveNotices::onNotice);
+}
+
+void SaveNotices::OnAfterFrame() {
+    if (const std::vector<std::string> notices = engine::TakeSaveNotices(); !notices.empty()) {
+        onNotice.Invoke(engine::Join(notices, "\n"));
+    }
 }
 
 void EscapeClicks::OnFrame() {

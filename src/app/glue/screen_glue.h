@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/scene/component.h"
 #include "engine/scene/event.h"
 #include "engine/scene/layers.h"
@@ -26,6 +28,17 @@ public:
     }
 
     engine::Event<> onPaused;
+};
+
+/// Tells the player what went wrong with the saves, each thing once: a damaged save set aside, progress not being
+/// saved. A player who started the game from the desktop sees no log.
+class SaveNotices : public engine::Component {
+public:
+    static void Describe(engine::TypeBuilder<SaveNotices>& type);
+
+    void OnAfterFrame() override;
+
+    engine::Event<std::string> onNotice;  ///< With the sentences, a line each; each names the data folder.
 };
 
 /// Makes Escape click the button on this object, provided that a finger could: so only the topmost screen answers.

@@ -5,16 +5,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <system_error>
-
-#include "engine/base/log.h"
+#include <utility>
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr std::size_t kBytesInAMegabyte = 1 << 20;
 
 std::string SystemErrorText() {
     return std::generic_category().message(errno);
@@ -26,17 +28,26 @@ public:
         : path(path), descriptor(open(path.c_str(), flags | O_CLOEXEC, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH)) {
         if (descriptor < 0) FailTo("open");
     }
-    ~OpenFile() { close(descriptor); }
+    ~OpenFile() {
+        if (descriptor >= 0) close(descriptor);
+    }
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
 
-    std::string ReadAll() {
+    /// A pipe or a device could go on for ever or never answer, so only a regular file is read, and only so far.
+    std::string ReadAll(std::size_t maxBytes) {
+        struct stat status {};
+        if (fstat(descriptor, &status) != 0) FailTo("read");
+        if (S_ISDIR(status.st_mode)) Fail("Can't read {}: it is a folder", path.string());
+        if (!S_ISREG(status.st_mode)) Fail("Can't read {}: it is not a regular file", path.string());
+        if (static_cast<std::uintmax_t>(status.st_size) > maxBytes) FailTooLarge(maxBytes);
         std::string bytes;
-        if (struct stat status; fstat(descriptor, &status) == 0) bytes.reserve(status.st_size);
+        bytes.reserve(status.st_size);
         std::array<char, 1 << 16> buffer;
         while (const ssize_t count = read(descriptor, buffer.data(), buffer.size())) {
             if (count < 0 && errno != EINTR) FailTo("read");
             if (count > 0) bytes.append(buffer.data(), count);
+            if (bytes.size() > maxBytes) FailTooLarge(maxBytes);  // It grew while being read.
         }
         return bytes;
     }
@@ -54,20 +65,29 @@ public:
         if (fsync(descriptor) != 0 && errno != EINVAL) FailTo("sync");
     }
 
+    /// Lets go of the descriptor, which the caller then closes.
+    int Release() { return std::exchange(descriptor, -1); }
+
 private:
     [[noreturn]] void FailTo(std::string_view verb) const {
         const std::string reason = SystemErrorText();
         Fail("Can't {} {}: {}", verb, path.string(), reason);
     }
 
+    [[noreturn]] void FailTooLarge(std::size_t maxBytes) const {
+        if (maxBytes < kBytesInAMegabyte) Fail("Can't read {}: it is larger than {} bytes", path.string(), maxBytes);
+        Fail("Can't read {}: it is larger than {} MB", path.string(), maxBytes / kBytesInAMegabyte);
+    }
+
     const fs::path path;
-    const int descriptor;
+    int descriptor;
 };
 
 }  // namespace
 
-std::string ReadFile(const fs::path& file) {
-    return OpenFile(file, O_RDONLY).ReadAll();
+std::string ReadFile(const fs::path& file, std::size_t maxBytes) {
+    // Without O_NONBLOCK, opening a pipe would wait for a writer.
+    return OpenFile(file, O_RDONLY | O_NONBLOCK).ReadAll(maxBytes);
 }
 
 void WriteFile(const fs::path& file, std::string_view bytes) {
@@ -75,13 +95,19 @@ void WriteFile(const fs::path& file, std::string_view bytes) {
 }
 
 void Disk::Write(const fs::path& file, std::string_view bytes) {
-    OpenFile open(file, O_WRONLY | O_CREAT | O_TRUNC);
+    // Unlinking removes a planted link itself, never what it points to; O_EXCL and O_NOFOLLOW refuse one planted
+    // again in between.
+    if (unlink(file.c_str()) != 0 && errno != ENOENT) {
+        const std::string reason = SystemErrorText();
+        Fail("Can't remove {}: {}", file.string(), reason);
+    }
+    OpenFile open(file, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
     open.WriteAll(bytes);
     open.Sync();
 }
 
-std::string Disk::Read(const fs::path& file) {
-    return ReadFile(file);
+std::string Disk::Read(const fs::path& file, std::size_t maxBytes) {
+    return ReadFile(file, maxBytes);
 }
 
 void Disk::Rename(const fs::path& from, const fs::path& to) {
@@ -94,34 +120,44 @@ void Disk::SyncFolder(const fs::path& folder) {
     OpenFile(folder, O_RDONLY | O_DIRECTORY).Sync();
 }
 
+FolderLock Disk::Lock(const fs::path& folder) {
+    return FolderLock(folder);
+}
+
 void Disk::Replace(const fs::path& file, std::string_view bytes, const fs::path& keepOldAs) {
     const fs::path sibling = file.string() + ".new";
     std::error_code ignored;
     try {
         Write(sibling, bytes);
-        if (Read(sibling) != bytes) Fail("{} does not read back as it was written", sibling.string());
-        if (!keepOldAs.empty() && fs::exists(file, ignored)) Rename(file, keepOldAs);
+        if (Read(sibling, std::max(bytes.size(), kMaxReadBytes)) != bytes)
+            Fail("{} does not read back as it was written", sibling.string());
+        if (!keepOldAs.empty() && fs::exists(fs::symlink_status(file, ignored))) Rename(file, keepOldAs);
         Rename(sibling, file);
     } catch (const Error&) {
         fs::remove(sibling, ignored);
         throw;
     }
-    SyncFolder(file.has_parent_path() ? file.parent_path() : ".");
+    try {
+        SyncFolder(file.has_parent_path() ? file.parent_path() : ".");
+    } catch (const Error& error) {
+        throw FolderNotSynced(error.what());
+    }
 }
 
 FolderLock::FolderLock(const fs::path& folder) {
     std::error_code ignored;
     fs::create_directories(folder, ignored);
     // The folder itself is locked, not a file in it, so that this works on a read-only disk too.
-    descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0) {
-        const std::string reason = SystemErrorText();
-        LogError("Can't open the data folder {}: {}", folder.string(), reason);
-    } else if (flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-        close(descriptor);
-        Fail("Another copy of the game is using {}", folder.string());
-    }
+    descriptor = OpenFile(folder, O_RDONLY | O_DIRECTORY).Release();
+    if (flock(descriptor, LOCK_EX | LOCK_NB) == 0) return;
+    const bool taken = errno == EWOULDBLOCK;
+    const std::string reason = SystemErrorText();
+    close(std::exchange(descriptor, -1));
+    if (taken) throw FolderInUse(fmt::format("Another copy of the game is using {}", folder.string()));
+    Fail("Can't lock {}: {}", folder.string(), reason);
 }
+
+FolderLock::FolderLock(FolderLock&& other) noexcept : descriptor(std::exchange(other.descriptor, -1)) {}
 
 FolderLock::~FolderLock() {
     if (descriptor >= 0) close(descriptor);

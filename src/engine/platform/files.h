@@ -1,48 +1,71 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "engine/base/log.h"
+
 namespace engine {
 
-/// Throws `Error`, naming the file, when it can't be read.
-std::string ReadFile(const std::filesystem::path& file);
+/// The most that `ReadFile` takes by default: far more than any asset or save, far less than memory.
+inline constexpr std::size_t kMaxReadBytes = std::size_t{256} << 20;
+
+/// Reads a regular file whole. Throws `Error`, naming the file, when it can't be read, is not a regular file (a
+/// folder, a device, a pipe) or holds more than `maxBytes`.
+std::string ReadFile(const std::filesystem::path& file, std::size_t maxBytes = kMaxReadBytes);
+
+/// Thrown by `FolderLock` when another copy of the game holds the folder.
+class FolderInUse : public Error {
+public:
+    using Error::Error;
+};
+
+/// Thrown by `Disk::Replace` when the file was replaced but the folder could not be synced: the new bytes are in
+/// place, but a power cut may still bring back the old ones.
+class FolderNotSynced : public Error {
+public:
+    using Error::Error;
+};
+
+/// Keeps other processes out of a folder for as long as it lives. The system lets go if the process dies.
+class FolderLock {
+public:
+    /// Makes the folder. Throws `FolderInUse` when someone else holds it, and `Error` when it can't be made, opened
+    /// or locked.
+    explicit FolderLock(const std::filesystem::path& folder);
+    ~FolderLock();
+    FolderLock(FolderLock&& other) noexcept;
+    FolderLock& operator=(FolderLock&&) = delete;
+
+private:
+    int descriptor = -1;
+};
 
 /// The steps of replacing a file, apart so that a test can fail each. All throw `Error`, naming the file.
 class Disk {
 public:
     virtual ~Disk() = default;
 
-    /// Makes or overwrites `file`, and returns once the bytes are on the medium.
+    /// Makes `file` anew and returns once the bytes are on the medium. Whatever was there is removed first, and a link
+    /// planted there is never written through.
     virtual void Write(const std::filesystem::path& file, std::string_view bytes);
-    virtual std::string Read(const std::filesystem::path& file);
+    virtual std::string Read(const std::filesystem::path& file, std::size_t maxBytes);
     /// Replaces `to` in one step.
     virtual void Rename(const std::filesystem::path& from, const std::filesystem::path& to);
     /// Returns once the renames in `folder` are on the medium.
     virtual void SyncFolder(const std::filesystem::path& folder);
+    virtual FolderLock Lock(const std::filesystem::path& folder);
 
     /// Writes a sibling, reads it back and renames it over `file`, so that a crash leaves the old bytes or the new.
-    /// With `keepOldAs`, the old file moves there first, and a crash may leave that copy alone.
+    /// With `keepOldAs`, the old file moves there first, and a crash may leave that copy alone. Throws
+    /// `FolderNotSynced` when only the last step failed.
     void Replace(const std::filesystem::path& file, std::string_view bytes,
                  const std::filesystem::path& keepOldAs = {});
 };
 
 /// `Disk::Replace` on the real disk.
 void WriteFile(const std::filesystem::path& file, std::string_view bytes);
-
-/// Keeps other processes out of a folder for as long as it lives. The system lets go if the process dies.
-class FolderLock {
-public:
-    /// Makes the folder. Throws `Error` when someone else holds it; one that can't be made or opened is only logged,
-    /// as the game can be played without saving.
-    explicit FolderLock(const std::filesystem::path& folder);
-    ~FolderLock();
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-
-private:
-    int descriptor = -1;
-};
 
 }  // namespace engine

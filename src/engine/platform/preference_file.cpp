@@ -72,9 +72,9 @@ std::string_view CheckedEntryLines(std::string_view text) {
 PreferenceFile::PreferenceFile(fs::path dataFolder, std::unique_ptr<Disk> disk)
     : folder(std::move(dataFolder)), disk(std::move(disk)) {
     if (folder.empty()) return;
-    folderLock.emplace(folder);
+    Lock();
     Load();
-    writer = std::thread(&PreferenceFile::RunWriter, this);
+    if (saving) writer = std::thread(&PreferenceFile::RunWriter, this);
 }
 
 PreferenceFile::~PreferenceFile() {
@@ -103,16 +103,43 @@ void PreferenceFile::SaveAndWait() {
     waitForWriter();
 }
 
-void PreferenceFile::Load() {
-    if (LoadOrSetAside(folder / kFileName)) return;
-    if (LoadOrSetAside(folder / kLastGoodName)) LogWarning("Using the last good copy of the saved game");
+std::vector<std::string> PreferenceFile::TakeNotices() {
+    const std::lock_guard lock(mutex);
+    return std::exchange(notices, {});
 }
 
-bool PreferenceFile::LoadOrSetAside(const fs::path& file) {
-    std::error_code ignored;
-    if (!fs::exists(file, ignored)) return false;
+void PreferenceFile::Lock() {
     try {
-        const std::string text = disk->Read(file);
+        folderLock.emplace(disk->Lock(folder));
+    } catch (const FolderInUse&) {
+        throw;
+    } catch (const Error& error) {
+        // Without the lock a second copy of the game could save over this one's progress.
+        LogError("{}", error.what());
+        StopSaving(fmt::format("the folder {} can't be opened", FolderName()));
+    }
+}
+
+void PreferenceFile::Load() {
+    if (LoadOrSetAside(folder / kFileName) == Found::Whole) return;
+    if (LoadOrSetAside(folder / kLastGoodName) == Found::Whole)
+        LogWarning("Using the last good copy of the saved game");
+}
+
+PreferenceFile::Found PreferenceFile::LoadOrSetAside(const fs::path& file) {
+    std::error_code error;
+    const fs::file_status status = fs::status(file, error);
+    if (status.type() == fs::file_type::not_found) return Found::Nothing;
+    std::string text;
+    try {
+        if (error) Fail("Can't look at {}: {}", file.string(), error.message());
+        text = disk->Read(file, kMaxFileBytes);
+    } catch (const Error& unreadable) {
+        LogError("{}; it is left as it is", unreadable.what());
+        StopSaving(fmt::format("a save in {} can't be read", FolderName()));
+        return Found::Unreadable;
+    }
+    try {
         Snapshot loaded;
         for (const std::string& line : Split(CheckedEntryLines(text), '\n')) {
             if (line.empty()) continue;
@@ -123,17 +150,67 @@ bool PreferenceFile::LoadOrSetAside(const fs::path& file) {
         }
         plain.entries = std::move(loaded.plain);
         secondary.entries = std::move(loaded.secondary);
-        return true;
-    } catch (const Error& error) {
-        const fs::path aside = file.string() + std::string(kDamagedSuffix);
-        LogError("{} is damaged ({}); setting it aside as {}", file.string(), error.what(), aside.filename().string());
-        fs::rename(file, aside, ignored);
-        return false;
+        return Found::Whole;
+    } catch (const Error& damage) {
+        SetAside(file, damage.what());
+        return Found::Damaged;
     }
 }
 
+void PreferenceFile::SetAside(const fs::path& file, std::string_view damage) {
+    if (!saving) {
+        // Nothing is written to a folder that is out of reach: another copy of the game may be using it.
+        LogError("{} is damaged ({}); it is left as it is", file.string(), damage);
+        return;
+    }
+    const std::optional<fs::path> aside = FreeDamagedName(file);
+    if (!aside) {
+        LogError("{} is damaged ({}); it is left as it is, as {} damaged copies are kept already", file.string(),
+                 damage, kMaxDamagedCopies);
+        StopSaving(fmt::format("{} holds too many damaged saves", FolderName()));
+        return;
+    }
+    try {
+        disk->Rename(file, *aside);
+    } catch (const Error& error) {
+        LogError("{} is damaged ({}), and can't be set aside: {}", file.string(), damage, error.what());
+        StopSaving(fmt::format("a damaged save in {} can't be set aside", FolderName()));
+        return;
+    }
+    LogError("{} is damaged ({}); setting it aside as {}", file.string(), damage, aside->filename().string());
+    Tell(fmt::format("A damaged save was set aside in {}", FolderName()));
+}
+
+std::optional<fs::path> PreferenceFile::FreeDamagedName(const fs::path& file) const {
+    for (int copy = 1; copy <= kMaxDamagedCopies; ++copy) {
+        const std::string number = copy == 1 ? "" : fmt::format("-{}", copy);
+        fs::path name = fmt::format("{}{}{}", file.string(), kDamagedSuffix, number);
+        // A name that can't be looked at counts as taken.
+        std::error_code error;
+        if (fs::symlink_status(name, error).type() == fs::file_type::not_found) return name;
+    }
+    return std::nullopt;
+}
+
+void PreferenceFile::StopSaving(std::string_view why) {
+    if (!std::exchange(saving, false)) return;
+    LogError("Progress is not being saved, as {}", why);
+    Tell(fmt::format("Progress is not being saved: {}", why));
+}
+
+std::string PreferenceFile::FolderName() const {
+    std::error_code ignored;
+    const fs::path whole = fs::absolute(folder, ignored);
+    return (whole.empty() ? folder : whole).string();
+}
+
+void PreferenceFile::Tell(std::string sentence) {
+    const std::lock_guard lock(mutex);
+    notices.push_back(std::move(sentence));
+}
+
 void PreferenceFile::QueueChanges() {
-    if (folder.empty()) return;
+    if (folder.empty() || !saving) return;
     const std::uint64_t changes = plain.changeCount + secondary.changeCount;
     const std::lock_guard lock(mutex);
     if (std::exchange(changesQueued, changes) == changes && !lastWriteFailed) return;
@@ -165,9 +242,19 @@ bool PreferenceFile::Write(const Snapshot& snapshot) {
     try {
         disk->Replace(folder / kFileName, text, folder / kLastGoodName);
         return true;
+    } catch (const FolderNotSynced& error) {
+        // The save is in place, and writing it again would meet the same fault.
+        if (!std::exchange(syncFailed, true)) {
+            LogWarning("Progress was saved, but the disk did not confirm it ({}); a power cut may undo the save",
+                       error.what());
+        }
+        return true;
     } catch (const Error& error) {
         // Only this thread writes the flag, so it may read it without the lock.
-        if (!lastWriteFailed) LogError("Progress is not being saved. {}", error.what());
+        if (!lastWriteFailed) {
+            LogError("Progress is not being saved. {}", error.what());
+            Tell(fmt::format("Progress is not being saved in {}", FolderName()));
+        }
         return false;
     }
 }

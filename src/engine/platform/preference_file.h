@@ -5,7 +5,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/platform/files.h"
 #include "engine/platform/preferences.h"
@@ -14,13 +16,21 @@ namespace engine {
 
 /// Both preference stores and the one file that holds them, which a thread of its own writes.
 ///
-/// The file before the newest is kept. When the newest is damaged it is set aside, and that copy is used. A disk that
-/// is full or read-only is logged once, and tried again at each later flush.
+/// The file before the newest is kept. When the newest is read whole and found damaged it is set aside under a name of
+/// its own, and that copy is used. A file that can't be read at all, or a folder that can't be locked, is left as it
+/// is, and nothing is saved until the next launch: a blank profile must never replace progress that is only out of
+/// reach. A disk that is full or read-only is logged once, and tried again at each later flush.
 class PreferenceFile {
 public:
     static constexpr std::string_view kFileName = "preferences.txt";
     static constexpr std::string_view kLastGoodName = "preferences.last-good.txt";
+    /// The first damaged copy is `preferences.txt.damaged`, the next `preferences.txt.damaged-2`, and so on.
     static constexpr std::string_view kDamagedSuffix = ".damaged";
+    /// Past this many damaged copies of one file, a new one is left in place and nothing is saved, so that repeated
+    /// damage neither fills the disk nor pushes out the oldest copy, which holds the most progress.
+    static constexpr int kMaxDamagedCopies = 5;
+    /// A save is some kilobytes; this only keeps a wrong file from filling memory.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
 
     /// Locks `folder` and reads what it holds. Throws `Error` when another copy of the game has it.
     /// With an empty path nothing is read or written.
@@ -36,13 +46,28 @@ public:
     /// Saves whatever has changed, and waits for the disk.
     void SaveAndWait();
 
+    /// False once the saves were found out of reach: then nothing is written until the next launch.
+    bool Saving() const { return saving; }
+    /// What the player should be told about the saves, each sentence once: a damaged save set aside, progress not
+    /// being saved. Each names the folder. Any thread.
+    std::vector<std::string> TakeNotices();
+
 private:
     struct Snapshot {
         PreferenceStore::Entries plain, secondary;
     };
 
+    enum class Found { Nothing, Whole, Damaged, Unreadable };
+
+    void Lock();
     void Load();
-    bool LoadOrSetAside(const std::filesystem::path& file);
+    Found LoadOrSetAside(const std::filesystem::path& file);
+    void SetAside(const std::filesystem::path& file, std::string_view damage);
+    std::optional<std::filesystem::path> FreeDamagedName(const std::filesystem::path& file) const;
+    void StopSaving(std::string_view why);
+    void Tell(std::string sentence);
+    /// As the player should see it: whole.
+    std::string FolderName() const;
     void QueueChanges();
     void RunWriter();
     bool Write(const Snapshot& snapshot);
@@ -50,6 +75,7 @@ private:
     const std::filesystem::path folder;
     const std::unique_ptr<Disk> disk;
     std::optional<FolderLock> folderLock;
+    bool saving = true;  ///< Set before the writer starts, and only read after.
     PreferenceStore plain, secondary;
     std::uint64_t flushesSeen = 0, changesQueued = 0;
 
@@ -58,6 +84,8 @@ private:
     std::optional<Snapshot> waiting;
     bool writing = false, stopping = false;
     bool lastWriteFailed = false;
+    bool syncFailed = false;  ///< Only the writer uses it.
+    std::vector<std::string> notices;
     std::thread writer;
 };
 

@@ -50,6 +50,10 @@ PreferenceStore& SecondaryPreferences() {
     return Shared<PreferenceSaver>().file.Secondary();
 }
 
+std::vector<std::string> TakeSaveNotices() {
+    return Shared<PreferenceSaver>().file.TakeNotices();
+}
+
 bool PreferenceStore::GetBool(std::string_view key, bool fallback) const {
     return Read(entries, key, fallback);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -53,5 +54,9 @@ private:
 /// The running application's two stores. Their keys are apart; they are saved together.
 PreferenceStore& Preferences();
 PreferenceStore& SecondaryPreferences();
+
+/// What the player should be told about the saves since the last call: a damaged save set aside, progress not being
+/// saved. Each sentence comes once, and names the data folder.
+std::vector<std::string> TakeSaveNotices();
 
 }  // namespace engine

@@ -30,7 +30,7 @@ void VisitGroup(const YAML::Node& group, const std::string& prefix, const Receiv
 void VisitFile(const fs::path& file, const Receiver& receive) {
     if (std::error_code ignored; !fs::exists(file, ignored)) return;
     try {
-        const YAML::Node root = YAML::Load(ReadFile(file));
+        const YAML::Node root = YAML::Load(ReadFile(file, Settings::kMaxFileBytes));
         if (!root.IsMap() && !root.IsNull()) throw YAML::Exception(root.Mark(), "expected lines of `name: value`");
         VisitGroup(root, "", receive);
     } catch (const YAML::Exception& error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -13,11 +14,14 @@ namespace engine {
 class Settings {
 public:
     static constexpr std::string_view kFileName = "settings.yaml";
+    /// Some hundred lines are a lot of settings; anything much longer is not a settings file.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
     /// The application's: those of its content, then those of its data folder.
     Settings();
     /// A file that is not there is skipped. Throws `Error`, with file and line, for one that is malformed and for an
-    /// override of something that `shipped` does not have.
+    /// override of something that `shipped` does not have; and, naming the file, for one that can't be read, is not a
+    /// regular file or is longer than `kMaxFileBytes`.
     Settings(const std::filesystem::path& shipped, const std::filesystem::path& overrides);
 
     /// Throws `Error` when there is no such setting.

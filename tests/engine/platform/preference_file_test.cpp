@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
 #include <semaphore>
 
 #include "support/log_watch.h"
@@ -23,9 +25,9 @@ public:
         beforeStep();
         Disk::Write(file, bytes);
     }
-    std::string Read(const fs::path& file) override {
+    std::string Read(const fs::path& file, std::size_t maxBytes) override {
         if (file.extension() == ".new") beforeStep();
-        return Disk::Read(file);
+        return Disk::Read(file, maxBytes);
     }
     void Rename(const fs::path& from, const fs::path& to) override {
         beforeStep();
@@ -41,6 +43,45 @@ private:
 };
 
 constexpr int kStepsInASave = 6;
+
+/// Fails reads, the lock or folder syncs as the disk of a user who is not root would, so that this holds for root too.
+class FaultyDisk : public Disk {
+public:
+    std::string Read(const fs::path& file, std::size_t maxBytes) override {
+        if (const auto fault = readFaults.find(file.filename().string()); fault != readFaults.end()) {
+            Fail("Can't read {}: {}", file.string(), fault->second);
+        }
+        return Disk::Read(file, maxBytes);
+    }
+    FolderLock Lock(const fs::path& folder) override {
+        if (!lockFault.empty()) Fail("Can't open {}: {}", folder.string(), lockFault);
+        return Disk::Lock(folder);
+    }
+    void SyncFolder(const fs::path& folder) override {
+        ++syncs;
+        if (!syncFault.empty()) Fail("Can't sync {}: {}", folder.string(), syncFault);
+        Disk::SyncFolder(folder);
+    }
+
+    std::map<std::string, std::string> readFaults;  ///< By file name.
+    std::string lockFault, syncFault;
+    int syncs = 0;
+};
+
+/// Each file in a folder with its bytes; a folder in it shows as "/".
+std::map<std::string, std::string> Listing(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_directory()) {
+            files[name] = "/";
+        } else {
+            std::ifstream stream(entry.path(), std::ios::binary);
+            files[name].assign(std::istreambuf_iterator<char>(stream), {});
+        }
+    }
+    return files;
+}
 
 class PreferenceFileTest : public testing::Test {
 protected:
@@ -62,9 +103,30 @@ protected:
         return file.Plain().GetInt("spent");
     }
 
+    /// A newest save of 1 and a last good copy of 3.
+    void SaveProgress() {
+        SavePurchase(3);
+        SavePurchase(1);
+    }
+
+    /// Opens the folder with `disk`, plays a purchase and quits; gives what was loaded.
+    int PlayOn(std::unique_ptr<Disk> disk, std::vector<std::string>& notices) {
+        PreferenceFile file(dir.Path(), std::move(disk));
+        const int loaded = file.Plain().GetInt("spent");
+        Buy(file, 9);
+        file.SaveAndWait();
+        notices = file.TakeNotices();
+        EXPECT_TRUE(file.TakeNotices().empty()) << "each notice is given once";
+        return loaded;
+    }
+
     test::LogWatch log;
     test::TempDir dir;
 };
+
+bool Mentions(const std::vector<std::string>& notices, std::string_view text) {
+    return std::ranges::any_of(notices, [&](const std::string& notice) { return notice.find(text) != notice.npos; });
+}
 
 TEST_F(PreferenceFileTest, KeepsEveryTypeExactlyAndTheStoresApart) {
     const std::string awkward("a\tb\n%0a%\0\xff", 10);
@@ -108,8 +170,10 @@ TEST_F(PreferenceFileTest, AFaultOrACrashAtAnyStepLeavesTheOldOrTheNewWhole) {
             Buy(file, 2);
             file.SaveAndWait();
         }
-        EXPECT_TRUE(log.TakeError("No space left"));
-        const int expected = faultyStep == kStepsInASave ? 2 : 1;
+        // The last step is the folder's sync, after the new file is in place.
+        const bool landed = faultyStep == kStepsInASave;
+        EXPECT_TRUE(landed ? log.Count("saved, but the disk did not confirm it") == 1 : log.TakeError("No space left"));
+        const int expected = landed ? 2 : 1;
         EXPECT_EQ(PurchaseSavedIn(asIfKilled.Path()), expected);
         EXPECT_EQ(PurchaseSavedIn(dir.Path()), expected);
     }
@@ -130,6 +194,26 @@ TEST_F(PreferenceFileTest, ReportsAFullDiskOnceAndSavesWhenThereIsRoomAgain) {
     EXPECT_EQ(log.Count("No space left"), 1);
     EXPECT_TRUE(log.TakeError("not being saved"));
     EXPECT_EQ(PurchaseSavedIn(dir.Path()), 1);
+}
+
+TEST_F(PreferenceFileTest, SaysTheTruthOnceWhenOnlyTheFolderSyncFailsAndDoesNotRetry) {
+    auto disk = std::make_unique<FaultyDisk>();
+    FaultyDisk& faulty = *disk;
+    faulty.syncFault = "Input/output error";
+    std::vector<std::string> notices;
+    {
+        PreferenceFile file(dir.Path(), std::move(disk));
+        Buy(file, 1);
+        for (int pause = 0; pause < 3; ++pause) file.SaveAndWait();
+        Buy(file, 2);
+        file.SaveAndWait();
+        notices = file.TakeNotices();
+        EXPECT_EQ(faulty.syncs, 2) << "one for each change, none again";
+    }
+    EXPECT_EQ(log.Count("did not confirm"), 1);
+    EXPECT_EQ(log.Count("not being saved"), 0);
+    EXPECT_TRUE(notices.empty());
+    EXPECT_EQ(PurchaseSavedIn(dir.Path()), 2);
 }
 
 TEST_F(PreferenceFileTest, FlushesNeverWaitForTheDiskAndCoalesce) {
@@ -161,18 +245,105 @@ TEST_F(PreferenceFileTest, SetsADamagedFileAsideAndUsesTheLastGoodCopy) {
         [](std::string& text) { text.resize(text.size() / 2); },
         [](std::string& text) { text[text.find("\t2\n") + 1] = '9'; },
     };
-    for (const auto& damage : damages) {
+    const char* setAsideAs[] = {"preferences.txt.damaged", "preferences.txt.damaged-2", "preferences.txt.damaged-3"};
+    for (int i = 0; i < 3; ++i) {
         SavePurchase(3);
         SavePurchase(1);
         SavePurchase(2);
         std::string text = dir.Read(PreferenceFile::kFileName);
-        damage(text);
+        damages[i](text);
         dir.Write(PreferenceFile::kFileName, text);
 
         EXPECT_EQ(PurchaseSavedIn(dir.Path()), 1);
         EXPECT_TRUE(log.TakeError("preferences.txt is damaged"));
-        EXPECT_EQ(dir.Read("preferences.txt.damaged"), text);
+        EXPECT_EQ(dir.Read(setAsideAs[i]), text);
     }
+}
+
+TEST_F(PreferenceFileTest, NumbersTheDamagedCopiesAndNeverReplacesOne) {
+    std::map<std::string, std::string> setAside;
+    for (int event = 1; event <= PreferenceFile::kMaxDamagedCopies + 1; ++event) {
+        SCOPED_TRACE(event);
+        SavePurchase(event);
+        SavePurchase(event);
+        for (const std::string_view name : {PreferenceFile::kFileName, PreferenceFile::kLastGoodName}) {
+            dir.Write(name, dir.Read(name) + "x");
+        }
+        const auto before = Listing(dir.Path());
+        std::vector<std::string> notices;
+        EXPECT_EQ(PlayOn(std::make_unique<Disk>(), notices), 0);
+        EXPECT_TRUE(log.TakeError("is damaged"));
+
+        const std::string number = event == 1 ? "" : fmt::format("-{}", event);
+        const auto after = Listing(dir.Path());
+        if (event <= PreferenceFile::kMaxDamagedCopies) {
+            setAside["preferences.txt.damaged" + number] = before.at("preferences.txt");
+            setAside["preferences.last-good.txt.damaged" + number] = before.at("preferences.last-good.txt");
+            for (const auto& [name, bytes] : setAside) EXPECT_EQ(after.at(name), bytes) << name;
+            EXPECT_TRUE(Mentions(notices, "A damaged save was set aside in " + dir.Path().string()));
+        } else {
+            EXPECT_EQ(after, before) << "past the bound, the damaged file stays and nothing is saved";
+            EXPECT_TRUE(log.TakeError("not being saved"));
+            EXPECT_TRUE(Mentions(notices, "Progress is not being saved: " + dir.Path().string()));
+        }
+    }
+}
+
+TEST_F(PreferenceFileTest, LeavesASaveThatCantBeReadAsItIsAndSavesNothing) {
+    struct Case {
+        const char* fault;
+        std::function<void(FaultyDisk&)> prepare;
+        int loaded;  ///< The last good copy is played, if it can be read.
+    };
+    const auto unreadable = [](std::string reason, bool lastGoodToo) {
+        return [=](FaultyDisk& disk) {
+            disk.readFaults[std::string(PreferenceFile::kFileName)] = reason;
+            if (lastGoodToo) disk.readFaults[std::string(PreferenceFile::kLastGoodName)] = reason;
+        };
+    };
+    const Case cases[] = {
+        {"permission denied for both", unreadable("Permission denied", true), 0},
+        {"an I/O error for the newest", unreadable("Input/output error", false), 3},
+        {"the newest is a folder",
+         [&](FaultyDisk&) {
+             fs::remove(dir.Path() / PreferenceFile::kFileName);
+             fs::create_directory(dir.Path() / PreferenceFile::kFileName);
+         },
+         3},
+        {"the newest is too large to be a save",
+         [&](FaultyDisk&) {
+             fs::resize_file(dir.Path() / PreferenceFile::kFileName, PreferenceFile::kMaxFileBytes + 1);
+         },
+         3},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.fault);
+        fs::remove_all(dir.Path() / PreferenceFile::kFileName);
+        SaveProgress();
+        auto disk = std::make_unique<FaultyDisk>();
+        test.prepare(*disk);
+        const auto before = Listing(dir.Path());
+
+        std::vector<std::string> notices;
+        EXPECT_EQ(PlayOn(std::move(disk), notices), test.loaded);
+        EXPECT_EQ(Listing(dir.Path()), before);
+        EXPECT_TRUE(log.TakeError("left as it is"));
+        EXPECT_TRUE(log.TakeError("not being saved"));
+        EXPECT_TRUE(Mentions(notices, "Progress is not being saved: a save in " + dir.Path().string()));
+    }
+}
+
+TEST_F(PreferenceFileTest, SavesNothingWithoutTheFolderLock) {
+    SaveProgress();
+    const auto before = Listing(dir.Path());
+    auto disk = std::make_unique<FaultyDisk>();
+    disk->lockFault = "Permission denied";
+    std::vector<std::string> notices;
+    EXPECT_EQ(PlayOn(std::move(disk), notices), 1);
+    EXPECT_EQ(Listing(dir.Path()), before);
+    EXPECT_TRUE(log.TakeError("Permission denied"));
+    EXPECT_TRUE(log.TakeError("not being saved"));
+    EXPECT_TRUE(Mentions(notices, "Progress is not being saved: the folder " + dir.Path().string()));
 }
 
 TEST_F(PreferenceFileTest, RefusesAFolderThatIsInUse) {
