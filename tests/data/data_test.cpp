@@ -474,6 +474,42 @@ TEST(TrustedTime, OnlyASoundReplyIsBelievedAndThenOutranksTheDevice) {
     }
 }
 
+TEST(TrustedTime, TheSecondsSinceADateAreWholeOnTheTimelineThatIsBelieved) {
+    struct Case {
+        double deviceAheadSeconds, dateAfterAnswer;
+        std::int64_t seconds;
+    };
+    // Three seconds pass after the answer. A believed device counts its own span; one that is not counts to the
+    // answer, cut toward zero, and then the whole seconds since.
+    const Case cases[] = {{0, 0.5, 2}, {3600, 0.5, 3}, {3600, 1.5, 2}, {3600, -0.5, 3}, {-3600, -60.5, 63}};
+    for (const auto& [deviceAhead, dateAfterAnswer, seconds] : cases) {
+        test::Stage stage;
+        const auto web = std::make_shared<test::ScriptedWeb>();
+        engine::Provide<engine::WebClient>(web);
+        engine::Provide<engine::Device>(std::make_shared<test::ScriptedDevice>());
+        const auto answer = engine::DateTime::FromUnixSeconds(std::floor(stage.clock.UtcNow().UnixSeconds()));
+        web->Serve("http://time.test/", fmt::format(R"({{"error": "ok", "data": {:.0f}}})", answer.UnixSeconds()));
+        stage.clock.SetUtcNow(answer + TimeSpan::FromSeconds(deviceAhead));
+        stage.Load("[{DateTimeManager: {requestURL: http://time.test/}}]");
+        const DateTimeManager& dates = *DateTimeManager::Get();
+        ASSERT_TRUE(stage.Until([&] {
+            engine::DateTime now;
+            bool answered = false;
+            dates.GetDate(now, answered);
+            return answered;
+        }));
+
+        stage.clock.Advance(3);
+        engine::DateTime date = answer + TimeSpan::FromSeconds(dateAfterAnswer);
+        bool dateWasValid = false;
+        std::int64_t delta = 0;
+        EXPECT_TRUE(dates.GetDeltaSeconds(date, dateWasValid, delta));
+        EXPECT_EQ(delta, seconds) << deviceAhead << " s ahead, from " << dateAfterAnswer << " s after the answer";
+        EXPECT_EQ(date, deviceAhead == 0 ? stage.clock.UtcNow() : answer + TimeSpan::FromSeconds(3));
+        EXPECT_TRUE(dateWasValid);
+    }
+}
+
 TEST(TrustedTime, AReplyThatNeverComesOnlyDelaysTheFirstSession) {
     httplib::Server deaf;  // Bound, so that it takes connections, but never listening to them.
     test::Stage stage;

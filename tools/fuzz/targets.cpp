@@ -48,12 +48,11 @@ class QuietTarget : public Target {
 };
 
 class Xml : public QuietTarget {
-public:
-    bool Feed(std::string_view input) override {
+private:
+    bool Take(std::string_view input) override {
         return Tolerating([&] { ReadValues(Qel::XML::XMLReader::read(input)); });
     }
 
-private:
     static void ReadValues(const XMLNode& node) {
         for (const auto& attribute : node.attributes) {
             const std::string& name = attribute.first;
@@ -73,8 +72,8 @@ private:
 /// The input is the newest file. As chance never gets a checksum right, it is also the entries of the last good copy,
 /// under a true one. Whatever loads must come back from the next save.
 class Store : public QuietTarget {
-public:
-    bool Feed(std::string_view input) override {
+private:
+    bool Take(std::string_view input) override {
         // Damaged copies set aside by earlier inputs would soon fill every numbered name.
         for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path())) fs::remove_all(entry.path());
         folder.Write(engine::PreferenceFile::kFileName, input);
@@ -93,7 +92,6 @@ public:
         return loaded;
     }
 
-private:
     /// Never waits for the medium.
     class HastyDisk : public engine::Disk {
         void Write(const fs::path& file, std::string_view bytes) override { std::ofstream(file) << bytes; }
@@ -178,7 +176,8 @@ class Archive : public GameTarget {
 public:
     Archive() { builtIn->text = "<none version=\"0\"/>"; }
 
-    bool Feed(std::string_view input) override {
+private:
+    bool Take(std::string_view input) override {
         data.Write(QuorvelDataLoader::configurationZipFile, input.starts_with("PK") ? std::string(input) : Pack(input));
         const Transient<QuorvelDataLoader> loader;
         loader->configuration = loader->localization = builtIn;
@@ -188,7 +187,6 @@ public:
         return Tolerating([&] { loader->GetTrafficData("init", "end_min_spawn_distance"); }) && loader->DataIsLoaded();
     }
 
-private:
     static std::string Pack(std::string_view text) {
         return engine::WriteZip({{std::string(QuorvelDataLoader::configurationFile), std::string(text)},
                                  {std::string(QuorvelDataLoader::localizationFile), std::string(text)}});
@@ -209,7 +207,8 @@ public:
                                  "Data");
     }
 
-    bool Feed(std::string_view input) override {
+private:
+    bool Take(std::string_view input) override {
         Prefs::DeleteAll();
         // A known key, so that a ciphertext means the same at every replay.
         engine::Preferences().SetString(Prefs::keyString, "0123456789abcdef");
@@ -234,7 +233,6 @@ public:
         return sessions->HasTimer("wct") && profile.Level() > 1;
     }
 
-private:
     static void Plant(std::string_view line) {
         const std::size_t mark = line.find_first_of("=:!?");
         if (mark == line.npos) return;
@@ -247,8 +245,8 @@ private:
 };
 
 class TimeReply : public GameTarget {
-public:
-    bool Feed(std::string_view input) override {
+private:
+    bool Take(std::string_view input) override {
         Serve(input);
         Transient<DateTimeManager> dates;
         dates->requestURL = kService;
@@ -270,7 +268,8 @@ public:
         manager.Start();
     }
 
-    bool Feed(std::string_view input) override {
+private:
+    bool Take(std::string_view input) override {
         Serve(input);
         bool loaded = false;
         manager->LoadAd(AdSize::MediumRectangle, [&](const AdBannerData&) { loaded = true; });
@@ -279,13 +278,12 @@ public:
         return loaded;
     }
 
-private:
     Transient<InHouseAdsManager> manager;
 };
 
 class BillboardReply : public GameTarget {
-public:
-    bool Feed(std::string_view input) override {
+private:
+    bool Take(std::string_view input) override {
         Serve(input);
         Transient<Tavro::AdTagManager> billboard;
         billboard->BaseUrl = kService;
@@ -296,11 +294,16 @@ public:
         return material->GetTexture(engine::kMainTexture) != before;
     }
 
-private:
     const engine::Ref<engine::Material> material = engine::Assets().Create<engine::Material>();
 };
 
 }  // namespace
+
+bool Target::Feed(std::string_view input) {
+    const bool accepted = Take(input);
+    engine::FreeDestroyed();
+    return accepted;
+}
 
 std::unique_ptr<Target> MakeTarget(std::string_view name) {
     if (name == "xml") return std::make_unique<Xml>();

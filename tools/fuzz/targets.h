@@ -12,7 +12,11 @@ public:
     virtual ~Target() = default;
 
     /// True when the game took the input for sound, which shows that the target reaches the code that it aims at.
-    virtual bool Feed(std::string_view input) = 0;
+    /// What the input destroyed is freed before this returns: no frame runs to do it, and millions of inputs follow.
+    bool Feed(std::string_view input);
+
+private:
+    virtual bool Take(std::string_view input) = 0;
 };
 
 /// By the name of its folder in inputs/. Throws for any other.

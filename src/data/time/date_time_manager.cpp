@@ -87,8 +87,15 @@ void DateTimeManager::GetDate(DateTime& now, bool& dateIsValid) const {
 }
 
 bool DateTimeManager::GetDeltaSeconds(DateTime& lastDate, bool& lastDateWasValid, std::int64_t& deltaSeconds) const {
-    const DateTime now = Now();
-    deltaSeconds = WholeSeconds(now - std::exchange(lastDate, now));
+    const DateTime device = engine::DeviceClock().UtcNow();
+    const std::int64_t sinceTimeBase = SecondsSinceTimeBase();
+    const DateTime estimate = lastReqDateTime + TimeSpan{sinceTimeBase * TimeSpan::kTicksPerSecond};
+    if (IsWithinThreshold(device - estimate)) {
+        deltaSeconds = WholeSeconds(device - std::exchange(lastDate, device));
+    } else {
+        // The device is not believed: from `lastDate` to the time base, and on by the whole seconds since.
+        deltaSeconds = WholeSeconds(lastReqDateTime - std::exchange(lastDate, estimate)) + sinceTimeBase;
+    }
     return std::exchange(lastDateWasValid, lastReqSuccessful) || lastReqSuccessful;
 }
 

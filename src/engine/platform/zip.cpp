@@ -56,6 +56,11 @@ std::string BytesOf(const Source& source) {
 }
 
 std::string Unpack(zip_t* archive, const zip_stat_t& entry, const std::string& password) {
+    // The library leaks what it set up when asked to open an entry whose lock it doesn't know, so that is refused here.
+    if ((entry.valid & ZIP_STAT_ENCRYPTION_METHOD) && entry.encryption_method != ZIP_EM_NONE &&
+        !zip_encryption_method_supported(entry.encryption_method, 0)) {
+        Fail("{} is locked in a way that can't be opened", entry.name);
+    }
     const EntryFile file(zip_fopen_index_encrypted(archive, entry.index, 0, password.c_str()));
     if (!file) Fail("{}: {}", entry.name, zip_strerror(archive));
     std::string bytes(entry.size, '\0');

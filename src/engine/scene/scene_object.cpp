@@ -269,6 +269,10 @@ void DestroyNow(Ref<Object> object) {
     if (object) Shared<World>().DestroyNow(*object);
 }
 
+void FreeDestroyed() {
+    if (World* world = FindShared<World>()) world->FreeDestroyed();
+}
+
 void KeepAcrossScenes(SceneObject& object) {
     if (!object.IsTemplate()) Shared<World>().PersistentScene().Adopt(object.Root());
 }

@@ -60,6 +60,7 @@ public:
     void Run(Phase phase);
     void RunFirstFrames();
     void DestroyDoomed();
+    void FreeDestroyed();
     /// Calls the created components of active objects, in script order.
     void TellAll(const std::function<void(Component&)>& tell);
 

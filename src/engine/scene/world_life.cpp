@@ -137,6 +137,11 @@ void World::DestroyDoomed() {
         if (object && Time().HasReached(doomed[i].dueTime)) DestroyNow(*object);
     }
     std::erase_if(doomed, [](const Doomed& entry) { return !entry.object; });
+    FreeDestroyed();
+}
+
+void World::FreeDestroyed() {
+    // Emptied before the objects go, so that any that their destructors destroy wait for the next time.
     const auto buried = std::exchange(graveyard, {});
 }
 

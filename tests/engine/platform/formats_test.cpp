@@ -38,8 +38,12 @@ TEST(Zip, NamesAnArchiveThatItCannotRead) {
     const std::string good = WriteZip({{"a", "Twenty-odd bytes of text"}}, "secret");
     std::string flipped = good;
     flipped[good.find('a', 30) + 20] ^= 1;
+    // The entry's record in the directory says that it is locked with a strong cipher, which none here can open.
+    std::string strong = good;
+    strong[good.find("PK\1\2") + 8] |= 0x40;
     const std::pair<std::string, std::string> cases[] = {
-        {good, "wrong"}, {good, ""}, {flipped, "secret"}, {good.substr(0, 60), "secret"}, {"", "secret"}};
+        {good, "wrong"}, {good, ""}, {flipped, "secret"}, {strong, "secret"}, {good.substr(0, 60), "secret"},
+        {"", "secret"}};
     for (const auto& bad : cases) {
         EXPECT_THAT([&] { ReadZip(bad.first, bad.second, "x.zip"); }, ThrowsMessage<Error>(HasSubstr("x.zip")));
     }

@@ -78,6 +78,28 @@ TEST(Life, DestructionWaitsForTheFramesEndAndEmptiesReferences) {
     EXPECT_EQ(Journal::Take(), "C.disable C.destroy");
 }
 
+/// Its token lives exactly as long as its memory.
+class Holder : public Component {
+public:
+    static void Describe(TypeBuilder<Holder>&) {}
+
+    std::shared_ptr<int> token = std::make_shared<int>();
+};
+ENGINE_TYPE(Holder);
+
+TEST(Life, TheMemoryOfWhatIsDestroyedComesBackAtTheFramesEndOrWhenFreed) {
+    Stage stage;
+    for (const bool frame : {true, false}) {
+        Holder& holder = stage.Add<Holder>();
+        const std::weak_ptr<int> token = holder.token;
+        DestroyNow(Ref<Object>(holder.Owner()));
+        EXPECT_TRUE(holder.IsDestroyed());
+        EXPECT_FALSE(token.expired());
+        frame ? stage.Frames() : FreeDestroyed();
+        EXPECT_TRUE(token.expired()) << (frame ? "after a frame" : "when freed");
+    }
+}
+
 TEST(Life, CallbacksMayDestroyWhatIsRunningOrThrow) {
     Stage stage;
     stage.Load("[{name: A, FrameProbe: {}, children: [{name: B, FrameProbe: {}}]}, {name: C, FrameProbe: {}}]");
