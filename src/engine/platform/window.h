@@ -51,12 +51,14 @@ private:
     void HandleWindowChange(int change, InputState& input);
     void HandleKey(const SDL_Event& event, InputState& input);
     void HandleFinger(const SDL_Event& event, InputState& input);
+    void SwitchFullscreen();
     Vec2 MouseToPixels(int x, int y) const;
     SDL_Window* Native() const;
 
     std::unique_ptr<Video> video;
     std::unique_ptr<Surface> surface;
     std::vector<std::optional<std::int64_t>> fingers;  ///< The system's id of each of our fingers that is down.
+    glm::ivec2 windowedSize{}, windowedPosition{};     ///< Where the window goes back to from the full screen.
     std::int64_t frameDueNanoseconds = 0;
     bool quitRequested = false, minimised = false;
 };
