@@ -23,7 +23,8 @@ struct WindowSettings {
 };
 
 /// A resizable window whose OpenGL ES 3.0 context is current for as long as it lives. Edges are multisampled where a
-/// GPU draws them. F11 switches to the full screen and back.
+/// GPU draws them. F11 switches to the full screen and back; where no window manager grants it, the window covers the
+/// screen by itself. The picture follows the drawable, whatever size the system gives it.
 class Window {
 public:
     /// Throws `Error` when there is no display, or no OpenGL ES 3.0.
