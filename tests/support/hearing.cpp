@@ -34,14 +34,15 @@ Heard Listen(Stage& stage, double seconds) {
     Record(stage, kSettleSeconds);
     const std::vector<float> samples = Record(stage, seconds);
     const float frames = static_cast<float>(samples.size()) / 2;
-    float left = 0, right = 0;
+    float left = 0, right = 0, peak = 0;
     int waves = 0;
     for (size_t i = 0; i < samples.size(); i += 2) {
+        peak = std::max({peak, std::abs(samples[i]), std::abs(samples[i + 1])});
         left += samples[i] * samples[i];
         right += samples[i + 1] * samples[i + 1];
         if (i > 0 && samples[i - 2] < 0 && samples[i] >= 0) ++waves;
     }
-    return {std::sqrt(left / frames), std::sqrt(right / frames), static_cast<float>(waves / seconds)};
+    return {std::sqrt(left / frames), std::sqrt(right / frames), peak, static_cast<float>(waves / seconds)};
 }
 
 std::string WavFile(std::string_view data, int bits, int channels) {

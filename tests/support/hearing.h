@@ -12,6 +12,7 @@ struct Heard {
     bool IsSilent() const { return Level() < 1e-4f; }
 
     float left = 0, right = 0;  ///< RMS.
+    float peak = 0;             ///< Of either side.
     float hz = 0;               ///< By counting waves, so true of a single tone only.
 };
 

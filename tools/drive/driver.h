@@ -15,6 +15,8 @@
 
 namespace drive {
 
+class Recording;
+
 /// How long the commands that could go on for ever keep at it.
 struct Effort {
     double minutes = 30;  ///< Of game time.
@@ -55,6 +57,8 @@ public:
 
     /// Each runs before every frame, in the order of the names: how an autopilot steers while the script waits.
     std::map<std::string, std::function<void()>> beforeFrame;
+    /// What `--record` writes the sound to; null when nothing is heard.
+    std::shared_ptr<Recording> recording;
     /// The scripts being played, the innermost last.
     std::vector<std::filesystem::path> scripts;
 

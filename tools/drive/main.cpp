@@ -4,6 +4,7 @@
 
 #include "app/build_info.h"
 #include "drive/driver.h"
+#include "drive/recording.h"
 #include "drive/registry.h"
 #include "engine/platform/window.h"
 
@@ -13,6 +14,7 @@ struct Options {
     engine::ApplicationSettings settings;
     std::string size = "1280x720";
     std::string extraContent;
+    std::string recordFile;
     drive::Effort effort;
     bool verbose = false;
     std::vector<std::string> command;
@@ -28,6 +30,8 @@ void DeclareOptions(CLI::App& commandLine, Options& options) {
     commandLine.add_option("--scenes", settings.sceneSet, "The scene set to start with")->type_name("NAME");
     commandLine.add_option("--content", options.extraContent, "Searched before the game's own content")
         ->check(CLI::ExistingDirectory);
+    commandLine.add_option("--record", options.recordFile, "Write what the game plays to a WAV file")
+        ->type_name("FILE");
     commandLine.add_option("--minutes", options.effort.minutes, "Of game time, for soak and bench")->type_name("N");
     commandLine.add_option("--taps", options.effort.taps, "How many inputs the monkey gives")->type_name("N");
     commandLine.add_flag("--verbose", options.verbose, "Print the whole debug log");
@@ -43,12 +47,17 @@ engine::ApplicationSettings SettingsFor(const Options& options) {
     const glm::ivec2 size = engine::ParseScreenSize(options.size);
     settings.screen.width = size.x;
     settings.screen.height = size.y;
+    if (!options.recordFile.empty()) settings.sound = engine::SoundMode::Loopback;
     return settings;
 }
 
 void Drive(const Options& options) {
     drive::Driver driver(SettingsFor(options), options.verbose);
     driver.effort = options.effort;
+    if (!options.recordFile.empty()) {
+        driver.recording = std::make_shared<drive::Recording>(options.recordFile);
+        driver.beforeFrame["record"] = [&driver] { driver.recording->Hear(driver.frameSeconds); };
+    }
     drive::Commands().Run(driver, options.command);
     driver.Quit();
     if (const int errors = driver.ErrorCount()) engine::Fail("{} error(s) were logged", errors);

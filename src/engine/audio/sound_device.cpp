@@ -6,20 +6,16 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/limiter.h"
+#include "engine/platform/audio_output.h"
 
 namespace engine {
 namespace {
 
-constexpr ALCint kSpeakerAttributes[] = {ALC_HRTF_SOFT, ALC_FALSE, 0};
-constexpr ALCint kLoopbackAttributes[] = {ALC_FORMAT_CHANNELS_SOFT,
-                                          ALC_STEREO_SOFT,
-                                          ALC_FORMAT_TYPE_SOFT,
-                                          ALC_FLOAT_SOFT,
-                                          ALC_FREQUENCY,
-                                          SoundDevice::kLoopbackRate,
-                                          0};
+constexpr int kSpeakerRate = 48000;
 
 bool IsSounding(SoundDevice::Voice voice) {
     ALint state = AL_STOPPED;
@@ -35,26 +31,50 @@ void UseBestResampler(SoundDevice::Voice voice) {
 
 }  // namespace
 
+/// OpenAL mixes into a loopback device whatever the output, so that the limiter hears all of it and a test hears
+/// just what the speakers play.
 struct SoundDevice::Connection {
     ~Connection() {
+        speakers.reset();  // Its thread renders from the context.
         alcMakeContextCurrent(nullptr);
         if (context) alcDestroyContext(context);
         if (device) alcCloseDevice(device);
     }
 
+    void Render(float* samples, int frames) {
+        alcRenderSamplesSOFT(device, samples, frames);
+        limiter->Process({samples, static_cast<size_t>(frames) * 2});
+    }
+
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
-    bool toSpeakers = false;
+    std::unique_ptr<AudioOutput> speakers;
+    std::optional<Limiter> limiter;
 };
 
 SoundDevice::SoundDevice(Output output) : connection(std::make_unique<Connection>()) {
-    auto& [device, context, toSpeakers] = *connection;
-    toSpeakers = output == Output::Speakers;
-    device = toSpeakers ? alcOpenDevice(nullptr) : alcLoopbackOpenDeviceSOFT(nullptr);
-    if (!device) Fail("no sound device could be opened");
-    context = alcCreateContext(device, toSpeakers ? kSpeakerAttributes : kLoopbackAttributes);
-    if (!context || !alcMakeContextCurrent(context)) Fail("the sound device could not be started");
+    Connection& line = *connection;
+    if (output == Output::Speakers) {
+        line.speakers = std::make_unique<AudioOutput>(
+            kSpeakerRate, [&line](float* samples, int frames) { line.Render(samples, frames); });
+    }
+    const int rate = line.speakers ? line.speakers->Rate() : kLoopbackRate;
+    line.limiter.emplace(rate);
+    line.device = alcLoopbackOpenDeviceSOFT(nullptr);
+    if (!line.device) Fail("no sound device could be opened");
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 rate,
+                                 ALC_HRTF_SOFT,
+                                 ALC_FALSE,
+                                 0};
+    line.context = alcCreateContext(line.device, attributes);
+    if (!line.context || !alcMakeContextCurrent(line.context)) Fail("the sound device could not be started");
     alDistanceModel(AL_NONE);
+    if (line.speakers) line.speakers->SetPlaying(true);
 }
 
 SoundDevice::~SoundDevice() {
@@ -96,12 +116,12 @@ void SoundDevice::SetMasterGain(float gain) {
 }
 
 void SoundDevice::SetSuspended(bool suspended) {
-    if (connection->toSpeakers) (suspended ? alcDevicePauseSOFT : alcDeviceResumeSOFT)(connection->device);
+    if (connection->speakers) connection->speakers->SetPlaying(!suspended);
 }
 
 std::vector<float> SoundDevice::Mix(int frames) {
     std::vector<float> samples(static_cast<size_t>(frames) * 2);
-    if (frames > 0) alcRenderSamplesSOFT(connection->device, samples.data(), frames);
+    if (frames > 0 && !connection->speakers) connection->Render(samples.data(), frames);
     return samples;
 }
 

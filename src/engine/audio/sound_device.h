@@ -40,7 +40,7 @@ public:
 
     void SetMasterGain(float gain);
     void SetSuspended(bool suspended);
-    /// Left and right interleaved. For the loopback output only.
+    /// Left and right interleaved, limited as the speakers play it. For the loopback output only.
     std::vector<float> Mix(int frames);
 
 private:

@@ -56,6 +56,18 @@ bool IsUnaskedBlindDriver() {
     return (driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER");
 }
 
+/// The first display's whole area when full screen; else the asked size, centred, and shrunk to fit what the
+/// desktop leaves free, so that no part of the picture is out of sight.
+SDL_Rect PlaceOnFirstDisplay(const WindowSettings& settings) {
+    SDL_Rect whole{0, 0, settings.size.x, settings.size.y};
+    if (SDL_GetDisplayBounds(0, &whole) != 0) return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, whole.w, whole.h};
+    if (settings.fullscreen) return whole;
+    SDL_Rect usable = whole;
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const glm::ivec2 size = glm::clamp(settings.size, glm::ivec2(kSmallestSide), glm::ivec2(usable.w, usable.h));
+    return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y};
+}
+
 }  // namespace
 
 struct Window::Video {
@@ -79,7 +91,7 @@ struct Window::Video {
 
 /// A hidden window and its context; either is null if the system can't make it.
 struct Window::Surface {
-    Surface(const WindowSettings& settings, int samples) {
+    Surface(const WindowSettings& settings, const SDL_Rect& place, int samples) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -91,8 +103,7 @@ struct Window::Surface {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
         const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN |
                              (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        window.reset(SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      settings.size.x, settings.size.y, flags));
+        window.reset(SDL_CreateWindow(settings.title.c_str(), place.x, place.y, place.w, place.h, flags));
         if (window) context.reset(SDL_GL_CreateContext(window.get()));
     }
 
@@ -101,11 +112,15 @@ struct Window::Surface {
 };
 
 Window::Window(const WindowSettings& settings) : video(std::make_unique<Video>()) {
+    const SDL_Rect place = PlaceOnFirstDisplay(settings);
+    windowedSize =
+        settings.fullscreen ? glm::min(settings.size, glm::ivec2(place.w, place.h)) : glm::ivec2(place.w, place.h);
+    windowedPosition = glm::ivec2(SDL_WINDOWPOS_CENTERED);
     // Only a context can tell whether a GPU is behind it.
-    surface = std::make_unique<Surface>(settings, kSamplesOnGpu);
+    surface = std::make_unique<Surface>(settings, place, kSamplesOnGpu);
     if (!surface->context || DrawsInSoftware()) {
         surface.reset();
-        surface = std::make_unique<Surface>(settings, 0);
+        surface = std::make_unique<Surface>(settings, place, 0);
     }
     if (!surface->context) Fail("This display can't draw with OpenGL ES 3.0: {}", SDL_GetError());
     SDL_GL_SetSwapInterval(1);
@@ -164,9 +179,28 @@ void Window::HandleKey(const SDL_Event& event, InputState& input) {
     if (const std::optional<Key> key = KeyOf(event.key.keysym.sym)) {
         down ? input.QueueKeyDown(*key) : input.QueueKeyUp(*key);
     } else if (down && event.key.keysym.sym == SDLK_F11) {
-        const bool fullscreen = SDL_GetWindowFlags(Native()) & SDL_WINDOW_FULLSCREEN;
-        SDL_SetWindowFullscreen(Native(), fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SwitchFullscreen();
     }
+}
+
+void Window::SwitchFullscreen() {
+    SDL_Window* window = Native();
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) {
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowSize(window, windowedSize.x, windowedSize.y);
+        SDL_SetWindowPosition(window, windowedPosition.x, windowedPosition.y);
+        return;
+    }
+    SDL_GetWindowSize(window, &windowedSize.x, &windowedSize.y);
+    SDL_GetWindowPosition(window, &windowedPosition.x, &windowedPosition.y);
+    // A window manager grants the full screen; with none, only the window's own size and place cover it. Either way
+    // the picture follows the size that the system then reports.
+    SDL_Rect whole;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &whole) == 0) {
+        SDL_SetWindowPosition(window, whole.x, whole.y);
+        SDL_SetWindowSize(window, whole.w, whole.h);
+    }
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void Window::HandleFinger(const SDL_Event& event, InputState& input) {

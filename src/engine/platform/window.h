@@ -23,7 +23,8 @@ struct WindowSettings {
 };
 
 /// A resizable window whose OpenGL ES 3.0 context is current for as long as it lives. Edges are multisampled where a
-/// GPU draws them. F11 switches to the full screen and back.
+/// GPU draws them. F11 switches to the full screen and back; where no window manager grants it, the window covers the
+/// screen by itself. The picture follows the drawable, whatever size the system gives it.
 class Window {
 public:
     /// Throws `Error` when there is no display, or no OpenGL ES 3.0.
@@ -51,12 +52,14 @@ private:
     void HandleWindowChange(int change, InputState& input);
     void HandleKey(const SDL_Event& event, InputState& input);
     void HandleFinger(const SDL_Event& event, InputState& input);
+    void SwitchFullscreen();
     Vec2 MouseToPixels(int x, int y) const;
     SDL_Window* Native() const;
 
     std::unique_ptr<Video> video;
     std::unique_ptr<Surface> surface;
     std::vector<std::optional<std::int64_t>> fingers;  ///< The system's id of each of our fingers that is down.
+    glm::ivec2 windowedSize{}, windowedPosition{};     ///< Where the window goes back to from the full screen.
     std::int64_t frameDueNanoseconds = 0;
     bool quitRequested = false, minimised = false;
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_system.h"
+#include "engine/audio/limiter.h"
 #include "support/hearing.h"
 
 namespace {
@@ -141,6 +142,21 @@ TEST_F(Mix, SnapshotsSetTheirGroupAndTheMasterVolumeSetsAll) {
     engine::AudioListener::SetMasterVolume(1);
     Listen(stage, 0.5);
     EXPECT_TRUE(Listen(stage).IsSilent()) << "the one-shot has ended";
+}
+
+TEST_F(Mix, SoundsThatMeetAtTheirLoudestStayUnderTheCeiling) {
+    constexpr const char* kLoop = "{{name: {}, AudioSource: {{clip: $tone.wav, loop: true, playOnEnable: true}}}}";
+    stage.Load(fmt::format("- {}", fmt::format(kLoop, "Alone")));
+    const test::Heard alone = Listen(stage);
+    engine::Destroy(stage.Get<AudioSource>("Alone").Owner());
+    // Started in one frame, six of them are in step: each peak is six times as high.
+    std::string six;
+    for (int i = 0; i < 6; ++i) six += "- " + fmt::format(kLoop, fmt::format("Speaker{}", i)) + "\n";
+    stage.Load(six);
+    const test::Heard together = Listen(stage);
+    EXPECT_GT(together.Level(), 2 * alone.Level());
+    EXPECT_LE(together.peak, engine::Limiter::Settings().ceiling);
+    EXPECT_GT(6 * alone.peak, 2 * engine::Limiter::Settings().ceiling);
 }
 
 TEST_F(Mix, PlacedSourcesFadeWithDistanceAndComeFromTheirSide) {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+namespace engine {
+
+/// Holds the mix under a ceiling, so that sounds that meet at their loudest never clip. It looks a little ahead and
+/// lowers the gain smoothly before a peak arrives, for both channels at once, so that the picture of the sound stays
+/// where it was; then lets the gain back up slowly.
+class Limiter {
+public:
+    struct Settings {
+        float ceiling = 0.84f;            ///< Of full scale: -1.5 dB, which leaves room for what lies between samples.
+        float lookAheadSeconds = 0.002f;  ///< Also how late the sound comes out.
+        float releaseSeconds = 0.25f;     ///< For the gain to come most of the way back.
+    };
+
+    Limiter(int sampleRate, Settings settings);
+    explicit Limiter(int sampleRate) : Limiter(sampleRate, Settings()) {}
+
+    /// Left and right interleaved, in place.
+    void Process(std::span<float> samples);
+    /// The gain that the last frame went out with: 1 when nothing was held down.
+    float Gain() const { return gain; }
+
+private:
+    float NextGain(float wanted);
+
+    Settings settings;
+    float releasePerFrame;
+    std::vector<float> delayed;   ///< The frames that have come in and not yet gone out, left and right.
+    std::vector<float> released;  ///< The wanted gain of each of those, let up slowly after a peak.
+    std::vector<float> held;      ///< The least of `released` over the look-ahead, for each of those.
+    size_t nextDelayed = 0;       ///< The oldest frame in `delayed`,
+    size_t next = 0;              ///< and the oldest gain in the other two.
+    float lastReleased = 1;
+    float gain = 1;
+};
+
+}  // namespace engine
