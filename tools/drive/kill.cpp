@@ -60,12 +60,12 @@ const Career kCareers[] = {
       R"(tap Places/Europe
          buy: tap Speed/Upgrade
          tap europe_2
-         tap Actions/Unlock
-         buy: tap Accept
+         buy: tap Actions/Unlock
          buy: tap Turbo/Upgrade
          tap Actions/Specials
          tap Stands/tank
-         buy: tap "For Sale/Unlock"
+         tap "For Sale/Unlock"
+         buy: tap Accept
          buy: tap Duration/Upgrade)",
       R"(tap Places/Europe
          tap Actions/Race

@@ -3,7 +3,9 @@
 #include "core/xml/xml_reader.h"
 #include "data/config/quorvel_data_loader.h"
 #include "data/profile/player_persistent_data.h"
+#include "engine/base/text.h"
 #include "engine/engine.h"
+#include "engine/render/sprite_renderer.h"
 #include "progression/economy/quorvel_fuel_manager.h"
 #include "ui/core/ui_manager.h"
 #include "ui/core/ui_scroller.h"
@@ -15,6 +17,7 @@ ENGINE_TYPE(SignalRelay);
 ENGINE_TYPE(BalanceLabel);
 ENGINE_TYPE(ConfigurationPatch);
 ENGINE_TYPE(ScrollerSpan);
+ENGINE_TYPE(ClassicPriceReach);
 ENGINE_ENUM(BalanceLabel::Balance, Coins, Diamonds, Fuel);
 
 void SignalRelay::Describe(engine::TypeBuilder<SignalRelay>& type) {
@@ -39,6 +42,43 @@ int BalanceLabel::Amount() const {
     const PlayerPersistentData& profile = *PlayerPersistentData::Instance();
     if (balance == Balance::Fuel) return QuorvelFuelManager::Get()->Fuel();
     return balance == Balance::Coins ? engine::FloorToInt(profile.Coins()) : profile.Diamonds();
+}
+
+void ClassicPriceReach::Describe(engine::TypeBuilder<ClassicPriceReach>& type) {
+    using Self = ClassicPriceReach;
+    type.Field("price", &Self::price)
+        .Field("diamond", &Self::diamond)
+        .Field("faces", &Self::faces)
+        .Field("shortFace", &Self::shortFace)
+        .Field("shortNumber", &Self::shortNumber);
+}
+
+void ClassicPriceReach::OnFirstFrame() {
+    if (price) numberColor = price->color;
+    for (const engine::Ref<engine::SpriteRenderer>& face : faces) faceColors.push_back(face->color);
+    OnAfterFrame();
+}
+
+void ClassicPriceReach::OnAfterFrame() {
+    // Looked at every frame, as the balance and the price shown change in many ways.
+    if (const bool inReach = CanPay(); inReach != shownInReach) ShowReach(inReach);
+}
+
+bool ClassicPriceReach::CanPay() const {
+    const std::optional<int> cost = price ? engine::DigitsOf(price->text) : std::nullopt;
+    if (!cost) return true;
+    const PlayerPersistentData& profile = *PlayerPersistentData::Instance();
+    const bool inDiamonds = diamond && diamond->IsActiveSelf();
+    return (inDiamonds ? profile.Diamonds() : engine::FloorToInt(profile.Coins())) >= *cost;
+}
+
+void ClassicPriceReach::ShowReach(bool inReach) {
+    shownInReach = inReach;
+    if (price) {
+        price->color = inReach ? numberColor : shortNumber;
+        price->ApplyParameters();
+    }
+    for (std::size_t i = 0; i < faces.size(); ++i) faces[i]->color = inReach ? faceColors[i] : shortFace;
 }
 
 void ConfigurationPatch::Describe(engine::TypeBuilder<ConfigurationPatch>& type) {

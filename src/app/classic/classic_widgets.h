@@ -1,9 +1,17 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "engine/assets/asset.h"
+#include "engine/base/math.h"
 #include "engine/scene/component.h"
+
+class UITextField;
+
+namespace engine {
+class SpriteRenderer;
+}  // namespace engine
 
 /// Turns a widget's signal, which can only send a message, into wired calls with arguments of their own.
 class SignalRelay : public engine::Component {
@@ -31,6 +39,32 @@ private:
     int Amount() const;
 
     std::optional<int> shown;
+};
+
+/// Shows a price of the classic screens that the profile's balance can't cover as out of reach: the button's face
+/// dims and the number reddens. It reads the number and the currency that the button shows, so it serves whatever
+/// writes them. A tap still does what it did.
+class ClassicPriceReach : public engine::Component {
+public:
+    static void Describe(engine::TypeBuilder<ClassicPriceReach>& type);
+
+    void OnFirstFrame() override;
+    void OnAfterFrame() override;
+
+    bool CanPay() const;
+
+    engine::Ref<UITextField> price;
+    engine::Ref<engine::SceneObject> diamond;  ///< Shown while the price is in diamonds; else it is in coins.
+    std::vector<engine::Ref<engine::SpriteRenderer>> faces;
+    engine::Color shortFace{0.42f, 0.45f, 0.57f, 1};
+    engine::Color shortNumber{1, 0.54f, 0.5f, 1};
+
+private:
+    void ShowReach(bool inReach);
+
+    std::optional<bool> shownInReach;
+    engine::Color numberColor;
+    std::vector<engine::Color> faceColors;
 };
 
 /// Reads more general settings over the configuration's. It goes after the data loader, and before the profile loads.
