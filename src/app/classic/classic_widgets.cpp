@@ -30,12 +30,28 @@ void SignalRelay::Relay() {
 }
 
 void BalanceLabel::Describe(engine::TypeBuilder<BalanceLabel>& type) {
-    type.Field("balance", &BalanceLabel::balance);
+    type.Field("balance", &BalanceLabel::balance).Field("countSeconds", &BalanceLabel::countSeconds);
 }
 
 void BalanceLabel::OnAfterFrame() {
     const int amount = Amount();
-    if (std::exchange(shown, amount) != amount) GetComponent<UITextField>()->SetText(UIRoot::FormatTextNumber(amount));
+    if (!shown || amount <= *shown || countSeconds <= 0) {
+        if (amount != shown) Write(amount);
+        counted = static_cast<float>(amount);
+        countingTo = amount;
+        return;
+    }
+    if (amount != countingTo) {
+        countingTo = amount;
+        perSecond = static_cast<float>(amount - *shown) / countSeconds;
+    }
+    counted = std::min(counted + perSecond * engine::Time().UnscaledDelta(), static_cast<float>(amount));
+    if (const int reached = engine::FloorToInt(counted); reached != *shown) Write(reached);
+}
+
+void BalanceLabel::Write(int amount) {
+    shown = amount;
+    GetComponent<UITextField>()->SetText(UIRoot::FormatTextNumber(amount));
 }
 
 int BalanceLabel::Amount() const {

@@ -24,7 +24,8 @@ public:
     bool clicks = true;
 };
 
-/// Keeps the text field on its object at one of the classic profile's balances.
+/// Keeps the text field on its object at one of the classic profile's balances. What is earned counts up, so that the
+/// player sees it arrive; what is spent goes at once.
 class BalanceLabel : public engine::Component {
 public:
     enum class Balance { Coins, Diamonds, Fuel };
@@ -34,11 +35,16 @@ public:
     void OnAfterFrame() override;
 
     Balance balance = Balance::Coins;
+    float countSeconds = 0.8f;  ///< Of real time, for any gain.
 
 private:
     int Amount() const;
+    void Write(int amount);
 
     std::optional<int> shown;
+    float counted = 0;  ///< Where the count stands, between whole numbers.
+    int countingTo = 0;
+    float perSecond = 0;  ///< Of the count under way.
 };
 
 /// Shows a price of the classic screens that the profile's balance can't cover as out of reach: the button's face
