@@ -20,6 +20,7 @@ void PriceTag::Describe(TypeBuilder<PriceTag>& type) {
         .Field("questionText", &Self::questionText)
         .Field("onBuy", &Self::onBuy)
         .Field("onAsk", &Self::onAsk)
+        .Field("onBought", &Self::onBought)
         .Field("shortFace", &Self::shortFace)
         .Field("shortGradient", &Self::shortGradient)
         .Field("shortShadow", &Self::shortShadow)
@@ -64,6 +65,13 @@ void PriceTag::Press() {
     if (!CanPay() || !AsksFirst()) return Buy();
     if (question) return question->Ask(*this, questionText);
     onAsk.Invoke();
+}
+
+void PriceTag::Buy() {
+    // The purchase itself is another component's, which says nothing of how it went; the balance tells.
+    const std::optional<int> before = balance ? std::optional(balance->Value) : std::nullopt;
+    onBuy.Invoke();
+    if (before && balance && balance->Value < *before) onBought.Invoke();
 }
 
 void PriceTag::ShowReach(bool inReach) {

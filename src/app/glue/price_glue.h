@@ -29,8 +29,8 @@ public:
 
     /// What a tap on the price does.
     void Press();
-    /// What the player's yes to its question does.
-    void Buy() { onBuy.Invoke(); }
+    /// What the player's yes to its question does. `onBought` follows if it took the money.
+    void Buy();
 
     /// The number shown, whatever separates its thousands; none while it shows no digit.
     std::optional<int> Price() const;
@@ -45,7 +45,8 @@ public:
     engine::Ref<SpendQuestion> question;
     std::string questionText = "Spend {0}?";  ///< With the price at `{0}`.
     engine::Event<> onBuy;
-    engine::Event<> onAsk;  ///< Where the spend has a question of its own; otherwise `question` asks.
+    engine::Event<> onAsk;     ///< Where the spend has a question of its own; otherwise `question` asks.
+    engine::Event<> onBought;  ///< For the moment of a purchase: its sound and motion.
 
     engine::Color shortFace{0.33f, 0.37f, 0.5f, 1};       ///< The face of a price out of reach,
     engine::Color shortGradient{0.24f, 0.27f, 0.39f, 1};  ///< its gradient,
