@@ -91,10 +91,12 @@ const Career kCareers[] = {
      "wait StartPage",
      ProfileHoldings,
      {R"(tap Asia/LockedArea/btBuyTier/btBuyTierbtn
+         tap SpendQuestionPopup/content/OkButton
          buy: wait Asia/btPlay
          tap Europe/btPlay
          tap GaragePage/InvisibleButtonRight
-         buy: tap purchaseCar/PurchaseButton
+         tap purchaseCar/PurchaseButton
+         buy: tap SpendQuestionPopup/content/OkButton
          buy: tap CarInfoItem1/GreenButtonSquare
          tap Specials
          buy: tap UpgradeButton)",
@@ -110,10 +112,12 @@ const Career kCareers[] = {
          wait GaragePage)",
       R"(tap TopBar/Fuel
          buy: tap CurrencyPopup/content/ShopItem5/PurchaseButton
-         buy: tap CurrencyPopup/content/ShopItem6/PurchaseButton
+         tap CurrencyPopup/content/ShopItem6/PurchaseButton
+         buy: tap SpendQuestionPopup/content/OkButton
          tap CurrencyPopup/content/Close
          tap TopBar/Coins
-         buy: tap CurrencyPopup/content/ShopItem5/PurchaseButton)"}},
+         tap CurrencyPopup/content/ShopItem5/PurchaseButton
+         buy: tap SpendQuestionPopup/content/OkButton)"}},
 };
 
 /// An errand, and what playing it to its end has shown.

@@ -1,5 +1,6 @@
 #include "app/classic/classic_widgets.h"
 
+#include "app/glue/price_glue.h"
 #include "core/xml/xml_reader.h"
 #include "data/config/quorvel_data_loader.h"
 #include "data/profile/player_persistent_data.h"
@@ -7,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/render/sprite_renderer.h"
 #include "progression/economy/quorvel_fuel_manager.h"
+#include "ui/core/ui_button.h"
 #include "ui/core/ui_manager.h"
 #include "ui/core/ui_scroller.h"
 #include "ui/core/ui_text_field.h"
@@ -17,7 +19,7 @@ ENGINE_TYPE(SignalRelay);
 ENGINE_TYPE(BalanceLabel);
 ENGINE_TYPE(ConfigurationPatch);
 ENGINE_TYPE(ScrollerSpan);
-ENGINE_TYPE(ClassicPriceReach);
+ENGINE_TYPE(ClassicPriceTag);
 ENGINE_ENUM(BalanceLabel::Balance, Coins, Diamonds, Fuel);
 
 void SignalRelay::Describe(engine::TypeBuilder<SignalRelay>& type) {
@@ -60,35 +62,55 @@ int BalanceLabel::Amount() const {
     return balance == Balance::Coins ? engine::FloorToInt(profile.Coins()) : profile.Diamonds();
 }
 
-void ClassicPriceReach::Describe(engine::TypeBuilder<ClassicPriceReach>& type) {
-    using Self = ClassicPriceReach;
+void ClassicPriceTag::Describe(engine::TypeBuilder<ClassicPriceTag>& type) {
+    using Self = ClassicPriceTag;
     type.Field("price", &Self::price)
         .Field("diamond", &Self::diamond)
+        .Field("coinsWithoutDiamond", &Self::coinsWithoutDiamond)
         .Field("faces", &Self::faces)
+        .Field("purchase", &Self::purchase)
+        .Field("askFromCoins", &Self::askFromCoins)
+        .Field("askFromDiamonds", &Self::askFromDiamonds)
+        .Field("question", &Self::question)
+        .Field("questionText", &Self::questionText)
+        .Method("Press", &Self::Press)
         .Field("shortFace", &Self::shortFace)
         .Field("shortNumber", &Self::shortNumber);
 }
 
-void ClassicPriceReach::OnFirstFrame() {
+void ClassicPriceTag::OnFirstFrame() {
     if (price) numberColor = price->color;
     for (const engine::Ref<engine::SpriteRenderer>& face : faces) faceColors.push_back(face->color);
     OnAfterFrame();
 }
 
-void ClassicPriceReach::OnAfterFrame() {
+void ClassicPriceTag::OnAfterFrame() {
     // Looked at every frame, as the balance and the price shown change in many ways.
     if (const bool inReach = CanPay(); inReach != shownInReach) ShowReach(inReach);
 }
 
-bool ClassicPriceReach::CanPay() const {
-    const std::optional<int> cost = price ? engine::DigitsOf(price->text) : std::nullopt;
-    if (!cost) return true;
-    const PlayerPersistentData& profile = *PlayerPersistentData::Instance();
-    const bool inDiamonds = diamond && diamond->IsActiveSelf();
-    return (inDiamonds ? profile.Diamonds() : engine::FloorToInt(profile.Coins())) >= *cost;
+void ClassicPriceTag::Press(engine::Ref<UIButton> button) {
+    const std::optional<int> cost = Price();
+    const int askFrom = InDiamonds() ? askFromDiamonds.Value() : askFromCoins.Value();
+    if (!question || !cost || askFrom <= 0 || *cost < askFrom || !CanPay()) return purchase.Invoke(button);
+    const std::string currency = hud::Translate(InDiamonds() ? "diamonds" : "coins");
+    const std::string text = fmt::format(fmt::runtime(questionText), UIRoot::FormatTextNumber(*cost), currency);
+    question->Ask(*this, text, [this, button] { purchase.Invoke(button); });
 }
 
-void ClassicPriceReach::ShowReach(bool inReach) {
+std::optional<int> ClassicPriceTag::Price() const {
+    if (!price || !price->Owner().IsActive() || !InGameCurrency()) return std::nullopt;
+    return engine::DigitsOf(price->text);
+}
+
+bool ClassicPriceTag::CanPay() const {
+    const std::optional<int> cost = Price();
+    if (!cost) return true;
+    const PlayerPersistentData& profile = *PlayerPersistentData::Instance();
+    return (InDiamonds() ? profile.Diamonds() : engine::FloorToInt(profile.Coins())) >= *cost;
+}
+
+void ClassicPriceTag::ShowReach(bool inReach) {
     shownInReach = inReach;
     if (price) {
         price->color = inReach ? numberColor : shortNumber;

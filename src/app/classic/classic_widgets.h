@@ -3,10 +3,14 @@
 #include <optional>
 #include <vector>
 
+#include "core/objects/signal.h"
 #include "engine/assets/asset.h"
 #include "engine/base/math.h"
 #include "engine/scene/component.h"
+#include "framework/variables/variables.h"
 
+class SpendQuestion;
+class UIButton;
 class UITextField;
 
 namespace engine {
@@ -47,21 +51,33 @@ private:
     float perSecond = 0;  ///< Of the count under way.
 };
 
-/// Shows a price of the classic screens that the profile's balance can't cover as out of reach: the button's face
-/// dims and the number reddens. It reads the number and the currency that the button shows, so it serves whatever
-/// writes them. A tap still does what it did.
-class ClassicPriceReach : public engine::Component {
+/// A price button of the classic screens, as `PriceTag` is one of the default screens. While the profile's balance
+/// can't cover it, its face dims and its number reddens. It reads the number and the currency that the button shows,
+/// so it serves whatever writes them. Its button releases to `Press`, which keeps the game's one rule for asking: from
+/// `askFromCoins` or `askFromDiamonds` up the spend is put to the player first, and anything smaller, or anything that
+/// can't be paid, goes on to `purchase` at once, with the pressed button, as if nothing stood between.
+class ClassicPriceTag : public engine::Component {
 public:
-    static void Describe(engine::TypeBuilder<ClassicPriceReach>& type);
+    static void Describe(engine::TypeBuilder<ClassicPriceTag>& type);
 
     void OnFirstFrame() override;
     void OnAfterFrame() override;
 
+    void Press(engine::Ref<UIButton> button);
+    std::optional<int> Price() const;
+    bool InDiamonds() const { return diamond && diamond->IsActiveSelf(); }
+    /// Whether it is a price of the game's own, which its balance can judge.
+    bool InGameCurrency() const { return InDiamonds() || coinsWithoutDiamond; }
     bool CanPay() const;
 
     engine::Ref<UITextField> price;
-    engine::Ref<engine::SceneObject> diamond;  ///< Shown while the price is in diamonds; else it is in coins.
+    engine::Ref<engine::SceneObject> diamond;  ///< Shown while the price is in diamonds.
+    bool coinsWithoutDiamond = true;           ///< Else, without the diamond, the price is in real money.
     std::vector<engine::Ref<engine::SpriteRenderer>> faces;
+    Qel::Core::Signal purchase;
+    IntReference askFromCoins, askFromDiamonds;  ///< 0: it never asks, as within a question of its own.
+    engine::Ref<SpendQuestion> question;
+    std::string questionText = "Spend {0} {1}?";  ///< With the price at `{0}`, and its currency at `{1}`.
     engine::Color shortFace{0.42f, 0.45f, 0.57f, 1};
     engine::Color shortNumber{1, 0.54f, 0.5f, 1};
 

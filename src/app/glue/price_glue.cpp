@@ -63,7 +63,10 @@ bool PriceTag::AsksFirst() const {
 
 void PriceTag::Press() {
     if (!CanPay() || !AsksFirst()) return Buy();
-    if (question) return question->Ask(*this, questionText);
+    if (question) {
+        const std::string text = engine::ReplaceAll(questionText, "{0}", amount->Text());
+        return question->Ask(*this, text, [this] { Buy(); });
+    }
     onAsk.Invoke();
 }
 
@@ -92,14 +95,20 @@ void SpendQuestion::Describe(TypeBuilder<SpendQuestion>& type) {
         .Method("Decline", &SpendQuestion::Decline);
 }
 
-void SpendQuestion::Ask(PriceTag& tag, const std::string& text) {
-    pending = &tag;
-    const std::string price = tag.amount ? tag.amount->Text() : std::string();
-    onAsked.Invoke(engine::ReplaceAll(text, "{0}", price));
+void SpendQuestion::Ask(engine::Component& from, const std::string& text, std::function<void()> then) {
+    asker = &from;
+    buy = std::move(then);
+    onAsked.Invoke(text);
 }
 
 void SpendQuestion::Accept() {
-    // The question may outlive its screen: a tag that is gone, or hidden meanwhile, buys nothing.
-    const engine::Ref<PriceTag> tag = std::exchange(pending, {});
-    if (tag && tag->Owner().IsActive()) tag->Buy();
+    // The question may outlive its screen: a price that is gone, or hidden meanwhile, buys nothing.
+    const engine::Ref<engine::Component> from = std::exchange(asker, {});
+    const std::function<void()> then = std::exchange(buy, {});
+    if (from && from->Owner().IsActive() && then) then();
+}
+
+void SpendQuestion::Decline() {
+    asker = {};
+    buy = {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -66,19 +67,21 @@ private:
     engine::Color captionColor;
 };
 
-/// The one question that a large spend waits on. A screen's confirmation shows `onAsked`'s text, and answers with
-/// `Accept` or `Decline`.
+/// The one question that a large spend waits on, in either set of screens. A confirmation shows `onAsked`'s text, and
+/// answers with `Accept` or `Decline`.
 class SpendQuestion : public engine::Asset {
 public:
     static void Describe(engine::TypeBuilder<SpendQuestion>& type);
 
-    void Ask(PriceTag& tag, const std::string& text);
-    /// Buys what was asked about, if its price is still on the screen.
+    /// A later question replaces this one.
+    void Ask(engine::Component& asker, const std::string& text, std::function<void()> buy);
+    /// Buys what was asked about, if the price that asked is still on the screen.
     void Accept();
-    void Decline() { pending = {}; }
+    void Decline();
 
     engine::Event<std::string> onAsked;
 
 private:
-    engine::Ref<PriceTag> pending;
+    engine::Ref<engine::Component> asker;
+    std::function<void()> buy;
 };
