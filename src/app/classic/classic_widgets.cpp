@@ -69,6 +69,7 @@ void ClassicPriceTag::Describe(engine::TypeBuilder<ClassicPriceTag>& type) {
         .Field("coinsWithoutDiamond", &Self::coinsWithoutDiamond)
         .Field("faces", &Self::faces)
         .Field("purchase", &Self::purchase)
+        .Field("onBought", &Self::onBought)
         .Field("askFromCoins", &Self::askFromCoins)
         .Field("askFromDiamonds", &Self::askFromDiamonds)
         .Field("question", &Self::question)
@@ -92,10 +93,23 @@ void ClassicPriceTag::OnAfterFrame() {
 void ClassicPriceTag::Press(engine::Ref<UIButton> button) {
     const std::optional<int> cost = Price();
     const int askFrom = InDiamonds() ? askFromDiamonds.Value() : askFromCoins.Value();
-    if (!question || !cost || askFrom <= 0 || *cost < askFrom || !CanPay()) return purchase.Invoke(button);
+    if (!question || !cost || askFrom <= 0 || *cost < askFrom || !CanPay()) return Buy(button);
     const std::string currency = hud::Translate(InDiamonds() ? "diamonds" : "coins");
     const std::string text = fmt::format(fmt::runtime(questionText), UIRoot::FormatTextNumber(*cost), currency);
-    question->Ask(*this, text, [this, button] { purchase.Invoke(button); });
+    question->Ask(*this, text, [this, button] { Buy(button); });
+}
+
+void ClassicPriceTag::Buy(engine::Ref<UIButton> button) {
+    // The page that buys says nothing of how it went; the balance tells. A padlock that opens first pays later, and
+    // is motion enough.
+    const int before = Balance();
+    purchase.Invoke(button);
+    if (Balance() < before) onBought.Invoke();
+}
+
+int ClassicPriceTag::Balance() const {
+    const PlayerPersistentData& profile = *PlayerPersistentData::Instance();
+    return InDiamonds() ? profile.Diamonds() : engine::FloorToInt(profile.Coins());
 }
 
 std::optional<int> ClassicPriceTag::Price() const {
@@ -105,9 +119,7 @@ std::optional<int> ClassicPriceTag::Price() const {
 
 bool ClassicPriceTag::CanPay() const {
     const std::optional<int> cost = Price();
-    if (!cost) return true;
-    const PlayerPersistentData& profile = *PlayerPersistentData::Instance();
-    return (InDiamonds() ? profile.Diamonds() : engine::FloorToInt(profile.Coins())) >= *cost;
+    return !cost || Balance() >= *cost;
 }
 
 void ClassicPriceTag::ShowReach(bool inReach) {

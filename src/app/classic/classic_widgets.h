@@ -75,6 +75,7 @@ public:
     bool coinsWithoutDiamond = true;           ///< Else, without the diamond, the price is in real money.
     std::vector<engine::Ref<engine::SpriteRenderer>> faces;
     Qel::Core::Signal purchase;
+    engine::Event<> onBought;                    ///< When `purchase` took the money at once: for the moment's motion.
     IntReference askFromCoins, askFromDiamonds;  ///< 0: it never asks, as within a question of its own.
     engine::Ref<SpendQuestion> question;
     std::string questionText = "Spend {0} {1}?";  ///< With the price at `{0}`, and its currency at `{1}`.
@@ -82,6 +83,8 @@ public:
     engine::Color shortNumber{1, 0.54f, 0.5f, 1};
 
 private:
+    void Buy(engine::Ref<UIButton> button);
+    int Balance() const;
     void ShowReach(bool inReach);
 
     std::optional<bool> shownInReach;
