@@ -315,6 +315,29 @@ TEST_F(OnGui, ABarGraphReportsHowFullItIs) {
         EXPECT_EQ(stage.Get<Image>(name).GetColor(), color);
 }
 
+TEST_F(OnGui, ABarGraphFlashesTheSegmentLitLast) {
+    // The bar keeps its own colours while the flash runs, as the player may turn to another car meanwhile.
+    Show(R"(
+    - name: Bar
+      BarGraph: {Segments: [A, B, C], OnColor: "#00ff00", OffColor: "#0000ff"}
+      NewSegmentFlash: {flash: "#ffffff", seconds: 0.5}
+      children:
+        - {name: A, Image: {}, children: [{name: Glint, UiRect: {}, Image: {color: "#ffffff00"}}]}
+        - {name: B, Image: {}, children: [{name: Glint, UiRect: {}, Image: {color: "#ffffff00"}}]}
+        - {name: C, Image: {}, children: [{name: Glint, UiRect: {}, Image: {color: "#ffffff00"}}]})");
+    BarGraph& graph = stage.Get<BarGraph>("Bar");
+    graph.SetMaxvalue(3);
+    graph.SetValue(2);
+    stage.Get<NewSegmentFlash>("Bar").Play();
+    stage.Frames();
+    EXPECT_GT(stage.Get<Image>("B/Glint").GetColor().a, 0.5f);
+    EXPECT_EQ(stage.Get<Image>("A/Glint").GetColor().a, 0);
+    graph.SetValue(0);
+    stage.Frames(60);
+    EXPECT_EQ(stage.Get<Image>("B/Glint").GetColor().a, 0);
+    EXPECT_EQ(stage.Get<Image>("B").GetColor(), graph.OffColor);
+}
+
 class ShopTiles : public OnGui {
 protected:
     void SetUp() override {

@@ -60,12 +60,12 @@ const Career kCareers[] = {
       R"(tap Places/Europe
          buy: tap Speed/Upgrade
          tap europe_2
-         tap Actions/Unlock
-         buy: tap Accept
+         buy: tap Actions/Unlock
          buy: tap Turbo/Upgrade
          tap Actions/Specials
          tap Stands/tank
-         buy: tap "For Sale/Unlock"
+         tap "For Sale/Unlock"
+         buy: tap Accept
          buy: tap Duration/Upgrade)",
       R"(tap Places/Europe
          tap Actions/Race
@@ -91,10 +91,12 @@ const Career kCareers[] = {
      "wait StartPage",
      ProfileHoldings,
      {R"(tap Asia/LockedArea/btBuyTier/btBuyTierbtn
+         tap SpendQuestionPopup/content/OkButton
          buy: wait Asia/btPlay
          tap Europe/btPlay
          tap GaragePage/InvisibleButtonRight
-         buy: tap purchaseCar/PurchaseButton
+         tap purchaseCar/PurchaseButton
+         buy: tap SpendQuestionPopup/content/OkButton
          buy: tap CarInfoItem1/GreenButtonSquare
          tap Specials
          buy: tap UpgradeButton)",
@@ -110,10 +112,12 @@ const Career kCareers[] = {
          wait GaragePage)",
       R"(tap TopBar/Fuel
          buy: tap CurrencyPopup/content/ShopItem5/PurchaseButton
-         buy: tap CurrencyPopup/content/ShopItem6/PurchaseButton
+         tap CurrencyPopup/content/ShopItem6/PurchaseButton
+         buy: tap SpendQuestionPopup/content/OkButton
          tap CurrencyPopup/content/Close
          tap TopBar/Coins
-         buy: tap CurrencyPopup/content/ShopItem5/PurchaseButton)"}},
+         tap CurrencyPopup/content/ShopItem5/PurchaseButton
+         buy: tap SpendQuestionPopup/content/OkButton)"}},
 };
 
 /// An errand, and what playing it to its end has shown.

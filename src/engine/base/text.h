@@ -45,6 +45,9 @@ std::string FormatNumber(int value, std::string_view format = {});
 std::string FormatNumber(std::int64_t value, std::string_view format = {});
 std::string FormatNumber(float value, std::string_view format = {});
 std::string FormatNumber(double value, std::string_view format = {});
+/// The whole number that the digits of a formatted text make together, whatever groups them: 2500 from "2,500" or
+/// from "x 2 500". None without a digit; a number too large for an int reads as the largest.
+std::optional<int> DigitsOf(std::string_view text);
 
 /// A duration in ticks of 100 ns. An empty format gives "[-][d.]hh:mm:ss[.fffffff]". Any other is made of runs of
 /// d, h, m, s and f, with literal text quoted or after a backslash, as in `hh\:mm`; it never shows the sign.

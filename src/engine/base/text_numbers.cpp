@@ -288,6 +288,18 @@ std::string Format(T value, std::string_view format) {
 
 }  // namespace
 
+std::optional<int> DigitsOf(std::string_view text) {
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    std::optional<int> number;
+    for (const char each : text) {
+        if (each < '0' || each > '9') continue;
+        const int digit = each - '0';
+        const int sofar = number.value_or(0);
+        number = sofar > (kLargest - digit) / 10 ? kLargest : sofar * 10 + digit;
+    }
+    return number;
+}
+
 std::string FormatNumber(int value, std::string_view format) {
     return Format(value, format);
 }

@@ -1,7 +1,11 @@
 #include "gui/effects/bar_graph.h"
 
+#include <algorithm>
+#include <ranges>
+
 #include "engine/canvas/graphic.h"
 #include "engine/engine.h"
+#include "engine/tween/tween.h"
 
 using namespace engine;
 
@@ -34,4 +38,31 @@ void BarGraph::SetValue(int value) {
 void BarGraph::SetMaxvalue(int maxValue) {
     _maxValue = maxValue;
     for (int i = 0; i < std::ssize(Segments); ++i) Segments[i]->SetColor(i < maxValue ? OffColor : DisabledColor);
+}
+
+ENGINE_TYPE(NewSegmentFlash);
+
+void NewSegmentFlash::Describe(TypeBuilder<NewSegmentFlash>& type) {
+    type.Field("flash", &NewSegmentFlash::flash)
+        .Field("seconds", &NewSegmentFlash::seconds)
+        .Field("swell", &NewSegmentFlash::swell)
+        .Method("Play", &NewSegmentFlash::Play);
+}
+
+void NewSegmentFlash::Play() {
+    const Ref<BarGraph> bar = GetComponent<BarGraph>();
+    if (!bar) return;
+    const auto lit = std::ranges::find_if(bar->Segments | std::views::reverse, [&](const Ref<Image>& segment) {
+        return segment && segment->GetColor() == bar->OnColor;
+    });
+    if (lit == bar->Segments.rend()) return;
+    // The flash is drawn by a child over the segment: the segment's own colour belongs to the bar, which may change it
+    // meanwhile, as the player turns to another car.
+    SceneObject& segment = (*lit)->Owner();
+    const Ref<SceneObject> shine = segment.FindChild("Glint");
+    if (const Ref<Image> glint = shine ? shine->GetComponent<Image>() : nullptr) {
+        glint->SetColor(flash);
+        TweenColor(*glint, flash.WithAlpha(0), seconds).SetEase(Ease::InQuad).SetRealTime();
+    }
+    PunchScale(segment, Vec3(swell, swell, 0), seconds, 2).SetRealTime();
 }

@@ -29,3 +29,16 @@ public:
 private:
     std::optional<int> _maxValue;
 };
+
+/// Shows which segment of the `BarGraph` on its object was lit last, as a purchase raises it: the segment swells for a
+/// moment, in real time, and its child Glint, an image, flashes.
+class NewSegmentFlash : public engine::Component {
+public:
+    static void Describe(engine::TypeBuilder<NewSegmentFlash>& type);
+
+    void Play();
+
+    engine::Color flash = engine::kWhite;
+    float seconds = 0.5f;
+    float swell = 0.6f;  ///< How much larger it grows, at most.
+};

@@ -63,6 +63,20 @@ TEST(Text, FormatsNumbers) {
     EXPECT_THROW(FormatNumber(1.5f, "D2"), Error);
 }
 
+TEST(Text, ReadsThePriceThatAFormattedTextShows) {
+    const std::tuple<std::string_view, std::optional<int>> cases[] = {
+        {"2,500", 2500},
+        {"1 234 567", 1234567},
+        {"3   SKIP", 3},
+        {"+0 XP", 0},
+        {"Unavailable", std::nullopt},
+        {"", std::nullopt},
+        {"99999999999", std::numeric_limits<int>::max()},
+    };
+    for (const auto& [text, number] : cases) EXPECT_EQ(DigitsOf(text), number) << text;
+    EXPECT_EQ(DigitsOf(FormatNumber(40000, "N0")), 40000);
+}
+
 TEST(Text, FormatsDurationsAndDates) {
     EXPECT_EQ(FormatDuration(-90 * kSecond), "-00:01:30");
     EXPECT_EQ(FormatDuration(26 * kHour + kSecond * 3 / 2), "1.02:00:01.5000000");
