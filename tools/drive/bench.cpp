@@ -17,6 +17,8 @@ namespace {
 constexpr float kSkill = 0.9f;
 constexpr double kMostDrawnSeconds = 180;
 constexpr int kFramesBetweenDrawings = 30;
+/// A turbo is drawn every few frames, from its start to its end.
+constexpr int kTurboFramesBetweenDrawings = 4;
 constexpr glm::ivec2 kDrawnSize{960, 640};
 
 template <class Work>
@@ -107,6 +109,23 @@ private:
             NoteMost("triangles", renderer.Statistics().triangles);
         }
         NoteLeast("software_fps", 1000 / Mean(drawn));
+        TimeTurbo();
+    }
+
+    /// The camera's effects make a turbo the dearest moment to draw.
+    void TimeTurbo() {
+        auto& renderer = engine::Shared<engine::Renderer>();
+        QuorvelGameplay& run = *QuorvelGameplay::Instance();
+        run.ActivateTurbo();
+        std::vector<float> drawn;
+        for (int i = 0; run.IsTurboActive(); ++i) {
+            const double work = Frame();
+            if (i % kTurboFramesBetweenDrawings != 0) continue;
+            drawn.push_back(static_cast<float>(work + MillisecondsOf([&] { renderer.Screenshot(false); })));
+            NoteMost("draw_calls", renderer.Statistics().drawCalls);
+            NoteMost("triangles", renderer.Statistics().triangles);
+        }
+        if (!drawn.empty()) NoteLeast("turbo_fps", 1000 / Mean(drawn));
     }
 
     void NoteMost(const std::string& name, double value) { figures[name] = std::max(figures[name], value); }
