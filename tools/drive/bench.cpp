@@ -98,34 +98,29 @@ private:
     }
 
     void TimeDrawing() {
-        auto& renderer = engine::Shared<engine::Renderer>();
-        renderer.Screenshot(false);  // Sends the place's meshes to the device.
-        std::vector<float> drawn;
-        for (std::size_t i = 0; i < FramesIn(std::min(driver.effort.minutes * 60, kMostDrawnSeconds)); ++i) {
-            const double work = Frame();
-            if (i % kFramesBetweenDrawings != 0) continue;
-            drawn.push_back(static_cast<float>(work + MillisecondsOf([&] { renderer.Screenshot(false); })));
-            NoteMost("draw_calls", renderer.Statistics().drawCalls);
-            NoteMost("triangles", renderer.Statistics().triangles);
-        }
-        NoteLeast("software_fps", 1000 / Mean(drawn));
-        TimeTurbo();
-    }
-
-    /// The camera's effects make a turbo the dearest moment to draw.
-    void TimeTurbo() {
-        auto& renderer = engine::Shared<engine::Renderer>();
+        engine::Shared<engine::Renderer>().Screenshot(false);  // Sends the place's meshes to the device.
+        const std::size_t frames = FramesIn(std::min(driver.effort.minutes * 60, kMostDrawnSeconds));
+        NoteLeast("software_fps", DrawnFramesASecond(kFramesBetweenDrawings,
+                                                     [&, i = std::size_t{0}]() mutable { return i++ < frames; }));
+        // The camera's effects make a turbo the dearest moment to draw.
         QuorvelGameplay& run = *QuorvelGameplay::Instance();
         run.ActivateTurbo();
+        NoteLeast("turbo_fps", DrawnFramesASecond(kTurboFramesBetweenDrawings, [&] { return run.IsTurboActive(); }));
+    }
+
+    /// Runs frames while `goesOn`, and draws one in every `between`.
+    template <class GoesOn>
+    double DrawnFramesASecond(int between, GoesOn goesOn) {
+        auto& renderer = engine::Shared<engine::Renderer>();
         std::vector<float> drawn;
-        for (int i = 0; run.IsTurboActive(); ++i) {
+        for (int i = 0; goesOn(); ++i) {
             const double work = Frame();
-            if (i % kTurboFramesBetweenDrawings != 0) continue;
+            if (i % between != 0) continue;
             drawn.push_back(static_cast<float>(work + MillisecondsOf([&] { renderer.Screenshot(false); })));
             NoteMost("draw_calls", renderer.Statistics().drawCalls);
             NoteMost("triangles", renderer.Statistics().triangles);
         }
-        if (!drawn.empty()) NoteLeast("turbo_fps", 1000 / Mean(drawn));
+        return drawn.empty() ? 0 : 1000 / Mean(drawn);
     }
 
     void NoteMost(const std::string& name, double value) { figures[name] = std::max(figures[name], value); }
