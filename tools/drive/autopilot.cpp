@@ -162,6 +162,11 @@ DRIVE_READING("checkpoints", [] { return engine::Value(Run().CheckpointCounter()
 DRIVE_READING("hits", [] { return engine::Value(Run().HitsRunCount()); });
 DRIVE_READING("slipstreams", [] { return engine::Value(Run().SlipstreamRunCount()); });
 DRIVE_READING("turbo", [] { return engine::Value(Run().IsTurboActive()); });
+DRIVE_READING("airborne", [] {
+    const PlayerKinematics& car = *Run().PlayerKinematics();
+    return engine::Value(car.IsLifting() || car.IsJumping());
+});
+DRIVE_READING("special", [] { return engine::Value(Run().IsSpecialCarActive()); });
 DRIVE_READING("on-road", OnRoad);
 DRIVE_READING("police", [] { return engine::Value(Run().IsBadGuyActive()); });
 DRIVE_READING("helicopter", [] { return engine::Value(Run().IsHelicopterActive()); });

@@ -17,6 +17,8 @@ namespace {
 constexpr float kSkill = 0.9f;
 constexpr double kMostDrawnSeconds = 180;
 constexpr int kFramesBetweenDrawings = 30;
+/// A turbo is drawn every few frames, from its start to its end.
+constexpr int kTurboFramesBetweenDrawings = 4;
 constexpr glm::ivec2 kDrawnSize{960, 640};
 
 template <class Work>
@@ -96,17 +98,29 @@ private:
     }
 
     void TimeDrawing() {
+        engine::Shared<engine::Renderer>().Screenshot(false);  // Sends the place's meshes to the device.
+        const std::size_t frames = FramesIn(std::min(driver.effort.minutes * 60, kMostDrawnSeconds));
+        NoteLeast("software_fps", DrawnFramesASecond(kFramesBetweenDrawings,
+                                                     [&, i = std::size_t{0}]() mutable { return i++ < frames; }));
+        // The camera's effects make a turbo the dearest moment to draw.
+        QuorvelGameplay& run = *QuorvelGameplay::Instance();
+        run.ActivateTurbo();
+        NoteLeast("turbo_fps", DrawnFramesASecond(kTurboFramesBetweenDrawings, [&] { return run.IsTurboActive(); }));
+    }
+
+    /// Runs frames while `goesOn`, and draws one in every `between`.
+    template <class GoesOn>
+    double DrawnFramesASecond(int between, GoesOn goesOn) {
         auto& renderer = engine::Shared<engine::Renderer>();
-        renderer.Screenshot(false);  // Sends the place's meshes to the device.
         std::vector<float> drawn;
-        for (std::size_t i = 0; i < FramesIn(std::min(driver.effort.minutes * 60, kMostDrawnSeconds)); ++i) {
+        for (int i = 0; goesOn(); ++i) {
             const double work = Frame();
-            if (i % kFramesBetweenDrawings != 0) continue;
+            if (i % between != 0) continue;
             drawn.push_back(static_cast<float>(work + MillisecondsOf([&] { renderer.Screenshot(false); })));
             NoteMost("draw_calls", renderer.Statistics().drawCalls);
             NoteMost("triangles", renderer.Statistics().triangles);
         }
-        NoteLeast("software_fps", 1000 / Mean(drawn));
+        return drawn.empty() ? 0 : 1000 / Mean(drawn);
     }
 
     void NoteMost(const std::string& name, double value) { figures[name] = std::max(figures[name], value); }

@@ -43,8 +43,10 @@ public:
     void Render(Camera& camera, const Shader* replacement = nullptr);
 
     const DrawStatistics& Statistics() const { return statistics; }
-    /// All false when no device can be opened.
+    /// All false when no device can be opened. Opens one, if none is open yet.
     DeviceCapabilities Capabilities();
+    /// Whether a device is open: whether anything has been drawn, or is drawn each frame.
+    bool HasDevice() const { return pipeline != nullptr; }
 
     void AfterPhysics() override;
     void Draw() override;

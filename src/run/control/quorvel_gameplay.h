@@ -135,6 +135,7 @@ public:
     /// These two cut the boost short, when the time has run out.
     void OnTurboEnd();
     void OnTruckTurboEnd() { truckTurboRatio = kOff; }
+    bool IsTruckTurboActive() const { return truckTurboRatio >= 0; }
     /// Revives a run whose time is out, for as long as a boost lasts.
     void ExtendGameplay();
     void EndExtendGameplay();

@@ -1,0 +1,108 @@
+#include "vehicles/player/speed_feel.h"
+
+#include "core/math/qel_easing.h"
+#include "core/time/time_manager.h"
+#include "engine/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
+#include "run/control/quorvel_gameplay.h"
+#include "run/effects/image_effects.h"
+#include "vehicles/player/player_kinematics.h"
+
+namespace {
+
+/// Below this the blur would show too little to pay for its passes.
+constexpr float kLeastKick = 0.05f;
+/// A rise of the goal by this much is a new moment, and kicks.
+constexpr float kNewMoment = 0.25f;
+
+}  // namespace
+
+ENGINE_TYPE(SpeedFeel);
+
+void SpeedFeel::Describe(engine::TypeBuilder<SpeedFeel>& type) {
+    type.Field("widerView", &SpeedFeel::widerView)
+        .Field("fullBlur", &SpeedFeel::fullBlur)
+        .Field("kickSeconds", &SpeedFeel::kickSeconds)
+        .Field("jumpRush", &SpeedFeel::jumpRush)
+        .Field("truckRush", &SpeedFeel::truckRush)
+        .Field("transformSeconds", &SpeedFeel::transformSeconds)
+        .Field("riseSeconds", &SpeedFeel::riseSeconds)
+        .Field("fallSeconds", &SpeedFeel::fallSeconds)
+        .Field("speedLines", &SpeedFeel::speedLines);
+}
+
+void SpeedFeel::OnEnable() {
+    camera = GetComponent<engine::Camera>();
+    blur = GetComponent<MotionBlur>();
+    if (blur) blur->SetEnabled(false);
+    lines.clear();
+    if (speedLines) {
+        for (const auto& particles :
+             speedLines->GetComponentsInChildren<engine::ParticleSystem>(engine::Inactive::Include)) {
+            lines.push_back({particles, particles->rate});
+        }
+    }
+    rush = kick = lastGoal = 0;
+    Apply();
+}
+
+void SpeedFeel::OnDisable() {
+    rush = kick = lastGoal = 0;
+    Apply();
+    for (const Lines& line : lines) {
+        if (line.particles) line.particles->rate = line.fullRate;
+    }
+}
+
+void SpeedFeel::OnAfterFrame() {
+    const float dt = TimeManager::Master().DeltaTime();
+    if (dt <= 0) return;
+    const float goal = Goal();
+    transformLeft = std::max(transformLeft - dt, 0.0f);
+    const float seconds = goal > rush ? riseSeconds : fallSeconds;
+    rush = seconds > 0 ? engine::MoveTowards(rush, goal, dt / seconds) : goal;
+    if (goal >= lastGoal + kNewMoment) {
+        kick = 1;
+    } else {
+        kick = kickSeconds > 0 ? std::max(kick - dt / kickSeconds, 0.0f) : 0;
+    }
+    lastGoal = goal;
+    Apply();
+}
+
+float SpeedFeel::Goal() {
+    const auto run = QuorvelGameplay::Instance();
+    if (!run || run->GameState() != QuorvelGameplay::GameplayStates::Racing || !run->PlayerKinematics()) {
+        wasSpecial = false;
+        transformLeft = 0;
+        return 0;
+    }
+    if (run->IsSpecialCarActive() && !wasSpecial) transformLeft = transformSeconds;
+    wasSpecial = run->IsSpecialCarActive();
+
+    const PlayerKinematics& car = *run->PlayerKinematics();
+    float goal = run->IsTurboActive() ? 1 : 0;
+    if (run->IsTruckTurboActive()) goal = std::max(goal, truckRush);
+    if (car.IsLifting() || car.IsJumping()) goal = std::max(goal, jumpRush);
+    if (transformSeconds > 0) goal = std::max(goal, transformLeft / transformSeconds);
+    return goal;
+}
+
+void SpeedFeel::Apply() {
+    // Quick to open and gentle at its widest, as a lens pulled by the speed.
+    const float share = Qel::Math::QelEasing::EaseOutQuad(rush, 0, 1, 1);
+    if (camera) {
+        camera->fieldOfView += widerView * share - appliedView;
+        appliedView = widerView * share;
+    }
+    if (blur) {
+        blur->blurStrength = fullBlur * kick * kick;
+        // A game that draws nothing, such as a script's, would open a device only for the blur to test it.
+        blur->SetEnabled(kick >= kLeastKick && engine::Shared<engine::Renderer>().HasDevice());
+    }
+    for (const Lines& line : lines) {
+        if (line.particles) line.particles->rate = line.fullRate * share;
+    }
+}
