@@ -93,7 +93,7 @@ void ClassicPriceTag::OnAfterFrame() {
 void ClassicPriceTag::Press(engine::Ref<UIButton> button) {
     const std::optional<int> cost = Price();
     const int askFrom = InDiamonds() ? askFromDiamonds.Value() : askFromCoins.Value();
-    if (!question || !cost || askFrom <= 0 || *cost < askFrom || !CanPay()) return Buy(button);
+    if (!question || !AsksFirst(cost, askFrom, CanPay())) return Buy(button);
     const std::string currency = hud::Translate(InDiamonds() ? "diamonds" : "coins");
     const std::string text = fmt::format(fmt::runtime(questionText), UIRoot::FormatTextNumber(*cost), currency);
     question->Ask(*this, text, [this, button] { Buy(button); });

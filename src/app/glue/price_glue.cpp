@@ -56,13 +56,9 @@ bool PriceTag::CanPay() const {
     return !balance || !price || balance->Value >= *price;
 }
 
-bool PriceTag::AsksFirst() const {
-    const std::optional<int> price = Price();
-    return price && askFrom.Value() > 0 && *price >= askFrom.Value() && amount->Owner().IsActive();
-}
-
 void PriceTag::Press() {
-    if (!CanPay() || !AsksFirst()) return Buy();
+    const bool inView = amount && amount->Owner().IsActive();
+    if (!inView || !AsksFirst(Price(), askFrom.Value(), CanPay())) return Buy();
     if (question) {
         const std::string text = engine::ReplaceAll(questionText, "{0}", amount->Text());
         return question->Ask(*this, text, [this] { Buy(); });

@@ -17,6 +17,12 @@ class TextGraphic;
 
 class SpendQuestion;
 
+/// The game's one rule for asking before a purchase: a spend that can be paid is put to the player first from
+/// `askFrom` up, and never while `askFrom` is 0. Anything else is bought, or refused, at the first tap.
+inline bool AsksFirst(std::optional<int> price, int askFrom, bool canPay) {
+    return canPay && price && askFrom > 0 && *price >= askFrom;
+}
+
 /// A price on a button or a tag. It reads the number that the price shows, so it serves whatever writes it there, and
 /// greys its face and reddens the number while `balance` can't cover it. Given `onBuy`, `Press` also keeps the game's
 /// one rule for asking: a spend from `askFrom` up is put to the player first, anything smaller is bought at once, and
@@ -36,8 +42,6 @@ public:
     /// The number shown, whatever separates its thousands; none while it shows no digit.
     std::optional<int> Price() const;
     bool CanPay() const;
-    /// Whether the price is in view and large enough to be put to the player first.
-    bool AsksFirst() const;
 
     engine::Ref<IntVariable> balance;  ///< None: the price is always in reach, as with real money.
     engine::Ref<engine::TextGraphic> amount;
