@@ -1,6 +1,7 @@
 #include "engine/animation/clip_player.h"
 #include "engine/render/particle_system.h"
 #include "gui/effects/bar_graph.h"
+#include "gui/effects/counting_number.h"
 #include "gui/effects/displays.h"
 #include "gui/effects/sequences.h"
 #include "gui/effects/tile_flips.h"
@@ -336,6 +337,36 @@ TEST_F(OnGui, ABarGraphFlashesTheSegmentLitLast) {
     stage.Frames(60);
     EXPECT_EQ(stage.Get<Image>("B/Glint").GetColor().a, 0);
     EXPECT_EQ(stage.Get<Image>("B").GetColor(), graph.OffColor);
+}
+
+TEST_F(OnGui, ARewardCountsUpToItsAmountAndThenSaysSo) {
+    Show(R"(
+    - name: Coins
+      Label: {text: "+{0}"}
+      ReplaceVeskTextInt: {ReplacePattern: "{0}", FormatPattern: N0}
+      CountingNumber: {seconds: 1, delay: 0.2, secondsPerTick: 0.1})");
+    CountingNumber& count = stage.Get<CountingNumber>("Coins");
+    int ticks = 0, done = 0;
+    count.onTick.AddListener([&] { ++ticks; });
+    count.onDone.AddListener([&] { ++done; });
+    count.CountTo(1234);
+    EXPECT_EQ(TextOf("Coins"), "+0");
+    stage.Seconds(0.6);
+    EXPECT_GT(count.Shown(), 0);
+    EXPECT_LT(count.Shown(), 1234);
+    stage.Seconds(1);
+    EXPECT_EQ(TextOf("Coins"), "+1,234");
+    EXPECT_EQ(done, 1);
+    EXPECT_GE(ticks, 5);
+    EXPECT_LE(ticks, 11);  // Not one for every number shown.
+
+    count.CountTo(50);  // A new count starts again from nothing.
+    stage.Seconds(0.3);
+    EXPECT_LT(count.Shown(), 50);
+    count.CountTo(0);  // Nothing earned is over at once, and the count before it never ends.
+    stage.Seconds(1.5);
+    EXPECT_EQ(TextOf("Coins"), "+0");
+    EXPECT_EQ(done, 2);
 }
 
 class ShopTiles : public OnGui {

@@ -13,13 +13,11 @@ void CountingNumber::Describe(engine::TypeBuilder<CountingNumber>& type) {
         .Field("onTick", &Self::onTick)
         .Field("onDone", &Self::onDone)
         .Method("CountTo", engine::Overload<int>(&Self::CountTo))
-        .Method("CountTo", engine::Overload<const IntVariable&>(&Self::CountTo))
-        .Method("Finish", &Self::Finish);
+        .Method("CountTo", engine::Overload<const IntVariable&>(&Self::CountTo));
 }
 
 void CountingNumber::CountTo(int value) {
     count.Kill();
-    target = value;
     Show(0);
     if (value <= 0) return onDone.Invoke();
     count = engine::TweenValue<int>(
@@ -28,13 +26,6 @@ void CountingNumber::CountTo(int value) {
                 .SetEase(engine::Ease::OutCubic)
                 .SetRealTime()
                 .OnComplete([this] { onDone.Invoke(); });
-}
-
-void CountingNumber::Finish() {
-    if (!count.IsPlaying()) return;
-    count.Kill();
-    Show(target);
-    onDone.Invoke();
 }
 
 void CountingNumber::Show(int value) {

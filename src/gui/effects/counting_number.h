@@ -13,8 +13,6 @@ public:
 
     void CountTo(int value);
     void CountTo(const IntVariable& value) { CountTo(value.Value); }
-    /// Shows the whole amount at once, as a tap to hurry on would.
-    void Finish();
     int Shown() const { return shown; }
 
     float seconds = 1;             ///< For the whole count.
@@ -27,7 +25,6 @@ private:
     void Show(int value);
 
     int shown = 0;
-    int target = 0;
     float lastTick = -1;
     engine::Tween count;
 };
