@@ -54,9 +54,11 @@ protected:
     ClassicFlow& Flow() { return stage.Get<ClassicFlow>("Screens"); }
     UIGaragePage& Garage() { return *Flow().garagePage; }
 
+    /// Releases a button, and agrees to a spend large enough to be put to the player first, as one who means it.
     void Release(const std::string& path) {
         UIButton& button = *At(path).GetComponent<UIButton>();
         button.onReleaseEvent.Invoke(button);
+        if (path != kSpendAgreed && Shows("SpendQuestionPopup")) Release(kSpendAgreed);
     }
 
     void OpenBoosters() {
@@ -76,6 +78,7 @@ protected:
     }
 
     static constexpr int kCoins = 100'000, kDiamonds = 100;
+    static constexpr const char* kSpendAgreed = "SpendQuestionPopup/content/OkButton";
     const std::string lockedOffer = "GaragePage/AnchorCenter/LockedPanel/purchaseLockedCar/";
     const std::string infoPanel = "GaragePage/LeftCenterAnchor/InfoPanel/";
     test::Stage stage;
