@@ -5,10 +5,12 @@
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
 #include "run/control/horrible_helper.h"
+#include "run/control/ui_shared_data.h"
 #include "run/enemies/track_obstacles.h"
 #include "run/enemies/track_obstacles_manager.h"
 #include "run/spawning/opponent_kinematics.h"
 #include "support/shipped_game.h"
+#include "ui/hud/hud_support.h"
 #include "vehicles/player/player_inputs.h"
 
 namespace {
@@ -65,6 +67,31 @@ TEST_F(ShippedRoad, ARoadBlockStandsStillUntilItIsHit) {
     EXPECT_EQ(block.Position(), place);
     EXPECT_TRUE(stage.Until([&] { return Coins() >= 100; }, 1));
     EXPECT_TRUE(stage.Until([] { return !First(RoadBlock); }, 20));
+}
+
+// Out of time, the car coasts to a stop; the gate that it reaches first still counts. The metres that the HUD and the
+// save-me offer give are the way to the line where the gate counts the car, which is where the gate's pillars stand.
+TEST_F(ShippedRoad, AGateCountsTheCarWhereTheOfferSaysItIs) {
+    CruiseAlone();
+    const SceneObject& gate = Put(Checkpoint, road::kMiddleLane, 210);
+    const auto& body = *Car().GetComponent<engine::BoxCollider>();
+    const auto noseToLine = [&] {
+        return gate.Position().z - (Car().Owner().Position().z + body.center.z + body.size.z / 2);
+    };
+    const auto shownMeters = [] { return hud::Meters(static_cast<float>(UISharedData::Find()->CheckpointDistance())); };
+    const int counted = Controller().CheckpointCounter();
+
+    Controller().SetGameplayTime(0);
+    ASSERT_TRUE(stage.Until([] { return Car().PlayerIsDead(); }, 15));
+    ASSERT_GT(noseToLine(), 1.5f) << "the gate stands too near for this car to stop short of it";
+    EXPECT_EQ(Controller().CheckpointCounter(), counted);
+    EXPECT_NEAR(shownMeters(), hud::Meters(noseToLine()), 1);
+    EXPECT_TRUE(hud::StoppedJustShortOfCheckpoint());
+
+    Raise("save_me_push");
+    ASSERT_TRUE(stage.Until([&] { return Controller().CheckpointCounter() > counted; }, 5))
+        << "a push carries it through";
+    EXPECT_NEAR(noseToLine(), 0, 1.5f) << "the nose meets the line as the gate counts";
 }
 
 TEST_F(ShippedRoad, NewYorksBarriersAndTheUsasMudSlowTheCar) {
