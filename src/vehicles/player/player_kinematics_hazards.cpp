@@ -123,7 +123,7 @@ void PlayerKinematics::ScrapeRail(float side) {
     // From an edge lane the blow throws the car against the rail, and its flank grinds along it.
     if (const auto pool = QuorvelObjectsPool::Instance()) {
         const Vec3 flank = engine::kRight * (side * kFlankReach) + Owner().Up() * kFlankHeight;
-        for (const float along : {kFlankReach, -kFlankReach}) {
+        for (const float along : {kFlankReach, 0.0f, -kFlankReach}) {
             pool->RequestEffect(Owner(), flank + Owner().Forward() * along, ObjectType::Sparks, true);
         }
     }
