@@ -1,15 +1,21 @@
 // What the road throws at the player, with the shipped templates and tuning.
 
 #include <algorithm>
+#include <set>
 
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
+#include "engine/render/mesh_renderer.h"
+#include "progression/economy/special_vehicle_stats.h"
 #include "run/control/horrible_helper.h"
+#include "run/control/ui_shared_data.h"
 #include "run/enemies/track_obstacles.h"
 #include "run/enemies/track_obstacles_manager.h"
 #include "run/spawning/opponent_kinematics.h"
 #include "support/shipped_game.h"
+#include "ui/hud/hud_support.h"
 #include "vehicles/player/player_inputs.h"
+#include "vehicles/special/truck_behaviour.h"
 
 namespace {
 
@@ -65,6 +71,63 @@ TEST_F(ShippedRoad, ARoadBlockStandsStillUntilItIsHit) {
     EXPECT_EQ(block.Position(), place);
     EXPECT_TRUE(stage.Until([&] { return Coins() >= 100; }, 1));
     EXPECT_TRUE(stage.Until([] { return !First(RoadBlock); }, 20));
+}
+
+// Out of time, the car coasts to a stop; the gate that it reaches first still counts. The metres that the HUD and the
+// save-me offer give are the way to the line where the gate counts the car, which is where the gate's pillars stand.
+TEST_F(ShippedRoad, AGateCountsTheCarWhereTheOfferSaysItIs) {
+    CruiseAlone();
+    const SceneObject& gate = Put(Checkpoint, road::kMiddleLane, 210);
+    const auto& body = *Car().GetComponent<engine::BoxCollider>();
+    const auto noseToLine = [&] {
+        return gate.Position().z - (Car().Owner().Position().z + body.center.z + body.size.z / 2);
+    };
+    const auto shownMeters = [] { return hud::Meters(static_cast<float>(UISharedData::Find()->CheckpointDistance())); };
+    const int counted = Controller().CheckpointCounter();
+
+    Controller().SetGameplayTime(0);
+    ASSERT_TRUE(stage.Until([] { return Car().PlayerIsDead(); }, 15));
+    ASSERT_GT(noseToLine(), 1.5f) << "the gate stands too near for this car to stop short of it";
+    EXPECT_EQ(Controller().CheckpointCounter(), counted);
+    EXPECT_NEAR(shownMeters(), hud::Meters(noseToLine()), 1);
+    EXPECT_TRUE(hud::StoppedJustShortOfCheckpoint());
+
+    Raise("save_me_push");
+    ASSERT_TRUE(stage.Until([&] { return Controller().CheckpointCounter() > counted; }, 5))
+        << "a push carries it through";
+    EXPECT_NEAR(noseToLine(), 0, 1.5f) << "the nose meets the line as the gate counts";
+}
+
+// Seen from behind, a transform truck and what it carries must read as one model: the cargo stands on the flat bed,
+// inside its width, and stops short of the exhaust stacks behind the cab.
+TEST_F(ShippedRoad, EveryCargoRidesOnTheBedClearOfTheCab) {
+    constexpr float kBedTop = 1.47f, kBedHalfWidth = 1.26f, kStacksBack = 0.32f;  // Of the truck's model.
+    for (const char* vehicle : {"tank", "firetruck", "ufo", "plane"}) {
+        stage.Asset<SpecialVehicleStats>(std::string("specials/") + vehicle).SetUnlocked(true);
+    }
+    CruiseAlone();
+    Spawner().ResetAvailableSpecialVehicles();
+
+    std::set<TruckCargo> seen;
+    for (int truck = 0; truck < 20 && seen.size() < 5; ++truck) {
+        const SceneObject& carrier = Put(TruckTransform, road::kMiddleLane, 150);
+        const auto& ride = *carrier.GetComponent<TruckBehaviour>();
+        seen.insert(ride.CarOverTruckType());
+        const auto parts = ride.FakeCarTransform()->GetComponentsInChildren<engine::MeshRenderer>();
+        ASSERT_FALSE(parts.empty());
+        engine::Bounds cargo = parts.front()->WorldBounds();
+        for (const auto& part : parts) cargo.Encapsulate(part->WorldBounds());
+        const engine::Vec3 low = cargo.Min() - carrier.Position(), high = cargo.Max() - carrier.Position();
+        const std::string name(engine::EnumName(ride.CarOverTruckType()));
+        EXPECT_NEAR(low.y, kBedTop, 0.05f) << name << " stands on the bed";
+        EXPECT_LT(high.z, kStacksBack) << name;
+        const bool flies = ride.CarOverTruckType() == TruckCargo::Ufo || ride.CarOverTruckType() == TruckCargo::Plane;
+        if (!flies) {
+            EXPECT_LE(std::max(-low.x, high.x), kBedHalfWidth) << name;
+        }
+        Spawner().DestroyAllObjects();
+    }
+    EXPECT_EQ(seen.size(), 5U);
 }
 
 TEST_F(ShippedRoad, NewYorksBarriersAndTheUsasMudSlowTheCar) {

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
 #include "engine/physics/body.h"
 #include "engine/render/mesh_renderer.h"
@@ -12,11 +13,13 @@
 #include "progression/economy/selected_car_stats.h"
 #include "progression/economy/special_vehicle_stats.h"
 #include "progression/economy/wallet.h"
+#include "run/effects/effect_behaviour.h"
 #include "run/enemies/quorvel_enemies_manager.h"
 #include "run/spawning/opponent_kinematics.h"
 #include "run/spawning/quorvel_objects_pool.h"
 #include "run/spawning/quorvel_spawn_manager.h"
 #include "run/spawning/road.h"
+#include "services/sound/player_sounds.h"
 #include "support/shipped_game.h"
 #include "vehicles/player/follow_character.h"
 #include "vehicles/player/slipstream_trail.h"
@@ -75,6 +78,30 @@ TEST_F(ShippedRun, AFrontHitCostsSpeedAndASideHitDoesNot) {
     stage.Seconds(3);
     Put(ObjectType::TrafficVehicle, Car().CurrentLane(), 12);
     EXPECT_TRUE(stage.Until([&] { return Speed() < top * 0.8f; }, 2));
+}
+
+// A blow in an edge lane throws the car at the rail: its outer flank sparks and grinds. Elsewhere it only crashes.
+TEST_F(ShippedRun, ABlowInAnEdgeLaneScrapesTheCarAlongTheRail) {
+    CruiseAlone();
+    const auto& sounds = *Car().GetComponent<PlayerSounds>();
+    for (const auto& [lane, scrapes] : {std::pair(0, true), std::pair(2, false), std::pair(road::kLastLane, true)}) {
+        Car().SetCurrentLane(lane);
+        stage.Seconds(2);
+        Put(ObjectType::TrafficVehicle, lane, 12);
+        ASSERT_TRUE(stage.Until([] { return Car().IsOnCollisionEffect(); }, 3)) << "lane " << lane;
+        int flankSparks = 0;  // The crash's own sparks fly where the cars met, and do not ride along.
+        for (const auto& effect : engine::FindComponents<EffectBehaviour>()) {
+            const bool riding = effect->Owner().Parent().Get() == &Car().Owner();
+            if (effect->effectType == ObjectType::Sparks && riding) ++flankSparks;
+        }
+        const bool grinding = std::ranges::any_of(
+            Car().Owner().GetComponents<engine::AudioSource>(),
+            [&](const auto& source) { return source->IsPlaying() && source->Clip() == sounds.scrapeClip; });
+        EXPECT_EQ(flankSparks > 0, scrapes) << "lane " << lane;
+        EXPECT_EQ(grinding, scrapes) << "lane " << lane;
+        Spawner().DestroyAllObjects();
+        stage.Seconds(3);
+    }
 }
 
 TEST_F(ShippedRun, AShieldTakesTheHitAndASlipstreamSpeedsTheCarUp) {

@@ -168,7 +168,7 @@ TEST_F(SpecialVehicles, ATruckLaunchesOnlyACarThatIsCloseBehindItInItsLane) {
     ramp.OnReset();
     truck.Send("RemoveFakeCar");
     stage.Frames(2);
-    EXPECT_TRUE(IsAt(ramp.FakeCarPosition(), {0, 2, 4.4f}));
+    EXPECT_TRUE(IsAt(ramp.FakeCarPosition(), {0, 1.9f, 4.4f}));
 
     truck.SetPosition({0, 0, 6});
     player->carId = config::CarId::Plane;

@@ -5,7 +5,7 @@
 #include "vehicles/player/player_kinematics.h"
 
 ENGINE_TYPE(PlayerSounds);
-ENGINE_ENUM(PlayerSounds::PlayerSoundsType, Hit, TurboStart);
+ENGINE_ENUM(PlayerSounds::PlayerSoundsType, Hit, TurboStart, Scrape);
 
 namespace {
 
@@ -21,6 +21,7 @@ void PlayerSounds::Describe(engine::TypeBuilder<PlayerSounds>& type) {
     type.Field("hits", &Self::hits)
         .Field("engineClip", &Self::engineClip)
         .Field("turboStartClip", &Self::turboStartClip)
+        .Field("scrapeClip", &Self::scrapeClip)
         .Field("minEnginePitch", &Self::minEnginePitch)
         .Method("PlayPlayerSound", &Self::PlayPlayerSound)
         .Method("OnTurboActive", &Self::OnTurboActive)
@@ -68,8 +69,11 @@ void PlayerSounds::FollowSpeed() {
 }
 
 void PlayerSounds::PlayPlayerSound(PlayerSoundsType type) {
-    sound::Play(sound::FirstIdle(playerSources),
-                type == PlayerSoundsType::Hit ? sound::RandomClip(hits) : turboStartClip);
+    switch (type) {
+        case PlayerSoundsType::Hit: sound::Play(sound::FirstIdle(playerSources), sound::RandomClip(hits)); break;
+        case PlayerSoundsType::TurboStart: sound::Play(sound::FirstIdle(playerSources), turboStartClip); break;
+        case PlayerSoundsType::Scrape: sound::Play(sound::FirstIdle(playerSources), scrapeClip); break;
+    }
 }
 
 void PlayerSounds::OnTurboActive(bool active) {

@@ -4,10 +4,10 @@
 
 class PlayerKinematics;
 
-/// The engine, hits and turbo of the player's vehicle. It stands beside the vehicle's `PlayerKinematics`.
+/// The engine, hits, rail scrapes and turbo of the player's vehicle. It stands beside the vehicle's `PlayerKinematics`.
 class PlayerSounds : public engine::Component {
 public:
-    enum class PlayerSoundsType { Hit, TurboStart };
+    enum class PlayerSoundsType { Hit, TurboStart, Scrape };
 
     static void Describe(engine::TypeBuilder<PlayerSounds>& type);
 
@@ -28,7 +28,7 @@ public:
     void UpdatePlayerEngineVolume(float volume);
 
     sound::Clips hits;
-    sound::Clip engineClip, turboStartClip;
+    sound::Clip engineClip, turboStartClip, scrapeClip;
     float minEnginePitch = 0.5f;
 
 private:

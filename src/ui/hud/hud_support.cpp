@@ -6,6 +6,7 @@
 #include "progression/missions/quorvel_single_run_missions.h"
 #include "run/control/quorvel_gameplay.h"
 #include "run/control/quorvel_tutorial_manager.h"
+#include "run/control/ui_shared_data.h"
 #include "run/spawning/quorvel_utils.h"
 #include "services/social/quorvel_fb_friends_spawner.h"
 #include "services/sound/quorvel_interface_sounds.h"
@@ -26,6 +27,14 @@ std::string Translate(std::string_view key) {
 
 int Meters(float units) {
     return engine::TruncateToInt(units * QuorvelUtils::ToQuorvelMeters);
+}
+
+bool StoppedJustShortOfCheckpoint() {
+    const engine::Ref<QuorvelGameplay> gameplay = FindGameplayManager<QuorvelGameplay>();
+    const engine::Ref<UISharedData> shown = UISharedData::Find();
+    if (!gameplay || !shown) return false;
+    return static_cast<float>(shown->CheckpointDistance()) * QuorvelUtils::ToQuorvelMeters <
+           gameplay->helpingHandDistance;
 }
 
 void PlayClick() {

@@ -30,6 +30,8 @@ T& Child(const engine::SceneObject& parent, std::string_view path) {
 std::string Translate(std::string_view key);
 /// Whole metres as the player is shown them.
 int Meters(float units);
+/// The time ran out so close to the next checkpoint that a push will carry the car through.
+bool StoppedJustShortOfCheckpoint();
 void PlayClick();
 /// Starts the camera's closing move, or ends it.
 void ToggleFinalCamera();

@@ -1,9 +1,11 @@
 #include "ui/hud/save_me.h"
 
 #include "engine/engine.h"
+#include "ui/hud/hud_support.h"
 #include "ui/hud/ui_save_me_item.h"
 
 ENGINE_TYPE(SaveMe);
+ENGINE_TYPE(SaveMeChoice);
 
 namespace {
 
@@ -57,4 +59,22 @@ engine::Task SaveMe::Countdown() {
         co_await engine::NextFrame();
     }
     TimeIsUp.Invoke();
+}
+
+void SaveMeChoice::Describe(engine::TypeBuilder<SaveMeChoice>& type) {
+    type.Field("near", &SaveMeChoice::near)
+        .Field("far", &SaveMeChoice::far)
+        .Field("onNear", &SaveMeChoice::onNear)
+        .Field("onFar", &SaveMeChoice::onFar)
+        .Method("Take", &SaveMeChoice::Take);
+}
+
+void SaveMeChoice::OnEnable() {
+    isNear = hud::StoppedJustShortOfCheckpoint();
+    if (near) near->SetActive(isNear);
+    if (far) far->SetActive(!isNear);
+}
+
+void SaveMeChoice::Take() {
+    (isNear ? onNear : onFar).Invoke();
 }

@@ -29,3 +29,19 @@ private:
     float _timeLeft = 0;
     std::optional<engine::TaskHandle> _countdown;
 };
+
+/// Chooses, as the offer shows, between more seconds and a push for a car that ran out of time just short of a
+/// checkpoint: it shows `near` or `far`, and `Take` answers with `onNear` or `onFar`.
+class SaveMeChoice : public engine::Component {
+public:
+    static void Describe(engine::TypeBuilder<SaveMeChoice>& type);
+
+    void OnEnable() override;
+    void Take();
+
+    engine::Ref<engine::SceneObject> near, far;
+    engine::Event<> onNear, onFar;
+
+private:
+    bool isNear = false;
+};

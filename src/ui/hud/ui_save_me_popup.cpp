@@ -111,9 +111,8 @@ void UISaveMePopup::MoveClearOfCar() {
 }
 
 UISaveMePopup::SaveMeButtonType UISaveMePopup::ChooseOffer() const {
+    if (hud::StoppedJustShortOfCheckpoint()) return SaveMeButtonType::HelpingHand;
     const QuorvelGameplay& gameplay = *FindGameplayManager<QuorvelGameplay>();
-    const float metersToGo = UISharedData::Find()->CheckpointDistance() * QuorvelUtils::ToQuorvelMeters;
-    if (metersToGo < gameplay.helpingHandDistance) return SaveMeButtonType::HelpingHand;
     return gameplay.TurboCounter() == QuorvelGameplay::kBoltsPerTurbo - 1 ? SaveMeButtonType::ThirdBolt
                                                                           : SaveMeButtonType::Time;
 }

@@ -246,6 +246,8 @@ private:
     /// -1 or 1: toward the edge in an outer lane, else either.
     float ThrowSide() const;
     void KnockIntoNextLane();
+    /// Sparks and a grinding sound on the side that `side` points to.
+    void ScrapeRail(float side);
     void Jolt(float sideImpulse, float backImpulse);
     void DampRebound();
     void Wobble(float dt);

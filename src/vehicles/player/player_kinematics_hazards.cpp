@@ -30,6 +30,8 @@ constexpr float kSideHitNormalX = 0.9f;
 constexpr float kCommentChance = 0.3f;
 constexpr float kFrontEffectZ = 1.5f;
 constexpr float kHitImpulse = 2500;
+constexpr float kFlankReach = 1.1f,
+                kFlankHeight = 0.4f;  ///< Units from the car's middle to where its side meets a rail.
 constexpr float kShotSideImpulse = 600, kShotBackImpulse = 350;
 constexpr float kSpeedKeptAfterMine = 0.7f;
 constexpr float kFreeRebound = 2;  ///< Units behind the place of the hit.
@@ -114,6 +116,18 @@ void PlayerKinematics::KnockIntoNextLane() {
     const float side = ThrowSide();
     rb->AddForce(engine::kRight * (side * kHitImpulse), engine::ForceMode::Impulse);
     (side < 0 ? goOneLaneDx : goOneLaneSx) = true;
+    if (currentLane == 0 || currentLane == road::kLastLane) ScrapeRail(side);
+}
+
+void PlayerKinematics::ScrapeRail(float side) {
+    // From an edge lane the blow throws the car against the rail, and its flank grinds along it.
+    if (const auto pool = QuorvelObjectsPool::Instance()) {
+        const Vec3 flank = engine::kRight * (side * kFlankReach) + Owner().Up() * kFlankHeight;
+        for (const float along : {kFlankReach, 0.0f, -kFlankReach}) {
+            pool->RequestEffect(Owner(), flank + Owner().Forward() * along, ObjectType::Sparks, true);
+        }
+    }
+    Owner().Send("PlayPlayerSound", PlayerSounds::PlayerSoundsType::Scrape);
 }
 
 void PlayerKinematics::Jolt(float sideImpulse, float backImpulse) {

@@ -70,6 +70,8 @@ private:
     TrasformType ChooseCargo() const;
     void Load(TrasformType cargo);
     void StandOnPlaceholder();
+    /// Places the cargo for the road.
+    void Stow();
     engine::Task CheckForTooNearCars();
     void ShowLocked();
     void ShowUnlocked();
