@@ -145,7 +145,7 @@ TEST(StringUtils, FormatsTimesAndNumbers) {
     EXPECT_EQ(FormatGroupSeparator(-1234567, "."), "-1.234.567");
     EXPECT_EQ(FormatGroupSeparator(-1234, " "), "-1 234");
     EXPECT_EQ(FormatGroupSeparator(999, "."), "999");
-    EXPECT_EQ(iOSUtils::_YenHack("\xEF\xBF\xA5 5"), " \xC2\xA5 5");
+    EXPECT_EQ(iOSUtils::YenHack("\xEF\xBF\xA5 5"), " \xC2\xA5 5");
 }
 
 TEST(CoreUtils, ShufflesAndLooksUp) {

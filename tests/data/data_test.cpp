@@ -162,6 +162,7 @@ TEST(Configuration, ADownloadThatNeverAnswersHoldsNothingUpAndHarmsNothing) {
     test::Stage stage;
     engine::Shared<engine::Settings>().Set("web.configurationServer",
                                            fmt::format("http://127.0.0.1:{}/", deaf.bind_to_any_port("127.0.0.1")));
+    engine::Shared<engine::Settings>().Set("web.timeoutScale", "0.05");
     test::BootData(stage);
     const std::string own = stage.data.Read("config_v4.zip");
     QuorvelDataLoader& data = *QuorvelDataLoader::Instance();
@@ -516,6 +517,7 @@ TEST(TrustedTime, AReplyThatNeverComesOnlyDelaysTheFirstSession) {
     engine::Provide<engine::Device>(std::make_shared<test::ScriptedDevice>());
     engine::Shared<engine::Settings>().Set("web.timeService",
                                            fmt::format("http://127.0.0.1:{}/", deaf.bind_to_any_port("127.0.0.1")));
+    engine::Shared<engine::Settings>().Set("web.timeoutScale", "0.05");
     test::BootData(stage);
     test::AwaitNetwork(stage, [&] { return stage.log.Count("*** SESSION BEGIN ***") == 1; });
     EXPECT_FALSE(QuorvelSessionsManager::Get()->IsCurrentSessionBeginValid());

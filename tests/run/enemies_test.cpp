@@ -351,7 +351,7 @@ TEST_F(Encounters, ACoinDriftsWhileItBobsAndOnlyAMagnetFetchesItFromAnotherLane)
     stage.Seconds(0.3);
     EXPECT_EQ(Heard().coins, 5);
     EXPECT_FALSE(pulled.IsActive());
-    EXPECT_EQ(The<QuorvelSpawnManager>().__bonuses.Count(), 0);
+    EXPECT_EQ(The<QuorvelSpawnManager>().enabledBonuses.Count(), 0);
     EXPECT_EQ(player->Owner().GetComponentInChildren<EffectBehaviour>()->effectType, PickupCoins);
 }
 

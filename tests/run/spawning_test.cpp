@@ -181,7 +181,7 @@ TEST_F(Spawning, ALongRunKeepsTheRoadFilledFromWarmPools) {
     EXPECT_TRUE(OnRoad(TrafficVehicle).empty());
     EXPECT_FALSE(OnRoad(BonusMoney).empty());
     spawner->Owner().Send("OnGameover");
-    EXPECT_EQ(spawner->__opponents.Count() + spawner->__bonuses.Count(), 0);
+    EXPECT_EQ(spawner->enabledOpponents.Count() + spawner->enabledBonuses.Count(), 0);
 }
 
 TEST_F(Spawning, CheckpointsTightenTheTrafficDownToItsLimit) {
@@ -309,10 +309,10 @@ TEST_F(Spawning, TheSimpleSpawnerMakesAndDestroysItsOwnCars) {
     traffic.trafficVehicles = {carModel};
     traffic.OnStartGame();
     DriveTo(170);
-    EXPECT_EQ(spawner->__opponents.Count(), 3);
+    EXPECT_EQ(spawner->enabledOpponents.Count(), 3);
     traffic.OnGameover();
     stage.Frames();
-    EXPECT_EQ(spawner->__opponents.Count(), 0);
+    EXPECT_EQ(spawner->enabledOpponents.Count(), 0);
 }
 
 TEST_F(Spawning, AboutOneCarInFiveChangesLaneButNoneWithOncomingTraffic) {

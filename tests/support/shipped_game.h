@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "data/profile/player_persistent_data.h"
 #include "engine/physics/body.h"
 #include "framework/events/game_event.h"
@@ -49,7 +51,7 @@ protected:
         Controller().SetGameplayTime(1000);
         Spawner().Owner().Send("PlayerIsResurrected");  // Clears away the traffic that a run starts with.
         stage.Seconds(8);
-        ASSERT_EQ(Car().CurrentLane(), road::kMiddleLane);
+        Require(Car().CurrentLane() == road::kMiddleLane, "the car never settled in the middle lane");
     }
 
     static engine::SceneObject& Put(ObjectType type, int lane, float ahead) {
@@ -71,10 +73,17 @@ protected:
     Stage stage;
 
 private:
+    /// A helper's check. An `ASSERT` would end only the helper, and the test would carry on from a broken state; the
+    /// exception ends the test, which gtest reports as failed with this text.
+    static void Require(bool holds, const char* what) {
+        if (!holds) throw std::runtime_error(what);
+    }
+
     void Launch() {
         engine::Scenes().LoadNow("game");
         PlayerPersistentData::Instance()->SaveFirstTimePlayed();
-        ASSERT_TRUE(stage.Until([] { return Controller().GameState() == QuorvelGameplay::GameplayStates::Offgame; }));
+        Require(stage.Until([] { return Controller().GameState() == QuorvelGameplay::GameplayStates::Offgame; }),
+                "the game scene never reached the garage");
     }
 };
 

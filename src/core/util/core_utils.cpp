@@ -59,7 +59,7 @@ std::string StringUtils::FormatGroupSeparator(int number, std::string_view separ
     return engine::ReplaceAll(engine::FormatNumber(number, "N0"), ",", separator);
 }
 
-std::string iOSUtils::_YenHack(std::string_view input) {
+std::string iOSUtils::YenHack(std::string_view input) {
     return engine::ReplaceAll(input, "\uFFE5", " \u00A5");
 }
 

@@ -63,7 +63,7 @@ engine::Ref<T> GetComponentInParents(const engine::SceneObject& self) {
 namespace iOSUtils {
 
 /// Replaces each full-width yen sign, which the game's fonts lack, with a space and a plain one.
-std::string _YenHack(std::string_view input);
+std::string YenHack(std::string_view input);
 
 inline std::string GetAppVersion() {
     return "1.0";

@@ -35,7 +35,8 @@ public:
     /// Locks `folder` and reads what it holds. Throws `Error` when another copy of the game has it.
     /// With an empty path nothing is read or written.
     explicit PreferenceFile(std::filesystem::path folder, std::unique_ptr<Disk> disk = std::make_unique<Disk>());
-    /// Finishes a write that was begun; begins none.
+    /// Lets the writer finish the write under way and the one queued behind it, then stops it. Changes that no
+    /// `SaveIfFlushed` or `SaveAndWait` has queued are not written.
     ~PreferenceFile();
 
     PreferenceStore& Plain() { return plain; }

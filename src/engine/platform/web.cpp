@@ -7,6 +7,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/text.h"
+#include "engine/platform/settings.h"
 #include "engine/scene/shared.h"
 
 namespace engine {
@@ -102,7 +103,12 @@ private:
 std::unique_ptr<WebClient::Transfer> WebClient::Get(const std::string& address, const WebLimits& limits) {
     static const CURLcode kStarted = curl_global_init(CURL_GLOBAL_DEFAULT);
     if (kStarted != CURLE_OK) Fail("Can't start the web client: {}", curl_easy_strerror(kStarted));
-    return std::make_unique<CurlTransfer>(address, limits);
+    WebLimits scaled = limits;
+    const std::string& scale = Setting("web.timeoutScale");
+    const std::optional<float> factor = ParseFloat(scale);
+    if (!factor || *factor <= 0) Fail("The setting web.timeoutScale is no positive number: \"{}\"", scale);
+    scaled.timeoutSeconds *= *factor;
+    return std::make_unique<CurlTransfer>(address, scaled);
 }
 
 WebRequest::WebRequest(std::string target, const WebLimits& limits) : address(std::move(target)) {

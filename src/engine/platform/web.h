@@ -10,7 +10,7 @@
 namespace engine {
 
 struct WebLimits {
-    float timeoutSeconds = 15;  ///< For the whole exchange, redirects included.
+    float timeoutSeconds = 15;  ///< For the whole exchange, redirects included; scaled by the setting web.timeoutScale.
     std::size_t maxBodyBytes = 8 << 20;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <utility>
 
@@ -13,8 +14,9 @@
 ///     ENGINE_TYPE(Spinner);
 ///
 ///     void Spinner::Describe(engine::TypeBuilder<Spinner>& type) {
-///         type.Base<Prop>().Field("degreesPerSecond", &Spinner::degreesPerSecond).Method("OnReset",
-///         &Spinner::OnReset);
+///         type.Base<Prop>()
+///             .Field("degreesPerSecond", &Spinner::degreesPerSecond)
+///             .Method("OnReset", &Spinner::OnReset);
 ///     }
 ///
 /// A type that adds nothing to its base needs no `Describe`. A plain structure that is a field's type has a
@@ -84,30 +86,28 @@ void DescribeThrough(TypeInfo& info, std::vector<FieldInfo::Upcast> upcasts) {
 
 void DeclareComponent(TypeInfo& info);
 
+/// Which of the per-frame callbacks `T` overrides: the engine calls only those.
+template <class T>
+constexpr std::array<bool, kPhaseCount> PhasesRunBy() {
+    using Untouched = void (Component::*)();
+    return {!std::is_same_v<decltype(&T::OnPhysicsStep), Untouched>, !std::is_same_v<decltype(&T::OnFrame), Untouched>,
+            !std::is_same_v<decltype(&T::OnAfterFrame), Untouched>};
+}
+
 template <class T>
 bool RegisterType(std::string_view qualifiedName) {
     TypeInfo& info = DeclareType(typeid(T), qualifiedName);
     info.create = []() -> std::unique_ptr<Object> { return std::make_unique<T>(); };
     if constexpr (std::is_base_of_v<Component, T>) {
-        using Untouched = void (Component::*)();
         DeclareComponent(info);
-        info.runsIn = {!requires {{&T::OnPhysicsStep} -> std::same_as<Untouched>;
+        info.runsIn = PhasesRunBy<T>();
+    } else {
+        static_assert(std::is_base_of_v<Asset, T>, "only components and assets are registered");
+        info.family = TypeInfo::Family::Asset;
     }
-    , !requires {
-        { &T::OnFrame } -> std::same_as<Untouched>;
-    }
-    , !requires {
-        { &T::OnAfterFrame } -> std::same_as<Untouched>;
-    }
-};
-}  // namespace detail
-else {
-    static_assert(std::is_base_of_v<Asset, T>, "only components and assets are registered");
-    info.family = TypeInfo::Family::Asset;
+    DescribeThrough<T, T>(info, {});
+    return true;
 }
-DescribeThrough<T, T>(info, {});
-return true;
-}  // namespace engine
 
 }  // namespace detail
 

@@ -2,8 +2,10 @@
 
 #include <cxxabi.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "engine/reflection/type_info.h"
 
@@ -15,9 +17,21 @@ namespace {
 
 constinit std::vector<std::uint32_t> freeSlots;
 
+/// The builds with the standard library's assertions, debug and sanitized, check that the slots stay on one thread.
+void CheckMainThread() {
+#ifdef _GLIBCXX_ASSERTIONS
+    static const std::thread::id kMain = std::this_thread::get_id();
+    if (std::this_thread::get_id() != kMain) {
+        std::fputs("An object was made or destroyed off the main thread\n", stderr);
+        std::abort();
+    }
+#endif
+}
+
 }  // namespace
 
 Object::Object() {
+    CheckMainThread();
     if (freeSlots.empty()) {
         handle.slot = static_cast<std::uint32_t>(detail::handleSlots.size());
         detail::handleSlots.emplace_back();
@@ -35,6 +49,7 @@ Object::~Object() {
 
 void Object::Retire() {
     if (IsDestroyed()) return;
+    CheckMainThread();
     detail::handleSlots[handle.slot] = {nullptr, handle.generation + 1};
     freeSlots.push_back(handle.slot);
 }

@@ -31,13 +31,16 @@ struct HandleSlot {
 };
 
 /// Shared by every application of the process, so that a reference which outlives one reads as empty in the next.
+/// Unlocked: objects are made and destroyed on the main thread only, which the debug builds check.
 extern std::vector<HandleSlot> handleSlots;
 
 [[noreturn]] void FailEmptyRef(const std::type_info& pointerType);
 
 }  // namespace detail
 
-/// What a `Ref` can point at: scenes, their objects, components and assets. Main thread only.
+/// What a `Ref` can point at: scenes, their objects, components and assets. Main thread only: the slots that references
+/// read are a process-wide table without a lock, so an object is made, destroyed and referred to on the thread that
+/// made the first one. The debug and sanitized builds stop at once on any other.
 class Object {
 public:
     Object();

@@ -9,6 +9,7 @@
 #include "menus/popups/ui_new_missions_panel.h"
 #include "progression/economy/quorvel_fuel_manager.h"
 #include "progression/missions/quorvel_single_run_missions.h"
+#include "run/control/places.h"
 #include "run/control/quorvel_gameplay.h"
 #include "run/control/ui_shared_data.h"
 #include "services/sound/quorvel_interface_sounds.h"
@@ -119,11 +120,21 @@ UIGaragePage::Record& UIGaragePage::RecordOf(const SceneObject& car) {
 }
 
 const UIGaragePage::Cars& UIGaragePage::CarsOf(int tier) const {
-    return *std::array{&Cars_EU, &Cars_JP, &Cars_NY, &Cars_USA}.at(tier);
+    switch (places::kPlaces.at(static_cast<std::size_t>(tier)).environment) {
+        case Environments::Asia: return Cars_JP;
+        case Environments::NY: return Cars_NY;
+        case Environments::USA: return Cars_USA;
+        default: return Cars_EU;
+    }
 }
 
 Ref<UIScroller> UIGaragePage::ScrollerOf(int tier) const {
-    return std::array{Cars_EU_Scroller, Cars_JP_Scroller, Cars_NY_Scroller, Cars_USA_Scroller}.at(tier);
+    switch (places::kPlaces.at(static_cast<std::size_t>(tier)).environment) {
+        case Environments::Asia: return Cars_JP_Scroller;
+        case Environments::NY: return Cars_NY_Scroller;
+        case Environments::USA: return Cars_USA_Scroller;
+        default: return Cars_EU_Scroller;
+    }
 }
 
 int& UIGaragePage::SelectedIndex() const {

@@ -11,6 +11,7 @@
 #include "progression/missions/quorvel_single_run_missions.h"
 #include "run/control/control_support.h"
 #include "run/control/horrible_helper.h"
+#include "run/control/places.h"
 #include "run/control/quorvel_gameplay.h"
 #include "run/effects/effect_behaviour.h"
 #include "run/spawning/quorvel_objects_pool.h"
@@ -171,8 +172,9 @@ void QuorvelGameplay::ReactivatePlayer() {
     const auto isSelected = [this](const Ref<SceneObject>& car) {
         return SelectedCarStats && car->GetComponent<::PlayerKinematics>()->CarStats == SelectedCarStats->GetSelected();
     };
-    for (const Templates* lot : {&Cars_JP, &Cars_USA, &Cars_EU, &Cars_NY}) {
-        if (const auto car = std::ranges::find_if(*lot, isSelected); car != lot->end()) {
+    for (int tier = 0; tier < std::ssize(places::kPlaces); ++tier) {
+        const Templates& lot = GetCarsFromIndex(tier);
+        if (const auto car = std::ranges::find_if(lot, isSelected); car != lot.end()) {
             CreatePlayerCarByRef(*car, {});
             break;
         }
@@ -371,10 +373,12 @@ bool QuorvelGameplay::IsSpecialCar(CarId car) {
 
 std::string QuorvelGameplay::GetCarName(CarId car) {
     if (car < CarId::Car_1_europe || car > CarId::Car_5_muscle) return GetCarLocalizedStr(car);
-    constexpr std::array<std::string_view, 4> kLots{"eu", "usa", "asia", "ny"};
-    constexpr std::size_t kCarsPerLot = availableCarsNumber / kLots.size();
-    const auto index = static_cast<std::size_t>(car) - static_cast<std::size_t>(CarId::Car_1_europe);
-    return Translate(fmt::format("{}CarName{}", kLots[index / kCarsPerLot], index % kCarsPerLot + 1));
+    const auto place = std::ranges::find_if(places::kPlaces, [car](const places::Place& place) {
+        const int index = static_cast<int>(car) - static_cast<int>(place.firstCar);
+        return index >= 0 && index < places::kCarsPerPlace;
+    });
+    const int number = static_cast<int>(car) - static_cast<int>(place->firstCar) + 1;
+    return Translate(fmt::format("{}CarName{}", place->carNames, number));
 }
 
 std::string QuorvelGameplay::GetCarLocalizedStr(CarId car) {

@@ -1,8 +1,9 @@
-// The four places: their order, their oncoming lanes, and taking one in once it has loaded.
+// The four places: their tiers, their oncoming lanes, and taking one in once it has loaded.
 
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "run/control/places.h"
 #include "run/control/quorvel_gameplay.h"
 #include "run/spawning/quorvel_objects_pool.h"
 #include "vehicles/track/neverending_track_modified.h"
@@ -14,22 +15,7 @@ ENGINE_ENUM(QuorvelEnvironment::Environments, None, Europe, NY, USA, Asia, Count
 ENGINE_ENUM(QuorvelEnvironment::TrafficDirectionConfiguration, AllForward, ForwardBackward, AvoidCentralLane,
             AvoidCentralLaneForwardBackward);
 
-namespace {
-
-struct Place {
-    Environments environment;
-    std::string_view postfix;  ///< Of its scene's name and of its root object's.
-};
-
-/// In the order of the garage's tiers.
-constexpr std::array<Place, 4> kPlaces{{
-    {Environments::Europe, "eu"},
-    {Environments::Asia, "as"},
-    {Environments::NY, "ny"},
-    {Environments::USA, "us"},
-}};
-
-}  // namespace
+using places::kPlaces;
 
 void QuorvelEnvironment::Describe(engine::TypeBuilder<QuorvelEnvironment>& type) {
     type.Field("currentTrafficDirection", &QuorvelEnvironment::currentTrafficDirection)
@@ -42,7 +28,7 @@ Environments QuorvelGameplay::EnvironmentFromIdx(int index) {
 }
 
 int QuorvelGameplay::EnvironmentIdx(Environments env) {
-    const auto place = std::ranges::find(kPlaces, env, &Place::environment);
+    const auto place = std::ranges::find(kPlaces, env, &places::Place::environment);
     return place == kPlaces.end() ? -1 : static_cast<int>(place - kPlaces.begin());
 }
 

@@ -68,11 +68,11 @@ void BonusBehaviour::OnCreate() {
 }
 
 void BonusBehaviour::OnEnable() {
-    spawnManager->__bonuses.Add(*this);
+    spawnManager->enabledBonuses.Add(*this);
 }
 
 void BonusBehaviour::OnDisable() {
-    if (spawnManager) spawnManager->__bonuses.Remove(*this);
+    if (spawnManager) spawnManager->enabledBonuses.Remove(*this);
 }
 
 void BonusBehaviour::OnFirstFrame() {

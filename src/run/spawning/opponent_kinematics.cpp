@@ -151,11 +151,11 @@ void OpponentKinematics::OnCreate() {
 }
 
 void OpponentKinematics::OnEnable() {
-    if (spawnManager) spawnManager->__opponents.Add(*this);
+    if (spawnManager) spawnManager->enabledOpponents.Add(*this);
 }
 
 void OpponentKinematics::OnDisable() {
-    if (spawnManager) spawnManager->__opponents.Remove(*this);
+    if (spawnManager) spawnManager->enabledOpponents.Remove(*this);
 }
 
 void OpponentKinematics::OnFirstFrame() {

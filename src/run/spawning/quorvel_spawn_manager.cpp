@@ -149,8 +149,8 @@ void QuorvelSpawnManager::OnFirstFrame() {
 }
 
 void QuorvelSpawnManager::OnDestroy() {
-    __opponents.Clear();
-    __bonuses.Clear();
+    enabledOpponents.Clear();
+    enabledBonuses.Clear();
 }
 
 void QuorvelSpawnManager::UpdateTrafficDataByPlayerLevel() {
@@ -249,8 +249,8 @@ void QuorvelSpawnManager::RestoreDistancesForSpecialCar(float playerDistance) {
 // The schedule
 
 void QuorvelSpawnManager::OnPhysicsStep() {
-    StepEach(__opponents);
-    StepEach(__bonuses);
+    StepEach(enabledOpponents);
+    StepEach(enabledBonuses);
     if (!player) OnChangePlayerCar();
     if (!player) return;
 

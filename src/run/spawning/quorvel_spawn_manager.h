@@ -131,8 +131,8 @@ public:
     bool firstSpecialVehicleInSession = true;
 
     /// The enabled cars and pickups, which add and remove themselves.
-    Qel::Core::IntrusiveList<OpponentKinematics> __opponents;
-    Qel::Core::IntrusiveList<BonusBehaviour> __bonuses;
+    Qel::Core::IntrusiveList<OpponentKinematics> enabledOpponents;
+    Qel::Core::IntrusiveList<BonusBehaviour> enabledBonuses;
 
 private:
     /// An entry's start minimum, start maximum, end minimum and end maximum.
