@@ -11,7 +11,7 @@ namespace engine {
 class Limiter {
 public:
     struct Settings {
-        float ceiling = 0.84f;            ///< Of full scale: -1.5 dB, which leaves room for what lies between samples.
+        float ceiling = 0.79f;            ///< Of full scale: -2 dB, which leaves room for what lies between samples.
         float lookAheadSeconds = 0.002f;  ///< Also how late the sound comes out.
         float releaseSeconds = 0.25f;     ///< For the gain to come most of the way back.
     };

@@ -37,7 +37,8 @@ float Peak(const std::vector<float>& samples) {
 
 TEST(Limiter, WhatStaysUnderTheCeilingOnlyComesOutLate) {
     Limiter limiter(kRate);
-    const std::vector<float> in = Signal(4000, [](int frame) { return Tone(frame, 0.8f); });
+    const std::vector<float> in =
+        Signal(4000, [](int frame) { return Tone(frame, 0.9f * Limiter::Settings().ceiling); });
     std::vector<float> out = in;
     limiter.Process(out);
     for (size_t i = 0; i + kLookAheadFrames * 2 < in.size(); ++i) ASSERT_EQ(out[i + kLookAheadFrames * 2], in[i]);
