@@ -242,10 +242,11 @@ Ref<SceneObject> Clone(const SceneObject& source, Vec3 position, Quat rotation, 
 /// Destroys an object with its descendants, a component, or an asset that code made, at the end of the frame in which
 /// `delaySeconds` of scaled time have passed. An empty reference is ignored.
 void Destroy(Ref<Object> object, float delaySeconds = 0);
-/// Destroys it at once: its destroy callbacks have run and references to it are empty when this returns. Its memory
-/// comes back at the end of the frame, as its own code may still be on the call stack, or at `FreeDestroyed`.
+/// The same at once: the destroy callbacks have run and references to it are empty when this returns. Its memory comes
+/// back at the end of the frame, as its own code may still be on the call stack, or at `FreeDestroyed`.
 void DestroyNow(Ref<Object> object);
-/// Gives back the memory of everything destroyed so far, for code that runs no frames. None of that may be running.
+/// Gives back the memory of everything destroyed so far, for code that runs no frames. None of the code of what was
+/// destroyed may still be on the call stack.
 void FreeDestroyed();
 
 /// Moves the root of this object's hierarchy out of its scene, to where no scene load or unload reaches it.
