@@ -23,7 +23,7 @@ ENGINE_ENUM(OpponentKinematics::OpponentId, TrafficGeneric, TrafficAsia1, Traffi
             TrafficUs2, TrafficUs3, TrafficUs4, TrafficUs5, TrafficUs6, TrafficAsia7, TrafficAsia8, TrafficAsia9,
             TrafficAsia10, TrafficEu7, TrafficEu8, TrafficEu9, TrafficEu10, TrafficNy7, TrafficNy8, TrafficNy9,
             TrafficNy10, TrafficUs7, TrafficUs8, TrafficUs9, TrafficUs10, TrafficAsia11, TrafficEu11, TrafficNy11,
-            TrafficUs11, TrafficGeneric);
+            TrafficUs11);
 ENGINE_TYPE(OpponentKinematics);
 
 using engine::Ref;
