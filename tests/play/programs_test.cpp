@@ -101,3 +101,60 @@ TEST_F(ProgramTest, CheckContentNamesFileLineAndType) {
 }
 
 }  // namespace
+
+TEST_F(ProgramTest, TheLayoutCheckFindsTextOutOfPlace) {
+    // A card with a goal above its bar, as the HUD's mission has; each case changes one thing.
+    const auto card = [](const char* goal, const char* extra) {
+        return fmt::format(R"(- name: Menu
+  components: [Canvas]
+  children:
+    - name: Card
+      UiRect: {{size: [500, 160]}}
+      Image: {{color: "#1c2c5c"}}
+      children:
+        - {{name: Glow, UiRect: {{size: 300}}, Image: {{color: "#4473e640"}}}}
+        - {{name: Goal, UiRect: {{margin: [20, 20, 10, 60]}}, Label: {{text: "{}", size: 40, minSize: 40, align: MiddleLeft}}}}
+        - {{name: Bar, UiRect: {{anchor: BottomEdge, size: 24, margin: [20, 16]}}, Image: {{color: "#0b1330"}}}}
+{})",
+                           goal, extra);
+    };
+    const std::pair<std::string, const char*> cases[] = {
+        {card("Collect five coins", ""), nullptr},
+        {card("Crush nine oncoming vehicles with the monster truck in one run", ""),
+         "at Menu/Card/Goal crowds Menu/Card/Bar"},
+        {card("Collect five coins",
+              "        - {name: Badge, UiRect: {anchor: TopRight, size: 60}, Image: {color: \"#ff3030\"}}\n"),
+         nullptr},
+        {card("Collect five coins",
+              "        - {name: Badge, UiRect: {anchor: Left, size: 60, margin: [40, 0]}, Image: {color: "
+              "\"#ff3030\"}}\n"),
+         "Menu/Card/Goal crosses Menu/Card/Badge"},
+        {card("Collect five coins",
+              "        - {name: Plus, UiRect: {anchor: Left, size: 40, margin: [312, 0]}, Image: {color: "
+              "\"#3fcf6e\"}}\n"),
+         "Menu/Card/Goal crowds Menu/Card/Plus"},
+        {card("Collect five coins",
+              "        - {name: Seal, UiRect: {anchor: Left, size: [200, 60], margin: [10, 0]}, Image: {color: "
+              "\"#3fcf6e\"}, Label: {text: \"On a plate\", size: 36}}\n"),
+         "\"Collect five coins\" at Menu/Card/Goal crosses \"On a plate\" at Menu/Card/Seal"},
+        {card("Collect five coins",
+              "        - {name: Note, UiRect: {anchor: Top, size: [400, 60], at: [0, 20]}, Label: {text: \"Far too "
+              "high\", size: 36}}\n"),
+         "\"Far too high\" at Menu/Card/Note leaves its panel Menu/Card"},
+    };
+    dir.Write("content/sets/test.yaml", "start: [Test]");
+    for (const auto& [scene, fault] : cases) {
+        dir.Write("content/scenes/Test.yaml", scene);
+        for (const char* size : {"960x720", "1680x720"}) {
+            const int status =
+                Run(fmt::format("quorvel-drive --content content --size {} do 'scenes test' 'frames 2' layout", size));
+            if (!fault) {
+                EXPECT_EQ(status, 0) << scene << output;
+                continue;
+            }
+            EXPECT_EQ(status, 1) << scene;
+            EXPECT_THAT(output, HasSubstr(fault)) << scene;
+            EXPECT_THAT(output, HasSubstr(fmt::format("At {}, text is out of place", size)));
+        }
+    }
+}

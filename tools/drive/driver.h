@@ -59,6 +59,12 @@ public:
     std::map<std::string, std::function<void()>> beforeFrame;
     /// What `--record` writes the sound to; null when nothing is heard.
     std::shared_ptr<Recording> recording;
+    /// Each runs, in the order of the names, whenever a script is about to touch something that has come to rest, or
+    /// to take a picture: the moments when the screen is as a player sees it.
+    std::map<std::string, std::function<void()>> atRest;
+    void AtRest() {
+        for (const auto& [name, hook] : atRest) hook();
+    }
     /// The scripts being played, the innermost last.
     std::vector<std::filesystem::path> scripts;
 

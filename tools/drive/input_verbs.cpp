@@ -36,6 +36,7 @@ void WaitGone(Driver& driver, const Arguments& arguments) {
 
 void Press(Driver& driver, const Arguments& arguments) {
     const Vec2 place = AwaitPlace(driver, arguments[0]);
+    driver.AtRest();
     Input().QueueTouchDown(place);
     driver.Frames();
 }
@@ -47,7 +48,9 @@ void Release(Driver& driver, const Arguments&) {
 }
 
 void TapTarget(Driver& driver, const Arguments& arguments) {
-    Tap(driver, AwaitPlace(driver, arguments[0]));
+    const Vec2 place = AwaitPlace(driver, arguments[0]);
+    driver.AtRest();
+    Tap(driver, place);
 }
 
 void TapIfShown(Driver& driver, const Arguments& arguments) {

@@ -58,6 +58,7 @@ void ShootScreen(Driver& driver, const Arguments& arguments) {
     driver.Launch();
     auto& renderer = engine::Shared<engine::Renderer>();
     Save(arguments[0], renderer.Screenshot());
+    driver.AtRest();
     fmt::print("{}: {} draw calls, {} triangles\n", arguments[0], renderer.Statistics().drawCalls,
                renderer.Statistics().triangles);
 }

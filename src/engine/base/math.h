@@ -115,6 +115,13 @@ struct Rect {
     Vec2 Size() const { return {width, height}; }
     Vec2 Center() const { return {x + width / 2, y + height / 2}; }
     bool Contains(Vec2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+    /// Whether all of the other lies within this one, edges included.
+    bool Contains(const Rect& o) const { return o.x >= x && o.y >= y && o.Max().x <= Max().x && o.Max().y <= Max().y; }
+    /// Whether the two share some area; touching edges do not count.
+    bool Overlaps(const Rect& o) const { return o.x < Max().x && x < o.Max().x && o.y < Max().y && y < o.Max().y; }
+    /// The smallest that holds both.
+    Rect Union(const Rect& o) const { return Around(glm::min(Min(), o.Min()), glm::max(Max(), o.Max())); }
+    static Rect Around(Vec2 low, Vec2 high) { return {low.x, low.y, high.x - low.x, high.y - low.y}; }
     bool operator==(const Rect&) const = default;
 };
 

@@ -87,9 +87,17 @@ std::string TextGraphic::ShownText() const {
     return markup ? WithoutMarkup(text) : text;
 }
 
-void TextGraphic::BuildMesh(FlatMesh& mesh, Rect area) {
+Vec2 TextGraphic::Origin(Rect area) const {
     area = padding.Shrink(area);
-    Shared<TextPainter>().Add(mesh, CurrentLayout(), area.Min() + area.Size() * FractionsOf(align), GetColor(), Look());
+    return area.Min() + area.Size() * FractionsOf(align);
+}
+
+Rect TextGraphic::InkRect() const {
+    return Shared<TextPainter>().InkBounds(CurrentLayout(), Origin(OwnRect().LocalRect()));
+}
+
+void TextGraphic::BuildMesh(FlatMesh& mesh, Rect area) {
+    Shared<TextPainter>().Add(mesh, CurrentLayout(), Origin(area), GetColor(), Look());
 }
 
 TextFormat TextGraphic::FormatFor(float width) const {

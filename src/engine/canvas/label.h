@@ -34,6 +34,8 @@ public:
     float FittedPixelSize() const;
     /// Whether it is too large for its rectangle even so.
     bool Overflows() const;
+    /// Around the letters' faces as they are drawn, in its rectangle's space; outlines and shadows are left out.
+    Rect InkRect() const;
 
     void OnEnable() override { Reflow(); }
     void OnDisable() override { Reflow(); }
@@ -48,6 +50,8 @@ protected:
 
 private:
     Vec2 Box() const { return OwnRect().Size() - padding.Total(); }
+    /// Where the layout's anchor falls in `area`.
+    Vec2 Origin(Rect area) const;
     TextFormat FormatFor(float width) const;
     void Reflow();
 

@@ -37,6 +37,10 @@ Bounds TextMesh::LocalBounds() const {
     return Bounds::FromMinMax({area.Min(), 0}, {area.Max(), 0});
 }
 
+Rect TextMesh::LocalInk() const {
+    return Shared<TextPainter>().InkBounds(CurrentLayout(), {});
+}
+
 Vec2 TextMesh::Measure(std::string_view other) const {
     return LayOutText(FaceOf(font), other, Format()).bounds.Size();
 }

@@ -17,6 +17,8 @@ public:
     static void Describe(TypeBuilder<TextMesh>& type);
 
     Bounds LocalBounds() const override;
+    /// Around the letters' faces alone, on the object's xy plane.
+    Rect LocalInk() const;
     /// The local size that another text would have with these settings.
     Vec2 Measure(std::string_view other) const;
 

@@ -66,6 +66,20 @@ void TextPainter::Add(FlatMesh& mesh, const TextLayout& layout, Vec2 origin, Col
     }
 }
 
+Rect TextPainter::InkBounds(const TextLayout& layout, Vec2 origin) {
+    std::optional<Rect> ink;
+    for (const PlacedGlyph& placed : layout.glyphs) {
+        const Cell& cell = CellOf(*placed.glyph);
+        if (cell.area.width == 0) continue;
+        // The field reaches past the letter's edge by its spread on every side.
+        const Vec2 corner = origin + placed.pen + (cell.area.Min() + kGlyphSpread) * layout.size;
+        const Vec2 size = glm::max(cell.area.Size() - 2 * kGlyphSpread, Vec2(0)) * layout.size;
+        const Rect letter{corner.x, corner.y, size.x, size.y};
+        ink = ink ? ink->Union(letter) : letter;
+    }
+    return ink.value_or(Rect{origin.x, origin.y, 0, 0});
+}
+
 const TextPainter::Cell& TextPainter::CellOf(const Glyph& glyph) {
     const auto [entry, isNew] = cells.try_emplace({glyph.typeface, glyph.index});
     if (isNew) entry->second = Store(glyph);

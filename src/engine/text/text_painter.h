@@ -45,6 +45,9 @@ public:
 
     /// The alpha of `color` also fades the outline, the shadow and coloured spans.
     void Add(FlatMesh& mesh, const TextLayout& layout, Vec2 origin, Color color, const TextLook& look);
+    /// Around the letters' faces as `Add` would draw them from the origin, leaving out outlines and shadows; of no size
+    /// for a text with no ink.
+    Rect InkBounds(const TextLayout& layout, Vec2 origin);
     /// What to draw the triangles with.
     DrawStyle Style() const { return {.paint = Paint::DistanceField, .bitmap = &atlas}; }
 

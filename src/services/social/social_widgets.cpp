@@ -1,5 +1,6 @@
 #include "services/social/social_widgets.h"
 
+#include "engine/base/text.h"
 #include "engine/canvas/controls.h"
 #include "engine/engine.h"
 #include "gui/layouts/scroll_rect.h"
@@ -186,7 +187,7 @@ void LeaderboardVisualController::Fill(const std::vector<engine::LeaderboardScor
         }
         const auto profile = std::ranges::find(profiles, userId, &engine::UserProfile::id);
         _cells[row]->SetScoreData(rank, profile == profiles.end() ? "Unknown" : profile->userName,
-                                  fmt::format("{} m", value));
+                                  engine::FormatNumber(value, "N0") + " m");
     }
     ShowPanel(_leaderboardContent);
 }

@@ -1,0 +1,337 @@
+// Finds text that is drawn where it does not belong: out of the panel that holds it, across another text, or half over
+// a picture beside it. Both kinds of screen are looked at, the canvas widgets and the sprite UI.
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "drive/driver.h"
+#include "drive/registry.h"
+#include "drive/targets.h"
+#include "engine/base/text.h"
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/label.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
+#include "engine/scene/scene_object.h"
+#include "engine/text/text_mesh.h"
+#include "ui/core/ui_page.h"
+#include "ui/core/ui_popup.h"
+#include "ui/core/ui_text_field.h"
+
+namespace drive {
+namespace {
+
+using engine::Rect;
+using engine::Ref;
+using engine::SceneObject;
+using engine::Vec2;
+
+/// How far ink may reach past a line without it counting, in pixels: the edges of the letters' fields are soft.
+constexpr float kSlackPixels = 1;
+/// The room that a text keeps from its neighbours, in ems: closer, and it reads as touching them.
+constexpr float kClearanceEms = 0.2f;
+/// A picture fainter than this is a wash or a glow, which may lie under a text.
+constexpr float kSolidAlpha = 0.5f;
+/// A branch fading in or out is on its way somewhere; it is judged once it stands.
+constexpr float kSteadyAlpha = 0.99f;
+
+using Corners = std::array<Vec2, 4>;
+
+Rect BoxAround(const Corners& corners) {
+    Vec2 low = corners[0], high = corners[0];
+    for (const Vec2& corner : corners) low = glm::min(low, corner), high = glm::max(high, corner);
+    return Rect::Around(low, high);
+}
+
+Corners CornersOf(const Rect& rect) {
+    return {rect.Min(), Vec2(rect.x, rect.Max().y), rect.Max(), Vec2(rect.Max().x, rect.y)};
+}
+
+/// Something drawn on the screen, in pixels from the bottom left.
+struct Element {
+    Ref<SceneObject> object;
+    Corners corners;
+    std::string text;    ///< Empty for a picture.
+    bool solid = false;  ///< A picture that hides what it crosses; a glow or a wash of colour may lie under a text.
+    /// A text is judged in its own space, so that a turned one is seen as turned.
+    std::function<Vec2(Vec2)> screenToLocal;
+    Rect local;    ///< In that space.
+    float em = 0;  ///< The text's size there.
+
+    bool IsText() const { return !text.empty(); }
+    Rect Box() const { return BoxAround(corners); }
+};
+
+Corners OnScreen(const engine::UiRect& rect, const Rect& local) {
+    Corners corners = CornersOf(local);
+    for (Vec2& corner : corners) corner = rect.LocalToScreen(corner);
+    return corners;
+}
+
+Corners OnScreen(const engine::Camera& camera, const SceneObject& object, const Rect& local) {
+    Corners corners = CornersOf(local);
+    for (Vec2& corner : corners) corner = Vec2(camera.WorldToScreen(object.PointToWorld({corner, 0})));
+    return corners;
+}
+
+std::string OneLine(const std::string& text) {
+    return engine::ReplaceAll(engine::Trim(text), "\n", " ");
+}
+
+void AddCanvasElements(std::vector<Element>& elements) {
+    for (const Ref<engine::Graphic>& graphic : engine::FindComponents<engine::Graphic>()) {
+        if (graphic.As<engine::TouchArea>() || graphic->GetColor().a <= 0) continue;
+        if (graphic->FadeAlpha() < kSteadyAlpha) continue;
+        if (!graphic->PlaceOnScreen()) continue;
+        if (engine::Canvas::InheritedAt(graphic->Owner(), false).tint.a < kSteadyAlpha) continue;
+        const engine::UiRect& rect = graphic->OwnRect();
+        if (const auto label = graphic.As<engine::TextGraphic>()) {
+            const std::string text = OneLine(label->ShownText());
+            const Rect ink = label->InkRect();
+            if (!text.empty()) {
+                const Ref<engine::UiRect> frame = graphic->Owner().GetComponent<engine::UiRect>();
+                const auto toLocal = [frame](Vec2 point) { return frame->ScreenToLocal(point).value_or(point); };
+                const float em = label->CurrentLayout().size;
+                elements.push_back({graphic->Owner(), OnScreen(rect, ink), text, false, toLocal, ink, em});
+            }
+        } else {
+            const bool solid = graphic->GetColor().a >= kSolidAlpha;
+            elements.push_back({graphic->Owner(), OnScreen(rect, rect.LocalRect()), {}, solid});
+        }
+    }
+}
+
+/// The sprite UI draws through orthographic cameras; sprites in the world are scenery.
+Ref<engine::Camera> FlatCameraFor(const SceneObject& object) {
+    const Ref<engine::Camera> camera = engine::Camera::Showing(object.Layer());
+    return camera && camera->orthographic ? camera : nullptr;
+}
+
+/// The share of a sprite's rectangle that its opaque pixels fill, from the bottom left: a sprite's picture seldom
+/// reaches its edges.
+class InkShares {
+public:
+    Rect Of(const engine::Sprite& sprite) {
+        const auto [entry, isNew] = shares.try_emplace(&sprite);
+        if (isNew) entry->second = Measure(sprite);
+        return entry->second;
+    }
+
+private:
+    static constexpr std::uint8_t kOpaque = 128;
+
+    static Rect Measure(const engine::Sprite& sprite) {
+        const Rect whole{0, 0, 1, 1};
+        const engine::Bitmap& pixels = sprite.texture->Pixels();
+        if (pixels.Bytes().empty() || sprite.border != engine::Vec4(0)) return whole;
+        const glm::ivec2 from(sprite.rect.Min()), to(sprite.rect.Max());
+        glm::ivec2 low = to, high = from;
+        for (int y = std::max(from.y, 0); y < std::min(to.y, pixels.Height()); ++y) {
+            for (int x = std::max(from.x, 0); x < std::min(to.x, pixels.Width()); ++x) {
+                if (pixels.Pixel(x, y).a < kOpaque) continue;
+                low = glm::min(low, glm::ivec2(x, y)), high = glm::max(high, glm::ivec2(x + 1, y + 1));
+            }
+        }
+        if (high.x <= low.x || high.y <= low.y) return whole;
+        const Vec2 size = sprite.rect.Size();
+        return Rect::Around((Vec2(low) - sprite.rect.Min()) / size, (Vec2(high) - sprite.rect.Min()) / size);
+    }
+
+    std::map<const engine::Sprite*, Rect> shares;
+};
+
+void AddSpriteElements(std::vector<Element>& elements, InkShares& inkShares) {
+    for (const Ref<engine::SpriteRenderer>& sprite : engine::FindComponents<engine::SpriteRenderer>()) {
+        const Ref<engine::Camera> camera = FlatCameraFor(sprite->Owner());
+        if (!camera || !sprite->ScreenPlace() || !sprite->sprite->texture) continue;
+        const engine::Bounds bounds = sprite->LocalBounds();
+        const Rect area = Rect::Around(Vec2(bounds.center - bounds.extents), Vec2(bounds.center + bounds.extents));
+        Rect share = inkShares.Of(*sprite->sprite);
+        if (sprite->flipX) share.x = 1 - share.Max().x;
+        if (sprite->flipY) share.y = 1 - share.Max().y;
+        const Rect ink = Rect::Around(area.Min() + share.Min() * area.Size(), area.Min() + share.Max() * area.Size());
+        elements.push_back(
+            {sprite->Owner(), OnScreen(*camera, sprite->Owner(), ink), {}, sprite->color.a >= kSolidAlpha});
+    }
+    // A field's letters live on an object of their own, outside the page; they are judged where the field stands.
+    for (const Ref<UITextField>& field : engine::FindComponents<UITextField>()) {
+        const Ref<engine::TextMesh> mesh = field->Mesh();
+        if (!mesh || !mesh->ScreenPlace()) continue;
+        const Ref<engine::Camera> camera = FlatCameraFor(mesh->Owner());
+        const std::string text = OneLine(mesh->ShownText());
+        if (!camera || text.empty()) continue;
+        const auto toLocal = [camera, mesh](Vec2 point) {
+            const engine::Vec3 world = camera->ScreenToWorld({point, camera->nearClip});
+            return Vec2(glm::inverse(mesh->Owner().WorldMatrix()) * engine::Vec4(world, 1));
+        };
+        const Rect ink = mesh->LocalInk();
+        elements.push_back(
+            {field->Owner(), OnScreen(*camera, mesh->Owner(), ink), text, false, toLocal, ink, mesh->characterSize});
+    }
+}
+
+bool IsWithin(const SceneObject& object, const SceneObject& ancestor) {
+    if (&object == &ancestor) return true;
+    return object.Parent() && IsWithin(*object.Parent(), ancestor);
+}
+
+std::string PathOf(const SceneObject& object) {
+    return object.Parent() ? PathOf(*object.Parent()) + "/" + object.Name() : object.Name();
+}
+
+Rect Shrunk(Rect box, float by) {
+    const Vec2 low = box.Min() + by, high = glm::max(box.Max() - by, low);
+    return Rect::Around(low, high);
+}
+
+class Inspection {
+public:
+    /// Things shrunk to nothing, as a popup is before it opens, are not there to a player.
+    explicit Inspection(std::vector<Element> all) {
+        std::ranges::copy_if(all, std::back_inserter(elements),
+                             [](const Element& e) { return e.Box().width >= 1 && e.Box().height >= 1; });
+    }
+
+    std::vector<std::string> Faults() {
+        for (const Element& text : elements) {
+            if (text.IsText()) Judge(text);
+        }
+        return faults;
+    }
+
+private:
+    /// The nearest picture at or above the text's object: what it is written on.
+    /// One that is smaller than the text, or that misses its middle, is an icon that the text labels, and the search
+    /// goes on above it.
+    const Element* PanelOf(const Element& text) const {
+        for (Ref<SceneObject> at = text.object; at; at = at->Parent()) {
+            const auto found = std::ranges::find_if(elements, [&](const Element& e) {
+                const Rect room = SeenFrom(text, e.corners);
+                const Vec2 need = text.local.Size();
+                return !e.IsText() && e.object == at && room.width >= need.x && room.height >= need.y &&
+                       room.Contains(text.local.Center());
+            });
+            if (found != elements.end()) return &*found;
+        }
+        return nullptr;
+    }
+
+    /// Where the corners fall in the text's space, or on the screen for a text that has no rectangle.
+    static Rect SeenFrom(const Element& text, const Corners& corners) {
+        Corners local = corners;
+        for (Vec2& corner : local) corner = text.screenToLocal(corner);
+        const Vec2 up = local[1] - local[0], across = local[3] - local[0];
+        if (std::abs(up.x) < kSlackPixels && std::abs(across.y) < kSlackPixels) return BoxAround(local);
+        // Turned against the text, as a spinning wheel is: judged by the round that it keeps whatever its turn.
+        const float radius = std::min(glm::length(up), glm::length(across)) / 2;
+        const Vec2 middle = (local[0] + local[2]) / 2.0f;
+        return Rect::Around(middle - radius, middle + radius);
+    }
+
+    static float SlackFor(const Element& text) {
+        const float unitsPerPixel = glm::distance(text.screenToLocal({1, 0}), text.screenToLocal({0, 0}));
+        return kSlackPixels * unitsPerPixel;
+    }
+
+    /// What a text with no panel of its own is set among: its page or popup of the sprite UI, or its canvas.
+    static const SceneObject& SettingOf(SceneObject& object) {
+        for (SceneObject* at = &object; at; at = at->Parent().Get()) {
+            if (at->GetComponent<UIPage>() || at->GetComponent<UIPopup>()) return *at;
+        }
+        return object.Root();
+    }
+
+    void Judge(const Element& text) {
+        const Rect ink = Shrunk(text.local, SlackFor(text));
+        const Element* panel = PanelOf(text);
+        const Rect screen{0, 0, engine::Screen().Size().x, engine::Screen().Size().y};
+        if (!SeenFrom(text, panel ? panel->corners : CornersOf(screen)).Contains(ink)) {
+            Note(text, panel ? fmt::format("leaves its panel {}", PathOf(*panel->object)) : "leaves the screen");
+        }
+        const SceneObject& scope = panel ? *panel->object : SettingOf(*text.object);
+        const auto beside = [&](const Element& other) {
+            return &other != &text && other.object != text.object && IsWithin(*other.object, scope) &&
+                   !IsWithin(*text.object, *other.object);
+        };
+        // A picture beside the text that holds all of it is a plate that the text is written on, as a badge's number
+        // or a button's word is, or else a cover that hides it. Either way, what that plate overlaps is no fault of
+        // the text, and what lies on the plate is no neighbour of it.
+        std::vector<const SceneObject*> plates;
+        for (const Element& other : elements) {
+            if (beside(other) && !other.IsText() && other.solid && SeenFrom(text, other.corners).Contains(ink)) {
+                plates.push_back(other.object.Get());
+            }
+        }
+        const auto onPlate = [&](const Element& other) {
+            return std::ranges::any_of(plates,
+                                       [&](const SceneObject* plate) { return IsWithin(*other.object, *plate); });
+        };
+        const Rect room = Shrunk(ink, -kClearanceEms * text.em);
+        for (const Element& other : elements) {
+            if (!beside(other) || onPlate(other)) continue;
+            const Rect seen = SeenFrom(text, other.corners);
+            if (!seen.Overlaps(room)) continue;
+            if (other.IsText()) {
+                // Each pair once; the same words in the same place draw as one.
+                const bool same =
+                    other.text == text.text && glm::distance(seen.Center(), ink.Center()) < kClearanceEms * text.em;
+                if (!same && pairs.insert(std::minmax(&text, &other)).second) {
+                    Note(text, fmt::format("{} \"{}\" at {}", seen.Overlaps(ink) ? "crosses" : "crowds", other.text,
+                                           PathOf(*other.object)));
+                }
+            } else if (other.solid && plates.empty() && !seen.Contains(ink)) {
+                Note(text, fmt::format("{} {}", seen.Overlaps(ink) ? "crosses" : "crowds", PathOf(*other.object)));
+            }
+        }
+    }
+
+    void Note(const Element& text, const std::string& what) {
+        faults.push_back(fmt::format("\"{}\" at {} {}", text.text, PathOf(*text.object), what));
+    }
+
+    std::vector<Element> elements;
+    std::vector<std::string> faults;
+    std::set<std::pair<const Element*, const Element*>> pairs;  ///< Of texts found to cross.
+};
+
+void CheckLayout(Driver& driver, InkShares& inkShares) {
+    driver.Launch();
+    std::vector<Element> elements;
+    AddCanvasElements(elements);
+    AddSpriteElements(elements, inkShares);
+    const std::vector<std::string> faults = Inspection(std::move(elements)).Faults();
+    if (!faults.empty()) {
+        engine::Fail("At {}x{}, text is out of place:\n  {}", engine::Screen().Size().x, engine::Screen().Size().y,
+                     engine::Join(faults, "\n  "));
+    }
+}
+
+void Layout(Driver& driver, const Arguments& arguments) {
+    const std::string mode = arguments.Text(0, "now");
+    if (mode == "now") {
+        InkShares inkShares;
+        return CheckLayout(driver, inkShares);
+    }
+    if (mode == "always") {
+        driver.atRest["layout"] = [&driver, inkShares = std::make_shared<InkShares>()] {
+            CheckLayout(driver, *inkShares);
+        };
+    } else if (mode == "off") {
+        driver.atRest.erase("layout");
+    } else {
+        engine::Fail("\"{}\" is none of now, always and off", mode);
+    }
+}
+
+}  // namespace
+
+DRIVE_VERB("layout [now|always|off]",
+           "Fails where a text leaves its panel, crosses another or half covers a picture: now, or at every tap and "
+           "picture from here on.",
+           Layout);
+
+}  // namespace drive
