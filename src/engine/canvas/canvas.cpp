@@ -169,7 +169,7 @@ Mat4 Canvas::RootToScreen() const {
 float Canvas::WorldUnitsPerUnit() const {
     const float halfHeight = camera->orthographic
                                  ? camera->orthographicSize
-                                 : planeDistance * std::tan(camera->fieldOfView / 2 * kDegreesToRadians);
+                                 : planeDistance * std::tan(camera->ShownFieldOfView() / 2 * kDegreesToRadians);
     return 2 * halfHeight / std::max(ScreenArea().height, 1.0f) * ScaleFactor();
 }
 

@@ -28,6 +28,7 @@ void Camera::Describe(TypeBuilder<Camera>& type) {
     type.ScriptOrder(kScriptOrder)
         .Field("orthographic", &Camera::orthographic)
         .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("keepWidthBelowAspect", &Camera::keepWidthBelowAspect)
         .Field("orthographicSize", &Camera::orthographicSize)
         .Field("tilt", &Camera::tilt)
         .Field("nearClip", &Camera::nearClip)
@@ -79,6 +80,7 @@ Ref<Camera> Camera::Showing(int layer) {
 void Camera::CopySettings(const Camera& other) {
     orthographic = other.orthographic;
     fieldOfView = other.fieldOfView;
+    keepWidthBelowAspect = other.keepWidthBelowAspect;
     orthographicSize = other.orthographicSize;
     tilt = other.tilt;
     nearClip = other.nearClip;
@@ -104,6 +106,13 @@ float Camera::Aspect() const {
     return pixels.width > 0 && pixels.height > 0 ? pixels.width / pixels.height : 1;
 }
 
+float Camera::ShownFieldOfView() const {
+    const float aspect = Aspect();
+    if (orthographic || aspect >= keepWidthBelowAspect) return fieldOfView;
+    const float halfHeight = std::tan(fieldOfView * kDegreesToRadians / 2) * keepWidthBelowAspect / aspect;
+    return 2 * std::atan(halfHeight) * kRadiansToDegrees;
+}
+
 Quat Camera::ViewRotation() const {
     return Owner().Rotation() * AngleAxis(-tilt, kRight);
 }
@@ -119,7 +128,7 @@ Mat4 Camera::WorldToCamera() const {
 Mat4 Camera::Projection() const {
     const Vec2 half = HalfViewAt(nearClip);
     return orthographic ? glm::orthoLH_NO(-half.x, half.x, -half.y, half.y, nearClip, farClip)
-                        : glm::perspectiveLH_NO(fieldOfView * kDegreesToRadians, Aspect(), nearClip, farClip);
+                        : glm::perspectiveLH_NO(ShownFieldOfView() * kDegreesToRadians, Aspect(), nearClip, farClip);
 }
 
 Mat4 Camera::EyeToClip() const {
@@ -127,7 +136,8 @@ Mat4 Camera::EyeToClip() const {
 }
 
 Vec2 Camera::HalfViewAt(float distance) const {
-    const float halfHeight = orthographic ? orthographicSize : distance * std::tan(fieldOfView * kDegreesToRadians / 2);
+    const float halfHeight =
+        orthographic ? orthographicSize : distance * std::tan(ShownFieldOfView() * kDegreesToRadians / 2);
     return {halfHeight * Aspect(), halfHeight};
 }
 

@@ -37,6 +37,8 @@ public:
     /// The part of the screen, or of `target`, that it draws.
     Rect PixelRect() const;
     float Aspect() const;
+    /// Degrees from bottom to top on its present screen: `fieldOfView`, or more on a narrow one.
+    float ShownFieldOfView() const;
     /// The way that it looks: its object's, raised by `tilt`.
     Quat ViewRotation() const;
     /// Scale is ignored. In a camera's space +z is ahead.
@@ -58,7 +60,10 @@ public:
     bool Sees(const Bounds& box) const;
 
     bool orthographic = false;
-    float fieldOfView = 60;      ///< Degrees from bottom to top.
+    float fieldOfView = 60;  ///< Degrees from bottom to top.
+    /// On a screen narrower than this, the view keeps the width that this shape would show and grows taller instead,
+    /// so that a scene framed for it loses nothing at the sides. 0 keeps `fieldOfView` on every screen.
+    float keepWidthBelowAspect = 0;
     float orthographicSize = 5;  ///< Half the height.
     float tilt = 0;              ///< Degrees by which it looks higher than its object points.
     float nearClip = 0.3f;

@@ -224,7 +224,7 @@ void Pipeline::DrawSky(const Camera& camera, const Weather& weather) {
     settings.SetFloat("_HorizonHeight", std::max(weather.horizonHeight, 0.01f));
     if (!Use({*sky, settings})) return;
 
-    const float halfHeight = std::tan(camera.fieldOfView * kDegreesToRadians / 2);
+    const float halfHeight = std::tan(camera.ShownFieldOfView() * kDegreesToRadians / 2);
     auto corners = RectCorners({-1, -1, 2, 2}, {}, kWhite);
     for (FlatVertex& corner : corners) {
         const Vec3 ray(corner.position.x * halfHeight * camera.Aspect(), corner.position.y * halfHeight, 1);

@@ -83,7 +83,7 @@ void DrawFsQuad(const Camera& camera, const Material& material, int pass) {
 
 void DrawFsQuadRecPos(const Camera& camera, const Material& material, int pass) {
     if (camera.orthographic) return;
-    const float halfHeight = std::tan(camera.fieldOfView / 2 * engine::kDegreesToRadians);
+    const float halfHeight = std::tan(camera.ShownFieldOfView() / 2 * engine::kDegreesToRadians);
     const engine::Vec2 halfView{halfHeight * camera.Aspect(), halfHeight};
     auto corners = ScreenCorners();
     for (engine::FlatVertex& corner : corners) {
