@@ -191,7 +191,7 @@ Rect Shrunk(Rect box, float by) {
 class Inspection {
 public:
     /// Things shrunk to nothing, as a popup is before it opens, are not there to a player.
-    explicit Inspection(std::vector<Element> all) {
+    explicit Inspection(const std::vector<Element>& all) {
         std::ranges::copy_if(all, std::back_inserter(elements),
                              [](const Element& e) { return e.Box().width >= 1 && e.Box().height >= 1; });
     }
@@ -271,8 +271,15 @@ private:
                                        [&](const SceneObject* plate) { return IsWithin(*other.object, *plate); });
         };
         const Rect room = Shrunk(ink, -kClearanceEms * text.em);
+        // A picture as tall or as wide as the panel is a coat of it, such as the fill of a bar that the text is
+        // written on.
+        const auto coatsPanel = [&](const Element& other) {
+            if (!panel || other.IsText()) return false;
+            const Vec2 size = SeenFrom(text, other.corners).Size(), panelSize = SeenFrom(text, panel->corners).Size();
+            return glm::any(glm::lessThan(glm::abs(size - panelSize), Vec2(SlackFor(text))));
+        };
         for (const Element& other : elements) {
-            if (!beside(other) || onPlate(other)) continue;
+            if (!beside(other) || onPlate(other) || coatsPanel(other)) continue;
             const Rect seen = SeenFrom(text, other.corners);
             if (!seen.Overlaps(room)) continue;
             if (other.IsText()) {
@@ -298,12 +305,36 @@ private:
     std::set<std::pair<const Element*, const Element*>> pairs;  ///< Of texts found to cross.
 };
 
-void CheckLayout(Driver& driver, InkShares& inkShares) {
-    driver.Launch();
+std::vector<Element> ElementsShown(InkShares& inkShares) {
     std::vector<Element> elements;
     AddCanvasElements(elements);
     AddSpriteElements(elements, inkShares);
-    const std::vector<std::string> faults = Inspection(std::move(elements)).Faults();
+    return elements;
+}
+
+bool SamePlaces(const std::vector<Element>& one, const std::vector<Element>& other) {
+    return std::ranges::equal(one, other, [](const Element& a, const Element& b) {
+        return a.object == b.object && a.text == b.text && a.corners == b.corners;
+    });
+}
+
+/// A fault may be a moment of an animation, as a card that grows when it is bought. Then the check lets the screen come
+/// to rest, for this long at most, and looks again.
+constexpr double kLongestSettlingSeconds = 3;
+
+void CheckLayout(Driver& driver, InkShares& inkShares) {
+    driver.Launch();
+    std::vector<Element> elements = ElementsShown(inkShares);
+    std::vector<std::string> faults = Inspection(elements).Faults();
+    if (faults.empty()) return;
+    const double deadline = driver.clock.Uptime() + kLongestSettlingSeconds;
+    for (bool still = false; !still && driver.clock.Uptime() < deadline;) {
+        driver.Frames();
+        std::vector<Element> now = ElementsShown(inkShares);
+        still = SamePlaces(now, elements);
+        elements = std::move(now);
+    }
+    faults = Inspection(elements).Faults();
     if (!faults.empty()) {
         engine::Fail("At {}x{}, text is out of place:\n  {}", engine::Screen().Size().x, engine::Screen().Size().y,
                      engine::Join(faults, "\n  "));
