@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/physics/body_2d.h"
 #include "engine/platform/preferences.h"
+#include "engine/platform/settings.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
@@ -531,6 +532,20 @@ TEST_F(Popups, TheOptionsSwitchTheTutorialAndRewindTheCredits) {
         EXPECT_EQ(QuorvelTutorialManager::Get()->TutorialActive(), on);
         EXPECT_EQ(At(button + "/icon_check_yes").IsActive(), on);
         stage.Seconds(0.2);
+        Close();
+    }
+}
+
+TEST_F(Popups, TheOptionsOfferTheInformationPageOnlyWhenOneIsSet) {
+    Start();
+    const std::string info = "OptionsPopup/content/OptionsObjects/Info";
+    const std::string trophies = "OptionsPopup/content/OptionsObjects/Achievements";
+    for (const std::string page : {"", "https://example.org/smartphone-information"}) {
+        engine::Shared<engine::Settings>().Set("web.informationPage", page);
+        Open("OptionsPopup");
+        stage.Seconds(0.5);
+        EXPECT_EQ(At(info).IsActive(), !page.empty()) << page;
+        EXPECT_EQ(At(trophies).LocalPosition().x < 0, !page.empty()) << "the trophies stand alone in the middle";
         Close();
     }
 }

@@ -18,6 +18,10 @@ using namespace popups;
 namespace {
 
 constexpr engine::Vec2 kCreditsStart{0, -19};
+constexpr std::string_view kInfoButton = "content/OptionsObjects/Info";
+constexpr std::string_view kAchievementsButton = "content/OptionsObjects/Achievements";
+constexpr float kButtonsHalfSpacing =
+    0.8f;  ///< Units from the centre to each of the two buttons, as the popup lays them.
 
 void ShowSwitch(const UIButton& button, std::string_view onIcon, std::string_view offIcon, bool on) {
     ShowChild(button.Owner(), onIcon, on);
@@ -56,8 +60,20 @@ void UIOptionsPopup::Describe(engine::TypeBuilder<UIOptionsPopup>& type) {
 
 void UIOptionsPopup::SetUp() const {
     ShowSwitches();
+    ShowInfoOnlyWithAPage();
     tfDevelopedBy->SetText(Translate("developed_by"));
     WriteAt(Owner(), "content/OptionsObjects/TutorialObjects/tfTutorialLabel", Translate("tutorial"));
+}
+
+void UIOptionsPopup::ShowInfoOnlyWithAPage() const {
+    // As shipped no page is set, and a button that opens nothing only puzzles: the trophies then stand alone, centred.
+    const bool hasPage = !engine::Setting("web.informationPage").empty();
+    ShowChild(Owner(), kInfoButton, hasPage);
+    if (const engine::Ref<engine::SceneObject> trophies = Owner().FindChild(kAchievementsButton)) {
+        engine::Vec3 place = trophies->LocalPosition();
+        place.x = hasPage ? -kButtonsHalfSpacing : 0;
+        trophies->SetLocalPosition(place);
+    }
 }
 
 void UIOptionsPopup::ShowSwitches() const {

@@ -34,5 +34,6 @@ public:
 private:
     void SetUp() const;
     void ShowSwitches() const;
+    void ShowInfoOnlyWithAPage() const;
     void RewindCredits() const;
 };
