@@ -33,8 +33,9 @@ TEST_F(ProgramTest, TheGameSaysWhyItCannotStart) {
         {"quorvel --size 12", "\"12\" is not a size"},
         {"SDL_VIDEODRIVER=x11 quorvel --data-dir data", "no display"},
         {"SDL_VIDEODRIVER=offscreen quorvel --data-dir data --scenes nowhere", "nowhere"},
-        {"SDL_VIDEODRIVER=offscreen quorvel --data-dir misspelt --scenes ''", "settings.yaml:2"},
-        {"SDL_VIDEODRIVER=offscreen flock . quorvel --data-dir . --scenes ''", "Another copy"},
+        {"SDL_VIDEODRIVER=offscreen quorvel --data-dir data --scenes ''", "a scene set's name can't be empty"},
+        {"SDL_VIDEODRIVER=offscreen quorvel --data-dir misspelt", "settings.yaml:2"},
+        {"SDL_VIDEODRIVER=offscreen flock . quorvel --data-dir .", "Another copy"},
     };
     for (const auto& [command, reason] : cases) {
         EXPECT_EQ(Run(command), 1) << command;
@@ -45,7 +46,7 @@ TEST_F(ProgramTest, TheGameSaysWhyItCannotStart) {
 TEST_F(ProgramTest, TheGameQuitsInGoodOrderOnASignal) {
     // Closing the window unloads the graphics driver, after which its own memory would count as leaked.
     EXPECT_EQ(Run(R"(export ASAN_OPTIONS=detect_leaks=0
-                     SDL_VIDEODRIVER=offscreen quorvel --data-dir data --size 320x200 --scenes '' &
+                     SDL_VIDEODRIVER=offscreen quorvel --data-dir data --size 320x200 &
                      until [ -d data ] || ! kill -0 $!; do sleep 0.05; done
                      kill -TERM $!; wait $!)"),
               0)

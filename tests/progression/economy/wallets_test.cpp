@@ -209,6 +209,14 @@ TEST_F(ProgressTest, ExperienceGainsOneLevelARunEvenWhenNobodyLoadedIt) {
     }
 }
 
+TEST_F(ProgressTest, ExperienceAtTheTopOfItsRangeStopsThereAndStillLevelsUp) {
+    PlayerLevelManager& levels = stage.Asset<PlayerLevelManager>("e/levels");
+    levels.Load();
+    levels.CurrentXP.Set(std::numeric_limits<int>::max());
+    levels.UpdateExperiencePoints(IntVariable(1));
+    EXPECT_EQ((std::vector{levels.Level.Value(), levels.CurrentXP.Value(), TakeHeard()}), (std::vector{2, 10000, 2}));
+}
+
 class TimedRewardsTest : public test::EconomyStage {
 protected:
     void LaunchAfter(double seconds) {
