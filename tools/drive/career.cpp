@@ -1,9 +1,17 @@
 #include "drive/career.h"
 
 #include "data/profile/player_persistent_data.h"
+#include "drive/driver.h"
 #include "drive/script.h"
+#include "drive/targets.h"
 
 namespace drive {
+namespace {
+
+/// A question shows within this time of the tap that asked it.
+constexpr double kQuestionSeconds = 0.5;
+
+}  // namespace
 
 void BecomeVeteran(Driver& driver) {
     Play(driver, "wait Places \n pass 0.5");
@@ -36,6 +44,21 @@ void GoHome(Driver& driver) {
                     tap-if "Level Up/Card/Content/Collect" 2
                     tap Actions/Home
                     wait Places)");
+}
+
+Answer Spend(Driver& driver, std::string_view line, bool yesIfAsked) {
+    Play(driver, line);
+    // The garage asks about a car in a question of its own; every other price asks in the one that the shop keeps.
+    constexpr std::string_view kQuestions[] = {"Spend Question", "Confirm"};
+    const auto asking = [&]() -> std::optional<std::string_view> {
+        for (const std::string_view question : kQuestions) {
+            if (PlaceOf(fmt::format("{}/Card/Content/Accept", question))) return question;
+        }
+        return std::nullopt;
+    };
+    if (!driver.Until([&] { return asking().has_value(); }, kQuestionSeconds)) return Answer::NotAsked;
+    Play(driver, fmt::format("tap \"{}/Card/Content/{}\"", *asking(), yesIfAsked ? "Accept" : "Reject"));
+    return yesIfAsked ? Answer::Yes : Answer::No;
 }
 
 }  // namespace drive

@@ -21,5 +21,9 @@ void StartRun(Driver& driver, float skill);
 void QuitRun(Driver& driver);
 /// From the results to the start page.
 void GoHome(Driver& driver);
+enum class Answer { NotAsked, Yes, No };
+/// Plays a line that may spend, such as `tap-if Speed/Upgrade`, and answers the question that a large spend puts, if
+/// one comes, as the player chose.
+Answer Spend(Driver& driver, std::string_view line, bool yesIfAsked);
 
 }  // namespace drive

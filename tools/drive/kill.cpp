@@ -65,6 +65,8 @@ const Career kCareers[] = {
          tap Actions/Specials
          tap Stands/tank
          tap "For Sale/Unlock"
+         tap Reject
+         tap "For Sale/Unlock"
          buy: tap Accept
          buy: tap Duration/Upgrade)",
       R"(tap Places/Europe
@@ -112,6 +114,8 @@ const Career kCareers[] = {
          wait GaragePage)",
       R"(tap TopBar/Fuel
          buy: tap CurrencyPopup/content/ShopItem5/PurchaseButton
+         tap CurrencyPopup/content/ShopItem6/PurchaseButton
+         tap SpendQuestionPopup/content/CancelButton
          tap CurrencyPopup/content/ShopItem6/PurchaseButton
          buy: tap SpendQuestionPopup/content/OkButton
          tap CurrencyPopup/content/Close

@@ -6,6 +6,7 @@
 #include "drive/driver.h"
 #include "drive/registry.h"
 #include "drive/targets.h"
+#include "engine/base/text.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/scene/inspectable.h"
@@ -33,7 +34,7 @@ public:
             CheckProgress();
             if (driver.ErrorCount() > 0) engine::Fail("after input {}, with this showing: {}", input, ShownTexts());
         }
-        fmt::print("inputs: {}\nscreens: {}\n", inputs, screensSeen.size());
+        fmt::print("inputs: {}\nscreens: {}\nspend_questions: {}\n", inputs, screensSeen.size(), questionsMet);
     }
 
 private:
@@ -125,11 +126,16 @@ private:
         }
     }
 
+    /// Both sets of screens ask so before a large spend, each in its own case.
+    static bool IsAsking(const std::string& words) { return engine::Contains(engine::ToUpper(words), "AREYOUSURE"); }
+
     /// A screen is known by the words that it shows, whatever its numbers.
     void CheckProgress() {
         std::string words = ShownTexts();
         std::erase_if(words, [](unsigned char c) { return !std::isalpha(c); });
         inputsOnScreen = words == lastScreen ? inputsOnScreen + 1 : 0;
+        const bool asks = IsAsking(words);
+        questionsMet += asks && !IsAsking(lastScreen);
         if (inputsOnScreen == kMostInputsOnOneScreen) engine::LogError("there is no way out of this screen");
         screensSeen.insert(lastScreen = std::move(words));
     }
@@ -139,6 +145,7 @@ private:
     std::string lastScreen;
     std::set<std::string> screensSeen;
     int inputsOnScreen = 0;
+    int questionsMet = 0;  ///< Of the spends that asked first; the monkey answers them as it taps anything.
 };
 
 }  // namespace

@@ -70,7 +70,8 @@ private:
 };
 
 /// The input is the newest file. As chance never gets a checksum right, it is also the entries of the last good copy,
-/// under a true one. Whatever loads must come back from the next save.
+/// under a true one. Whatever loads must come back from the next save. Every file shares one writer: a thread for
+/// each would leave the sanitizer a record of millions of threads.
 class Store : public QuietTarget {
 private:
     bool Take(std::string_view input) override {
@@ -81,13 +82,13 @@ private:
         std::string saved;
         bool loaded = false;
         {
-            engine::PreferenceFile file(folder.Path(), std::make_unique<HastyDisk>());
+            engine::PreferenceFile file(folder.Path(), std::make_unique<HastyDisk>(), writer);
             loaded = !Contents(file).empty();
             file.Plain().SetInt("launches", file.Plain().GetInt("launches") ^ 1);
             file.SaveAndWait();
             saved = Contents(file);
         }
-        engine::PreferenceFile file(folder.Path(), std::make_unique<HastyDisk>());
+        engine::PreferenceFile file(folder.Path(), std::make_unique<HastyDisk>(), writer);
         Require(Contents(file) == saved, "a save does not read back as it was written");
         return loaded;
     }
@@ -118,12 +119,15 @@ private:
     }
 
     test::TempDir folder;
+    const std::shared_ptr<engine::WorkerThread> writer = std::make_shared<engine::WorkerThread>();
 };
 
 /// A target within an application, on a phone whose every request but one is answered with a small picture.
 class GameTarget : public QuietTarget {
 protected:
     static constexpr const char* kService = "http://service.test/";
+    /// Of the clock. A resume's check of the date gives up after half of this.
+    static constexpr int kMostSecondsOfTasks = 60;
 
     GameTarget() {
         device->kind = engine::DeviceKind::Android;
@@ -141,6 +145,17 @@ protected:
         for (int frame = 0; frame < count; ++frame) {
             clock.Advance(0.02);
             app.Frame();
+        }
+    }
+
+    /// Runs frames, a second of the clock each and at least one, until `owner` has no more than `lasting` tasks. What
+    /// an input starts must end, or millions of inputs would pile it up.
+    void RunOutTasks(const engine::Component& owner, int lasting) {
+        for (int second = 1;; ++second) {
+            clock.Advance(1);
+            app.Frame();
+            if (owner.RunningTaskCount() <= lasting) return;
+            Require(second < kMostSecondsOfTasks, "a task that an input started never ends");
         }
     }
 
@@ -214,6 +229,8 @@ private:
         engine::Preferences().SetString(Prefs::keyString, "0123456789abcdef");
         for (const std::string& line : engine::Split(input, '\n')) Plant(line);
 
+        const DateTimeManager& dates = *DateTimeManager::Get();
+        const int lasting = dates.RunningTaskCount();
         Transient<QuorvelSessionsManager> sessions;
         sessions.Start();
         sessions->OnFirstFrame();
@@ -230,7 +247,9 @@ private:
         profile.UpdateExperiencePoints(100);
         profile.IncrementCurrency(config::CurrencyType::SecondCurrency, 1);
         Require(std::isfinite(profile.Coins()), "the coins are no number");
-        return sessions->HasTimer("wct") && profile.Level() > 1;
+        const bool sound = sessions->HasTimer("wct") && profile.Level() > 1;
+        RunOutTasks(dates, lasting);
+        return sound;
     }
 
     static void Plant(std::string_view line) {

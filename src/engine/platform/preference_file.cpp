@@ -74,22 +74,17 @@ std::string PreferenceFile::Sealed(std::string_view entryLines) {
     return text + ChecksumLine(text);
 }
 
-PreferenceFile::PreferenceFile(fs::path dataFolder, std::unique_ptr<Disk> disk)
-    : folder(std::move(dataFolder)), disk(std::move(disk)) {
+PreferenceFile::PreferenceFile(fs::path dataFolder, std::unique_ptr<Disk> disk, std::shared_ptr<WorkerThread> writer)
+    : folder(std::move(dataFolder)), disk(std::move(disk)), writer(std::move(writer)) {
     if (folder.empty()) return;
     Lock();
     Load();
-    if (saving) writer = std::thread(&PreferenceFile::RunWriter, this);
+    if (saving && !this->writer) this->writer = std::make_shared<WorkerThread>();
 }
 
 PreferenceFile::~PreferenceFile() {
-    if (!writer.joinable()) return;
-    {
-        const std::lock_guard lock(mutex);
-        stopping = true;
-    }
-    changed.notify_all();
-    writer.join();
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [this] { return !writerBusy; });
 }
 
 void PreferenceFile::SaveIfFlushed() {
@@ -298,14 +293,12 @@ void PreferenceFile::QueueChanges() {
     const std::lock_guard lock(mutex);
     if (std::exchange(changesQueued, changes) == changes && !lastWriteFailed) return;
     waiting = Snapshot{plain.entries, secondary.entries};
-    changed.notify_all();
+    if (!std::exchange(writerBusy, true)) writer->Post([this] { WriteWaiting(); });
 }
 
-void PreferenceFile::RunWriter() {
+void PreferenceFile::WriteWaiting() {
     std::unique_lock lock(mutex);
-    while (true) {
-        changed.wait(lock, [this] { return waiting || stopping; });
-        if (!waiting) return;
+    while (waiting) {
         const Snapshot snapshot = *std::exchange(waiting, std::nullopt);
         writing = true;
         lock.unlock();
@@ -315,6 +308,8 @@ void PreferenceFile::RunWriter() {
         lastWriteFailed = !written;
         changed.notify_all();
     }
+    writerBusy = false;
+    changed.notify_all();
 }
 
 bool PreferenceFile::Write(const Snapshot& snapshot) {

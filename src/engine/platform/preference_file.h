@@ -7,15 +7,15 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/platform/files.h"
 #include "engine/platform/preferences.h"
+#include "engine/platform/worker_thread.h"
 
 namespace engine {
 
-/// Both preference stores and the one file that holds them, which a thread of its own writes.
+/// Both preference stores and the one file that holds them, which a thread beside the game writes.
 ///
 /// The file before the newest is kept, if it still reads whole. When the newest is read whole and found damaged it is
 /// set aside under a name of its own, and that copy is used. A newer one, written whole but cut short before it took
@@ -38,10 +38,11 @@ public:
     static std::string Sealed(std::string_view entryLines);
 
     /// Locks `folder` and reads what it holds. Throws `Error` when another copy of the game has it.
-    /// With an empty path nothing is read or written.
-    explicit PreferenceFile(std::filesystem::path folder, std::unique_ptr<Disk> disk = std::make_unique<Disk>());
-    /// Lets the writer finish the write under way and the one queued behind it, then stops it. Changes that no
-    /// `SaveIfFlushed` or `SaveAndWait` has queued are not written.
+    /// With an empty path nothing is read or written. Without a `writer`, the file starts one of its own.
+    explicit PreferenceFile(std::filesystem::path folder, std::unique_ptr<Disk> disk = std::make_unique<Disk>(),
+                            std::shared_ptr<WorkerThread> writer = nullptr);
+    /// Lets the writer finish the write under way and the one queued behind it. Changes that no `SaveIfFlushed` or
+    /// `SaveAndWait` has queued are not written.
     ~PreferenceFile();
 
     PreferenceStore& Plain() { return plain; }
@@ -86,7 +87,8 @@ private:
     /// As the player should see it: whole.
     std::string FolderName() const;
     void QueueChanges();
-    void RunWriter();
+    /// On the writer: writes what is waiting until nothing is.
+    void WriteWaiting();
     bool Write(const Snapshot& snapshot);
 
     const std::filesystem::path folder;
@@ -99,11 +101,12 @@ private:
     std::mutex mutex;  ///< Guards what follows.
     std::condition_variable changed;
     std::optional<Snapshot> waiting;
-    bool writing = false, stopping = false;
+    bool writing = false;
+    bool writerBusy = false;  ///< `WriteWaiting` is posted or running; the file must outlive it.
     bool lastWriteFailed = false;
     bool syncFailed = false;  ///< Only the writer uses it.
     std::vector<std::string> notices;
-    std::thread writer;
+    std::shared_ptr<WorkerThread> writer;
 };
 
 }  // namespace engine

@@ -47,6 +47,10 @@ void Component::StopTasks(Name name) {
     if (life.hadTasks) Shared<TaskRunner>().Stop(*this, name);
 }
 
+int Component::RunningTaskCount() const {
+    return life.hadTasks ? Shared<TaskRunner>().RunningCount(*this) : 0;
+}
+
 void Component::StopAllTasks() {
     if (std::exchange(life.hadTasks, false)) Shared<TaskRunner>().Stop(*this);
 }

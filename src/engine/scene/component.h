@@ -72,6 +72,8 @@ public:
     TaskHandle StartTask(Task task, engine::Name name = {});
     void StopTasks(engine::Name name);
     void StopAllTasks();
+    /// The tasks started on it that have not ended: for a check that none piles up.
+    int RunningTaskCount() const;
 
     /// Calls a declared method after scaled time, whether or not the object is still active.
     void CallAfter(engine::Name method, float seconds);

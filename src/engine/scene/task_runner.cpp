@@ -110,6 +110,11 @@ void TaskRunner::Stop(const Component& owner, std::optional<Name> name) {
     }
 }
 
+int TaskRunner::RunningCount(const Component& owner) const {
+    return static_cast<int>(
+        std::ranges::count_if(tasks, [&](const auto& state) { return state->owner == &owner && !state->ended; }));
+}
+
 bool TaskRunner::ResumeThose(bool (*isDue)(const TaskState&)) {
     bool resumed = false;
     for (std::size_t i = 0, count = tasks.size(); i < count; ++i) {

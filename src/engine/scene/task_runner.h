@@ -34,6 +34,7 @@ public:
     TaskHandle Start(Component& owner, Task task, Name name);
     /// All of the owner's when there is no name.
     void Stop(const Component& owner, std::optional<Name> name = {});
+    int RunningCount(const Component& owner) const;
     void AwaitEndOfFrame(TaskState& state) { endOfFrame.push_back(state.shared_from_this()); }
 
     /// A period of 0 calls once.

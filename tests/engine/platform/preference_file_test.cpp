@@ -242,6 +242,41 @@ TEST_F(PreferenceFileTest, FlushesNeverWaitForTheDiskAndCoalesce) {
     EXPECT_EQ(PurchaseSavedIn(dir.Path()), 50);
 }
 
+int ThreadCount() {
+    return static_cast<int>(std::ranges::distance(fs::directory_iterator("/proc/self/task")));
+}
+
+TEST_F(PreferenceFileTest, FilesThatShareAWriterStartNoThreadAndEachOneLandsWhole) {
+    const auto writer = std::make_shared<WorkerThread>();
+    const int threads = ThreadCount();
+    const test::TempDir other;
+    std::binary_semaphore writeBegun(0), diskWakes(0);
+    bool held = false;
+    {
+        PreferenceFile slow(dir.Path(), std::make_unique<WatchedDisk>([&] {
+                                if (std::exchange(held, true)) return;
+                                writeBegun.release();
+                                diskWakes.acquire();
+                            }),
+                            writer);
+        Buy(slow, 1);
+        slow.Plain().Flush();
+        slow.SaveIfFlushed();
+        writeBegun.acquire();
+        {
+            PreferenceFile quick(other.Path(), std::make_unique<Disk>(), writer);
+            Buy(quick, 2);
+            quick.Plain().Flush();
+            quick.SaveIfFlushed();
+            EXPECT_EQ(ThreadCount(), threads);
+            diskWakes.release();
+        }
+        EXPECT_EQ(PurchaseSavedIn(other.Path()), 2) << "the file waited for its own save, queued behind the other";
+    }
+    EXPECT_EQ(PurchaseSavedIn(dir.Path()), 1);
+    EXPECT_EQ(ThreadCount(), threads);
+}
+
 TEST_F(PreferenceFileTest, SetsADamagedFileAsideAndUsesTheLastGoodCopy) {
     const std::function<void(std::string&)> damages[] = {
         [](std::string& text) { text.clear(); },

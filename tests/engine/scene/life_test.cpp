@@ -215,17 +215,21 @@ Task After(Probe* probe, TaskHandle other) {
 TEST(Tasks, WaitNestFollowAndStop) {
     Stage stage;
     Probe& probe = stage.Add<Probe>("A");
+    Probe& other = stage.Add<Probe>("B");
     stage.Frames();
     Journal::Take();
     const TaskHandle task = probe.StartTask(Nested(&probe));
     probe.StartTask(After(&probe, task));
+    other.StartTask(other.Slowly(10));
+    EXPECT_EQ(probe.RunningTaskCount(), 2);
     probe.SetEnabled(false);
     stage.Frames(4);
-    EXPECT_EQ(Journal::Take(), "A.begin A.disable");
+    EXPECT_EQ(Journal::Take(), "A.begin B.begin A.disable");
     stage.Frames(4);
     EXPECT_EQ(Journal::Take(), "A.end A.drawn A.followed A.stopping");
     EXPECT_TRUE(stage.log.TakeError("A:Probe: broken"));
     EXPECT_FALSE(task.IsRunning());
+    EXPECT_EQ(std::pair(probe.RunningTaskCount(), other.RunningTaskCount()), std::pair(0, 1));
 }
 
 TEST(Tasks, DieWithDeactivationWhileDelayedCallsGoOn) {
