@@ -30,6 +30,8 @@ public:
         const engine::Ref<T> registered = engine::Shared<Registration>().instance;
         return registered ? registered : engine::FindComponent<T>();
     }
+    /// `Get()` under the name the game's code calls it by.
+    static engine::Ref<T> Instance() { return Get(); }
 
     void OnCreate() override { engine::Shared<Registration>().instance = static_cast<T*>(this); }
     /// Clears the registration whoever holds it; a surviving manager is then found by search.
