@@ -200,7 +200,7 @@ void QuorvelGameplay::ChangePlayerCar(Ref<SceneObject> newCar, Vec3 fakeCarPosit
     if (isPlayerSpecialCar) LevelRoot::Broadcast("OnPausePlayerEngine");
     if (HorribleHelper::CurrentState() == Page::IngamePage) PutOnTrack(*newCar);
     LevelRoot::Broadcast("OnChangePlayerCar");
-    if (const auto ui = UIRoot::Get()) ui->OnChangePlayerCar();
+    if (const auto ui = UIRoot::Instance()) ui->OnChangePlayerCar();
     CarryOverState(old, fakeCarPosition != kNoTruck);
 }
 

@@ -230,7 +230,7 @@ void OpponentKinematics::MyFixedUpdate() {
     UpdateTimers(dt);
 
     if (run_control::IsTutorialActive()) {
-        PromptTutorial(*QuorvelTutorialManager::Get());
+        PromptTutorial(*QuorvelTutorialManager::Instance());
     } else if (change.stage != LaneChange::Stage::None && !spawnManager->TruckWillSpawnShortly()) {
         ChangeLaneUpdate(dt);
         BlinkingArrowsUpdate(dt);

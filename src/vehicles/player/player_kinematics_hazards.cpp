@@ -334,7 +334,7 @@ void PlayerKinematics::BlastTraffic() {
 }
 
 void PlayerKinematics::EndBounce() {
-    if (const auto tutorial = QuorvelTutorialManager::Get(); tutorial && tutorial->TutorialActive()) {
+    if (const auto tutorial = QuorvelTutorialManager::Instance(); tutorial && tutorial->TutorialActive()) {
         tutorial->SetTutorialStopped(false);
         tutorial->ShowPopup();
     }
