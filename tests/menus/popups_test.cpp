@@ -51,7 +51,7 @@ PlayerPersistentData& Profile() {
 
 /// Coins, diamonds, fuel and spins.
 glm::ivec4 Balances() {
-    return {Profile().Coins(), Profile().Diamonds(), QuorvelFuelManager::Get()->Fuel(), Profile().ExtraSpin()};
+    return {Profile().Coins(), Profile().Diamonds(), QuorvelFuelManager::Instance()->Fuel(), Profile().ExtraSpin()};
 }
 
 class Popups : public testing::Test {
@@ -79,9 +79,9 @@ protected:
     }
     std::string Text(const std::string& path) { return Get<UITextField>(path).text; }
     void Release(const std::string& path) { popups::Release(Get<UIButton>(path)); }
-    void Open(const std::string& popup) { UIManager::Get()->PushPopup(popup, true); }
-    void Close() { UIManager::Get()->PopPopup(); }
-    std::string Front() { return UIManager::Get()->FrontPopup()->Owner().Name(); }
+    void Open(const std::string& popup) { UIManager::Instance()->PushPopup(popup, true); }
+    void Close() { UIManager::Instance()->PopPopup(); }
+    std::string Front() { return UIManager::Instance()->FrontPopup()->Owner().Name(); }
 
     test::Stage stage;
 };
@@ -235,7 +235,7 @@ TEST_F(Wheel, FillsItsSlicesWhateverTheConfigurationCounts) {
 
 TEST_F(Popups, TheCalendarGrantsOnceAStayAndOnlyForADayThatItHas) {
     Start();
-    QuorvelDailyBonusManager& calendar = *QuorvelDailyBonusManager::Get();
+    QuorvelDailyBonusManager& calendar = *QuorvelDailyBonusManager::Instance();
     calendar.Initialize();
     for (const auto& [day, coins] : {std::pair(0, 0), {6, 0}, {1, 300}, {1, 300}}) {
         calendar.SetDaysCounter(day);
@@ -251,10 +251,10 @@ TEST_F(Popups, TheCalendarGrantsOnceAStayAndOnlyForADayThatItHas) {
 TEST_F(Popups, ADaysIconFollowsItsPrizeAndItsSize) {
     using enum config::DailyBonus;
     Start();
-    QuorvelDailyBonusManager::Get()->Initialize();
+    QuorvelDailyBonusManager::Instance()->Initialize();
     const auto& popup = Get<UIDailyBonusPopup>("DailyBonusPopup");
     const auto& icons = popup.dailyBonusIcons;
-    const auto booster = static_cast<std::size_t>(QuorvelDailyBonusManager::Get()->CurrentRewardBooster());
+    const auto booster = static_cast<std::size_t>(QuorvelDailyBonusManager::Instance()->CurrentRewardBooster());
     const std::tuple<config::DailyBonus, int, engine::Ref<engine::Sprite>> cases[] = {
         {Coin, 100, icons[0]},
         {Coin, 501, icons[8]},
@@ -274,8 +274,8 @@ TEST_F(Popups, ADaysIconFollowsItsPrizeAndItsSize) {
 
 TEST_F(Popups, AMysteryDayRevealsWhatItPaidBeforeItCanBeCollected) {
     Start({{R"(<prize type="Coin" quantity="3000"/>)", ""}, {R"(<prize type="SpecialCar" quantity="1"/>)", ""}});
-    QuorvelDailyBonusManager::Get()->Initialize();
-    QuorvelDailyBonusManager::Get()->SetDaysCounter(5);
+    QuorvelDailyBonusManager::Instance()->Initialize();
+    QuorvelDailyBonusManager::Instance()->SetDaysCounter(5);
     const int diamonds = Profile().Diamonds();
     Open("DailyBonusPopup");
     EXPECT_EQ(Profile().Diamonds(), diamonds + 15);
@@ -291,7 +291,7 @@ TEST_F(Popups, AMysteryDayRevealsWhatItPaidBeforeItCanBeCollected) {
 
 TEST_F(Popups, AStreakThatCannotBePaidForOpensTheShopAndSkippingItStartsAgain) {
     Start();
-    QuorvelDailyBonusManager::Get()->BreakStreak(4);
+    QuorvelDailyBonusManager::Instance()->BreakStreak(4);
     Profile().SetDiamonds(2);
     Open("StreakPopup");
     Release("StreakPopup/content/BuyButton");
@@ -299,7 +299,7 @@ TEST_F(Popups, AStreakThatCannotBePaidForOpensTheShopAndSkippingItStartsAgain) {
     Close();
     Release("StreakPopup/content/OkButton");
     EXPECT_EQ(Profile().Diamonds(), 2);
-    EXPECT_EQ(QuorvelDailyBonusManager::Get()->DaysInARow(), 1);
+    EXPECT_EQ(QuorvelDailyBonusManager::Instance()->DaysInARow(), 1);
 }
 
 TEST_F(Popups, FireworksGoOffThreeAtATimeUntilTheyAreCleared) {
@@ -342,7 +342,7 @@ TEST_F(Popups, TheBackKeyLeavesEitherStepOfSkipping) {
         Get<UISkipMissionPopup>("SkipMissionPopup").SetupPopup(step, 4);
         stage.Frames();
         stage.Get<ClassicFlow>("Screens").GoBack();
-        EXPECT_EQ(UIManager::Get()->PopupsInStack(), 0) << step;
+        EXPECT_EQ(UIManager::Instance()->PopupsInStack(), 0) << step;
     }
 }
 
@@ -360,7 +360,7 @@ TEST_F(Popups, SharingPostsOnlyAfterALoginThatWorked) {
         Open(At(popup).Name());
         Release(popup + "/content/ShareButton");
         for (const bool success : {false, true}) {
-            UIRoot::Get()->ShowLoadingPopup();
+            UIRoot::Instance()->ShowLoadingPopup();
             onLogin(success);
             EXPECT_EQ(Front(), At(popup).Name());
         }
@@ -529,7 +529,7 @@ TEST_F(Popups, TheOptionsSwitchTheTutorialAndRewindTheCredits) {
         EXPECT_NEAR(credits.Offset().y, -19, 0.01f);
         credits.SetOffsetVelocity({0, 5});
         Release(button);
-        EXPECT_EQ(QuorvelTutorialManager::Get()->TutorialActive(), on);
+        EXPECT_EQ(QuorvelTutorialManager::Instance()->TutorialActive(), on);
         EXPECT_EQ(At(button + "/icon_check_yes").IsActive(), on);
         stage.Seconds(0.2);
         Close();

@@ -169,13 +169,13 @@ TEST(GameCenterPopup, AsksForBothListsAndCloses) {
     ASSERT_TRUE(stage.Until([&] { return stage.Object("StartPage").IsActive(); }));
     stage.Load("[{name: Lists, UIPopup: {}, UIGameCenterPopup: {}}]");
     stage.Frames();
-    UIManager::Get()->PushPopup("Lists", true);
-    ASSERT_TRUE(UIManager::Get()->IsPopupInStack("Lists"));
+    UIManager::Instance()->PushPopup("Lists", true);
+    ASSERT_TRUE(UIManager::Instance()->IsPopupInStack("Lists"));
     stage.Object("Lists").Send("Signal_OnLeaderboardRelease");
     stage.Object("Lists").Send("Signal_OnAchievementsRelease");
     stage.Object("Lists").Send("Signal_OnCloseRelease");
     EXPECT_EQ(stage.log.Count("LEADERBOARD: ") + stage.log.Count("ACHIEVEMENTS: "), 2);
-    EXPECT_FALSE(UIManager::Get()->IsPopupInStack("Lists"));
+    EXPECT_FALSE(UIManager::Instance()->IsPopupInStack("Lists"));
 }
 
 TEST(Leaderboard, PositionsReadAsEnglishOrdinals) {

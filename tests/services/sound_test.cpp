@@ -225,7 +225,7 @@ TEST_F(GameSounds, TheTimeWarningKeepsItsPlaceAndWheelTicksAreSpacedOut) {
 
 TEST_F(GameSounds, InTheTutorialOnlyAForcedPauseStopsAnything) {
     stage.Load("- {name: Tutorial, QuorvelTutorialManager: {enabled: false}}", "Tutorial");
-    QuorvelTutorialManager::Get()->SetTutorialActive(true);
+    QuorvelTutorialManager::Instance()->SetTutorialActive(true);
     HorribleHelper::SetCurrentState(HorribleHelper::GameState::IngamePage);
     Director().StartFiretruckSounds();
     Director().StopFiretruckSounds();

@@ -165,6 +165,48 @@ TEST_F(ShippedRun, ATurboTruckBoostsTheCarAndItsLandingWrecksWhatIsNear) {
     EXPECT_FALSE(far->IsExploded());
 }
 
+// A landing's blast and a pickup's flight go by what a driven object is called and tagged, not by the kind it was
+// spawned as.
+TEST_F(ShippedRun, TheBlastAndThePickupsGoByNameAndTag) {
+    CruiseAlone();
+    SceneObject& renamedCar = Put(ObjectType::TrafficVehicle, 0, 60);
+    SceneObject& renamedPolice = Put(ObjectType::TrafficVehicle, 1, 70);
+    SceneObject& untaggedPolice = Put(ObjectType::Police, 2, 60);
+    renamedCar.SetName("Parked");
+    renamedPolice.SetName("Parked");
+    renamedPolice.SetTag("Police");
+    untaggedPolice.SetTag("Untagged");
+    EXPECT_FALSE(PlayerKinematics::ThrownByBlast(renamedCar));
+    EXPECT_TRUE(PlayerKinematics::ThrownByBlast(renamedPolice));
+    EXPECT_FALSE(PlayerKinematics::ThrownByBlast(untaggedPolice));
+
+    Controller().SetMagnetActive(true);
+    SceneObject& carAsPickup = Put(ObjectType::TrafficVehicle, 3, 60);
+    SceneObject& car = Put(ObjectType::TrafficVehicle, 4, 60);
+    carAsPickup.SetTag("Bonus");
+    stage.Frames(3);
+    EXPECT_GT(carAsPickup.Forward().y, 0.99f);  // Lies flat, as a pickup does.
+    EXPECT_LT(std::abs(car.Forward().y), 0.01f);
+}
+
+// The garage's selection is looked for in the Japanese lot first, then the American, the European and New York's.
+TEST_F(ShippedRun, TheSelectedCarIsTakenFromTheFirstLotThatHoldsIt) {
+    QuorvelGameplay& gameplay = Controller();
+    const Ref<CarStats> selected = gameplay.SelectedCarStats->GetSelected();
+    ASSERT_EQ(gameplay.Cars_EU.front()->GetComponent<PlayerKinematics>()->CarStats, selected);
+    // Each lot in turn is given a car with the same statistics, and the one taken is the first lot's that has it.
+    const std::pair<QuorvelGameplay::Templates*, Ref<SceneObject>> steps[] = {
+        {&gameplay.Cars_NY, gameplay.Cars_EU.front()},
+        {&gameplay.Cars_USA, gameplay.Cars_USA.back()},
+        {&gameplay.Cars_JP, gameplay.Cars_JP.back()},
+    };
+    for (const auto& [lot, taken] : steps) {
+        lot->back()->GetComponent<PlayerKinematics>()->CarStats = selected;
+        gameplay.ReactivatePlayer();
+        EXPECT_EQ(gameplay.LastUsedCar(), taken) << taken->Name();
+    }
+}
+
 class ShippedSpecial : public ShippedRun, public testing::WithParamInterface<std::pair<const char*, CarId>> {};
 
 TEST_P(ShippedSpecial, IsBoardedByARampWrecksTrafficAndGivesTheCarBack) {
@@ -353,7 +395,8 @@ TEST_P(ShippedPlace, TheRoadNeverShowsAGapAndWarmPoolsMakeNothing) {
     EXPECT_EQ(stage.log.Count("POOL LIMIT REACHED"), 0);
 }
 
-// The blast and the traffic's pickup rule go by an object's kind; its tag and its name once told the same.
+// The blast and the traffic's pickup rule go by tag and name, the spawner's own rules by kind: in every place the two
+// pick the same objects.
 TEST_P(ShippedPlace, ASpawnedObjectsKindPicksWhatItsTagAndNameDid) {
     StartRun(GetParam());
     Enemies().nextPoliceDistance = 50;

@@ -58,7 +58,7 @@ void BalanceLabel::Write(int amount) {
 
 int BalanceLabel::Amount() const {
     const PlayerPersistentData& profile = *PlayerPersistentData::Instance();
-    if (balance == Balance::Fuel) return QuorvelFuelManager::Get()->Fuel();
+    if (balance == Balance::Fuel) return QuorvelFuelManager::Instance()->Fuel();
     return balance == Balance::Coins ? engine::FloorToInt(profile.Coins()) : profile.Diamonds();
 }
 
@@ -146,6 +146,6 @@ void ScrollerSpan::Describe(engine::TypeBuilder<ScrollerSpan>& type) {
 void ScrollerSpan::OnFrame() {
     UIScroller& scroller = *GetComponent<UIScroller>();
     engine::Rect view = scroller.ScrollArea();
-    const float width = 2 * (UIManager::Get()->HalfScreen().x - margin);
+    const float width = 2 * (UIManager::Instance()->HalfScreen().x - margin);
     if (std::exchange(view.width, width) != width) scroller.SetScrollArea(view);
 }

@@ -179,7 +179,7 @@ void PlayerPersistentData::Store(bool withRanks, bool withDate) {
     Prefs::SetInt("pl", playerLevel);
     Prefs::SetInt("pep", playerExperiencePoints);
     if (withDate) {
-        if (const auto dates = DateTimeManager::Get()) lastValidDate = dates->Now();
+        if (const auto dates = DateTimeManager::Instance()) lastValidDate = dates->Now();
         Prefs::SetUtcDate("lastValidDateString", lastValidDate);
     }
     Prefs::Save();

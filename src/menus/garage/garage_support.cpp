@@ -176,14 +176,14 @@ engine::Task OpenPadlock(ObjectRef opening, ObjectRef closed) {
 }
 
 void StartLasting(engine::Task task) {
-    UIRoot::Get()->StartTask(std::move(task));
+    UIRoot::Instance()->StartTask(std::move(task));
 }
 
 // The main camera
 
 float BorrowCamera(engine::Vec3 position, engine::Vec3 euler) {
     constexpr float kShowroomFieldOfView = 35;
-    engine::Camera& camera = *FindGameplayManager<QuorvelGameplay>()->MainCamera();
+    engine::Camera& camera = *QuorvelGameplay::Instance()->MainCamera();
     camera.GetComponent<FiniteStateMachine>()->SetEnabled(false);
     camera.Owner().SetPose(position, engine::FromEuler(euler));
     return std::exchange(camera.fieldOfView, kShowroomFieldOfView);
@@ -203,7 +203,7 @@ float ViewportX(engine::Vec3 point) {
 // Starting a run
 
 void TakeFuel() {
-    QuorvelFuelManager& tank = *QuorvelFuelManager::Get();
+    QuorvelFuelManager& tank = *QuorvelFuelManager::Instance();
     if (!tank.IsFuelFreezeActive() && tank.Fuel() > 0) tank.SetFuel(tank.Fuel() - 1);
 }
 
@@ -213,7 +213,7 @@ engine::Task ScreensAtRest() {
 
 void ReadyRun(ObjectRef car, ObjectRef baseCar) {
     using enum QuorvelGameplay::GameplayStates;
-    QuorvelGameplay& gameplay = *FindGameplayManager<QuorvelGameplay>();
+    QuorvelGameplay& gameplay = *QuorvelGameplay::Instance();
     HorribleHelper::SetCurrentState(HorribleHelper::GameState::IngamePage);
     // A car that is made while the countdown is at zero starts by braking to a halt.
     gameplay.OnInitGameplayTime();
@@ -232,7 +232,7 @@ void PlayRunMusic() {
 
 void StartRace() {
     QuorvelBooster::Instance()->SaveBoosters();
-    FindGameplayManager<QuorvelGameplay>()->ChangeState(QuorvelGameplay::GameplayStates::Racing);
+    QuorvelGameplay::Instance()->ChangeState(QuorvelGameplay::GameplayStates::Racing);
     if (const auto rivals = QuorvelIngameHiScoreCheck::Instance()) rivals->OnGameplayStarted();
     if (const auto achievements = QuorvelAchievements::Instance()) achievements->OnRunStarted();
 }

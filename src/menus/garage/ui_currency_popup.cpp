@@ -23,7 +23,7 @@ ENGINE_TYPE(UICurrencyPopup);
 namespace {
 
 bool IsFreeCoinsVideoAvailable() {
-    const auto videos = QuorvelCoinsService::Get();
+    const auto videos = QuorvelCoinsService::Instance();
     return videos && videos->IsVideoAdAvailable();
 }
 
@@ -61,9 +61,9 @@ void UICurrencyShopItem::FindObjectsOnce() {
 void UICurrencyShopItem::OnFrame() {
     constexpr std::size_t kClockLength = 8;
     if (itemType != FuelFreeze || !tfFuelFreezeTime || !tfFuelFreezeTime->Owner().IsActive()) return;
-    if (!QuorvelFuelManager::Get()->IsFuelFreezeActive()) return SetFreezeState(true);
+    if (!QuorvelFuelManager::Instance()->IsFuelFreezeActive()) return SetFreezeState(true);
     tfFuelFreezeTime->SetText(
-        engine::FormatDuration(QuorvelFuelManager::Get()->FuelFreezeTimer().ticks).substr(0, kClockLength));
+        engine::FormatDuration(QuorvelFuelManager::Instance()->FuelFreezeTimer().ticks).substr(0, kClockLength));
 }
 
 void UICurrencyShopItem::SetItemType(ShopPopupTypes type) {
@@ -115,7 +115,7 @@ void UICurrencyShopItem::SetFreezeState(bool active) {
 
     tfQuantity->SetText({});
     fuelIcon->SetActive(false);
-    const bool frozen = QuorvelFuelManager::Get()->IsFuelFreezeActive();
+    const bool frozen = QuorvelFuelManager::Instance()->IsFuelFreezeActive();
     garage::SetEnabled(*purchaseButton, !frozen);
     tfFuelFreezeTime->Owner().SetActive(frozen);
     Write(*fuelFreezeGroup, "tfText",
@@ -218,7 +218,7 @@ void UICurrencyPopup::FillItem(int index) {
 }
 
 void UICurrencyPopup::FillFreeCoins() {
-    const auto videos = QuorvelCoinsService::Get();
+    const auto videos = QuorvelCoinsService::Instance();
     items[freeCoinsIndex]->SetTypeText(std::to_string(videos ? videos->FreeCoinsReward() : 0), Translate("btFreeCoins"),
                                        Money, 0);
     RefreshVideoButton();
@@ -276,13 +276,13 @@ void UICurrencyPopup::BuyCoins(const Pack& pack) const {
 }
 
 void UICurrencyPopup::BuyFuel(const Pack& pack) const {
-    QuorvelFuelManager& tank = *QuorvelFuelManager::Get();
+    QuorvelFuelManager& tank = *QuorvelFuelManager::Instance();
     tank.SetFuel(tank.Fuel() + pack.quantity);
     Profile().BuyItem(CurrencyType::SecondCurrency, pack.price);
 }
 
 void UICurrencyPopup::BuyFreeze(const Pack& pack) const {
-    QuorvelFuelManager::Get()->StartFuelFreeze();
+    QuorvelFuelManager::Instance()->StartFuelFreeze();
     Profile().BuyItem(CurrencyType::SecondCurrency, pack.price);
     items.back()->SetTypeText({}, UIRoot::FormatTextNumber(TruncateToInt(pack.price)), FuelFreeze, 0);
 }
@@ -292,7 +292,7 @@ void UICurrencyPopup::ShowFeedbackPopup() const {
 }
 
 void UICurrencyPopup::OnExitCurrencyPopup() {
-    UIManager& manager = *UIManager::Get();
+    UIManager& manager = *UIManager::Instance();
     if (const Ref<UIPopup> front = manager.FrontPopup()) front->pausesGame = false;
     manager.PopPopup();
     manager.Owner().Broadcast("OnCurrencyPopupClosed");

@@ -77,7 +77,7 @@ void UIOptionsPopup::ShowInfoOnlyWithAPage() const {
 }
 
 void UIOptionsPopup::ShowSwitches() const {
-    ShowSwitch(*btTutorial, "icon_check_yes", "icon_check_no", QuorvelTutorialManager::Get()->TutorialActive());
+    ShowSwitch(*btTutorial, "icon_check_yes", "icon_check_no", QuorvelTutorialManager::Instance()->TutorialActive());
     ShowSwitch(*btSounds, "icon_sound_on", "icon_sound_off", sound::IsStoredOn(sound::Switch::Sounds));
     ShowSwitch(*btMusics, "icon_music_on", "icon_music_off", sound::IsStoredOn(sound::Switch::Music));
 }
@@ -108,7 +108,7 @@ void UIOptionsPopup::RewindCredits() const {
 
 void UIOptionsPopup::Signal_OnTutorialRelease() const {
     PlayClick();
-    QuorvelTutorialManager& tutorial = *QuorvelTutorialManager::Get();
+    QuorvelTutorialManager& tutorial = *QuorvelTutorialManager::Instance();
     tutorial.SetTutorialActive(!tutorial.TutorialActive());
     ShowSwitches();
 }

@@ -172,9 +172,9 @@ void QuorvelGameplay::ReactivatePlayer() {
     const auto isSelected = [this](const Ref<SceneObject>& car) {
         return SelectedCarStats && car->GetComponent<::PlayerKinematics>()->CarStats == SelectedCarStats->GetSelected();
     };
-    for (int tier = 0; tier < std::ssize(places::kPlaces); ++tier) {
-        const Templates& lot = GetCarsFromIndex(tier);
-        if (const auto car = std::ranges::find_if(lot, isSelected); car != lot.end()) {
+    // Not the garage's order of the places: a car that stands in two lots is taken from the first of these.
+    for (const Templates* lot : {&Cars_JP, &Cars_USA, &Cars_EU, &Cars_NY}) {
+        if (const auto car = std::ranges::find_if(*lot, isSelected); car != lot->end()) {
             CreatePlayerCarByRef(*car, {});
             break;
         }
@@ -200,7 +200,7 @@ void QuorvelGameplay::ChangePlayerCar(Ref<SceneObject> newCar, Vec3 fakeCarPosit
     if (isPlayerSpecialCar) LevelRoot::Broadcast("OnPausePlayerEngine");
     if (HorribleHelper::CurrentState() == Page::IngamePage) PutOnTrack(*newCar);
     LevelRoot::Broadcast("OnChangePlayerCar");
-    if (const auto ui = UIRoot::Get()) ui->OnChangePlayerCar();
+    if (const auto ui = UIRoot::Instance()) ui->OnChangePlayerCar();
     CarryOverState(old, fakeCarPosition != kNoTruck);
 }
 

@@ -409,7 +409,7 @@ void QuorvelSpawnManager::OnTutorialChange(QuorvelTutorialManager::TutorialType 
     if (step == Step::SingleSlipstream) StageTutorialSlipstream();
     if (step != Step::Turbo) return;
 
-    const int lane = std::clamp(player->CurrentLane() + QuorvelTutorialManager::Get()->PlayerLaneDelta(),
+    const int lane = std::clamp(player->CurrentLane() + QuorvelTutorialManager::Instance()->PlayerLaneDelta(),
                                 road::kFirstLane, road::kLastLane);
     for (const float ahead : {100.0f, 125.0f, 150.0f}) {
         SpawnObject(SpawnableObjectClass(ObjectType::BonusTurbo), 1, 0, lane, AheadBy(ahead));
@@ -425,7 +425,7 @@ void QuorvelSpawnManager::StageTutorialSlipstream() {
     player->Owner().Send("PalyerHasCollided");
 
     const SpawnableObjectClass car(ObjectType::TrafficVehicle), coins(ObjectType::BonusMoney);
-    QuorvelTutorialManager::Get()->AddTutorialCar(SpawnObject(car, 1, 0, road::kMiddleLane, AheadBy(kCarAhead)));
+    QuorvelTutorialManager::Instance()->AddTutorialCar(SpawnObject(car, 1, 0, road::kMiddleLane, AheadBy(kCarAhead)));
     for (const int side : {-1, 1}) {
         SpawnObject(coins, kCoinsInRow, kCoinSpacing, road::kMiddleLane + side, AheadBy(kCarAhead));
     }

@@ -194,7 +194,7 @@ void UIIngamePage::FindTurboWidgets() {
 
 void UIIngamePage::OnEnable() {
     fbAdviseDuration = QuorvelDataLoader::Instance()->GetFBAdviseDuration();
-    gameplayManager = FindGameplayManager<QuorvelGameplay>();
+    gameplayManager = QuorvelGameplay::Instance();
     uiSharedData = UISharedData::Find();
     FollowPlayer();
 
@@ -229,7 +229,7 @@ void UIIngamePage::ResetTexts() {
 
 void UIIngamePage::Signal_OnEnter() {
     if (TimeManager::Master().IsPaused()) TimeManager::Master().Resume();
-    if (!gameplayManager) gameplayManager = FindGameplayManager<QuorvelGameplay>();
+    if (!gameplayManager) gameplayManager = QuorvelGameplay::Instance();
     if (engine::Screen().Aspect() > kWideAspect) WidenProgressBar();
     startChangeAlphaTime = -1;
     ActivateResumeButton(false);

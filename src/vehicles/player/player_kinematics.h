@@ -31,7 +31,8 @@ public:
     enum class PlayerDataType { Acceleration, MaxSpeed, Resistance, TurboSpeed };
 
     static void Describe(engine::TypeBuilder<PlayerKinematics>& type);
-    /// Whether a landing's blast throws this spawned object aside: the traffic, the police and their road blocks.
+    /// Whether a landing's blast throws this spawned object aside: a driven object named as traffic, or tagged
+    /// "Police".
     static bool ThrownByBlast(const engine::SceneObject& spawned);
 
     void OnCreate() override;
