@@ -20,6 +20,8 @@ constexpr int kSpeakerRate = 48000;
 /// While anything fades the mix is made in stretches this short, between which the fades move on; OpenAL glides from
 /// one gain to the next over each.
 constexpr int kFadeStepFrames = 64;
+/// Above 1 for sounds heard together as one.
+constexpr float kLoudestGain = 2;
 
 bool IsSounding(SoundDevice::Voice voice) {
     ALint state = AL_STOPPED;
@@ -217,6 +219,7 @@ SoundDevice::Voice SoundDevice::TakeFreeVoice() {
     alGenSources(1, &voice);
     if (voice == kNoVoice) return kNoVoice;
     UseBestResampler(voice);
+    alSourcef(voice, AL_MAX_GAIN, kLoudestGain);
     voices.push_back(voice);
     return voice;
 }
