@@ -119,7 +119,8 @@ public:
     /// Zones may overlap. Special vehicles ignore them.
     void OnEnterCentralMud();
     void OnExitCentralMud();
-    bool IsOnDirt() const { return dirtTimer >= 0; }
+    /// Only while the car is in the mud: its wobble settles at the next step after it leaves.
+    bool IsOnDirt() const { return isOnCentralMud > 0 && dirtTimer >= 0; }
 
     // Ramps and jumps
 

@@ -196,7 +196,7 @@ void PlayerKinematics::Wobble(float dt) {
         const float rise = kWobbleRisePerStep * std::sin(dirtTimer * kWobbleRiseRate);
         const float roll = kWobbleRollDegrees * (std::sin(dirtTimer * kWobbleRollRate) - 0.5f);
         Owner().SetPose(position + engine::kUp * rise, engine::FromEuler({0, 0, roll}));
-    } else if (IsOnDirt()) {
+    } else if (dirtTimer >= 0) {
         dirtTimer = kOff;
         Owner().SetPose({position.x, 0, position.z}, engine::Quat());
     }
