@@ -351,6 +351,12 @@ TEST_F(Classic, AnOverfilledShopShowsWhatFitsAndSaysWhy) {
     EXPECT_TRUE(Shows("CurrencyPopup/content/ShopItem1/BestValue"));
 }
 
+TEST_F(Classic, TheBoostersOfferNoVideoWhereNoneCanPlay) {
+    OpenBoosters();
+    stage.Seconds(1);
+    EXPECT_FALSE(Shows("InAppPage/BottomRightAnchor/FreeBooster"));
+}
+
 TEST_F(Classic, EachSurpriseGivesOneMoreBoosterUntilThereIsNone) {
     OpenBoosters();
     UIInAppPage& page = *Flow().boosters;
