@@ -333,10 +333,13 @@ TEST_F(OnGui, ABarGraphFlashesTheSegmentLitLast) {
     stage.Frames();
     EXPECT_GT(stage.Get<Image>("B/Glint").GetColor().a, 0.5f);
     EXPECT_EQ(stage.Get<Image>("A/Glint").GetColor().a, 0);
+    EXPECT_LT(stage.Object("B").LocalScale().x, 0.5f) << "the new segment grows into its place";
+    EXPECT_EQ(stage.Object("A").LocalScale(), Vec3(1));
     graph.SetValue(0);
     stage.Frames(60);
     EXPECT_EQ(stage.Get<Image>("B/Glint").GetColor().a, 0);
     EXPECT_EQ(stage.Get<Image>("B").GetColor(), graph.OffColor);
+    EXPECT_EQ(stage.Object("B").LocalScale(), Vec3(1));
 }
 
 TEST_F(OnGui, ARewardCountsUpToItsAmountAndThenSaysSo) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/classic/classic_flow.h"
+#include "app/classic/classic_widgets.h"
 #include "core/time/time_manager.h"
 #include "data/profile/encrypted_player_prefs.h"
 #include "engine/base/text.h"
@@ -229,6 +230,33 @@ TEST_F(Classic, TheTutorialSwitchWaitsForPlayAndThenDrivesTheFirstCarOnOneFuel) 
     EXPECT_EQ(Garage().Cars_EU_Scroller->Owner().LocalPosition().z, -24);
 }
 
+TEST_F(Classic, TheSpendQuestionNamesWhatItBuysAndTakesItsWordsAsTheyStand) {
+    Flow().ShowGarage();
+    Garage().SelectCar(1);
+    stage.Seconds(1);
+    const std::string button = "GaragePage/AnchorCenter/purchaseCar/PurchaseButton";
+    const std::string question = "SpendQuestionPopup/content/Question";
+    ClassicPriceTag& tag = *At(button).GetComponent<ClassicPriceTag>();
+    const auto ask = [&] {
+        UIButton& pressed = *At(button).GetComponent<UIButton>();
+        pressed.onReleaseEvent.Invoke(pressed);
+        stage.Seconds(0.5);
+    };
+    ask();
+    ASSERT_TRUE(Shows("SpendQuestionPopup"));
+    EXPECT_EQ(Text(question), "Spend 2,500 coins on Brisetta?");
+    Flow().GoBack();
+    stage.Seconds(0.5);
+
+    // A brace that content lets slip is written as it stands, and the purchase still goes through.
+    tag.questionText = "{Spend} {0} {1} on {2}? {";
+    ask();
+    EXPECT_EQ(Text(question), "{Spend} 2,500 coins on Brisetta? {");
+    Release("SpendQuestionPopup/content/OkButton");
+    stage.Seconds(0.5);
+    EXPECT_TRUE(Profile().GetPlayerData(CarId::Car_2_europe).owned);
+}
+
 TEST_F(Classic, NoRunStartsInALockedTierOrWithoutFuel) {
     Flow().ShowGarage();
     Profile().GetPlayerData(CarId::Car_1_american).owned = true;
@@ -321,6 +349,12 @@ TEST_F(Classic, AnOverfilledShopShowsWhatFitsAndSaysWhy) {
     EXPECT_EQ(Text("CurrencyPopup/content/ShopItem1/tfQuantity"), "13,000");
     EXPECT_EQ(Text("CurrencyPopup/content/ShopItem5/tfQuantity"), "500");
     EXPECT_TRUE(Shows("CurrencyPopup/content/ShopItem1/BestValue"));
+}
+
+TEST_F(Classic, TheBoostersOfferNoVideoWhereNoneCanPlay) {
+    OpenBoosters();
+    stage.Seconds(1);
+    EXPECT_FALSE(Shows("InAppPage/BottomRightAnchor/FreeBooster"));
 }
 
 TEST_F(Classic, EachSurpriseGivesOneMoreBoosterUntilThereIsNone) {

@@ -536,17 +536,22 @@ TEST_F(Popups, TheOptionsSwitchTheTutorialAndRewindTheCredits) {
     }
 }
 
-TEST_F(Popups, TheOptionsOfferTheInformationPageOnlyWhenOneIsSet) {
+TEST_F(Popups, TheOptionsOfferNoButtonThatWouldOpenNothing) {
     Start();
     const std::string info = "OptionsPopup/content/OptionsObjects/Info";
-    const std::string trophies = "OptionsPopup/content/OptionsObjects/Achievements";
     for (const std::string page : {"", "https://example.org/smartphone-information"}) {
         engine::Shared<engine::Settings>().Set("web.informationPage", page);
         Open("OptionsPopup");
         stage.Seconds(0.5);
         EXPECT_EQ(At(info).IsActive(), !page.empty()) << page;
-        EXPECT_EQ(At(trophies).LocalPosition().x < 0, !page.empty()) << "the trophies stand alone in the middle";
         Close();
+    }
+    // No game service on a desktop shows the trophies.
+    for (const engine::Ref<UIButton>& button :
+         At("OptionsPopup").GetComponentsInChildren<UIButton>(engine::Inactive::Include)) {
+        for (const Qel::Core::SignalTarget& target : button->onReleaseEvent.Targets()) {
+            EXPECT_NE(target.method, engine::Name("Signal_OnGameCenterRelease")) << button->Owner().Path();
+        }
     }
 }
 

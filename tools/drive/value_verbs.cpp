@@ -67,6 +67,10 @@ Value Read(const std::string& text) {
     if (member.name == "shownText") return ShownTextOf(ObjectAt(member.holder));
     if (member.name == "worldPosition") return ObjectAt(member.holder).Position();
 
+    if (member.name == "a" && engine::Contains(member.holder, ".")) {
+        const Value colour = Read(member.holder);
+        if (colour.Kind() == ValueKind::Colour) return colour.As<engine::Color>().a;
+    }
     const std::size_t axis = member.name.Text().size() == 1 ? kAxes.find(member.name.Text()) : kAxes.npos;
     if (axis != kAxes.npos && engine::Contains(member.holder, ".")) {
         const Value vector = Read(member.holder);

@@ -67,6 +67,7 @@ void ClassicFlow::Describe(engine::TypeBuilder<ClassicFlow>& type) {
         .Field("onPlaceLoaded", &Self::onPlaceLoaded)
         .Field("onGo", &Self::onGo)
         .Field("onRunLeft", &Self::onRunLeft)
+        .Field("onPlayRefused", &Self::onPlayRefused)
         .Method("OnTierChosen", &Self::OnTierChosen)
         .Method("Play", &Self::Play)
         .Method("Restart", &Self::Restart)
@@ -182,7 +183,8 @@ void ClassicFlow::Play() {
     const QuorvelFuelManager& tank = *QuorvelFuelManager::Instance();
     if (tank.Fuel() < 1 && !tank.IsFuelFreezeActive()) return OpenShop(config::ShopPopupTypes::Fuel);
     garagePage->Signal_OnPlayRelease({});
-    if (garagePage->CanPlay()) StartTask(LoadRun(true));
+    if (!garagePage->CanPlay()) return onPlayRefused.Invoke();
+    StartTask(LoadRun(true));
 }
 
 engine::Task ClassicFlow::LoadRun(bool fromGarage) {

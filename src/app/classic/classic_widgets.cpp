@@ -74,6 +74,7 @@ void ClassicPriceTag::Describe(engine::TypeBuilder<ClassicPriceTag>& type) {
         .Field("askFromDiamonds", &Self::askFromDiamonds)
         .Field("question", &Self::question)
         .Field("questionText", &Self::questionText)
+        .Field("item", &Self::item)
         .Method("Press", &Self::Press)
         .Field("shortFace", &Self::shortFace)
         .Field("shortNumber", &Self::shortNumber);
@@ -95,7 +96,8 @@ void ClassicPriceTag::Press(engine::Ref<UIButton> button) {
     const int askFrom = InDiamonds() ? askFromDiamonds.Value() : askFromCoins.Value();
     if (!question || !AsksFirst(cost, askFrom, CanPay())) return Buy(button);
     const std::string currency = hud::Translate(InDiamonds() ? "diamonds" : "coins");
-    const std::string text = fmt::format(fmt::runtime(questionText), UIRoot::FormatTextNumber(*cost), currency);
+    const std::string text =
+        SpendQuestionText(questionText, UIRoot::FormatTextNumber(*cost), currency, item ? item->text : std::string());
     question->Ask(*this, text, [this, button] { Buy(button); });
 }
 

@@ -78,7 +78,8 @@ public:
     engine::Event<> onBought;                    ///< When `purchase` took the money at once: for the moment's motion.
     IntReference askFromCoins, askFromDiamonds;  ///< 0: it never asks, as within a question of its own.
     engine::Ref<SpendQuestion> question;
-    std::string questionText = "Spend {0} {1}?";  ///< With the price at `{0}`, and its currency at `{1}`.
+    std::string questionText = "Spend {0} {1}?";  ///< See `SpendQuestionText`.
+    engine::Ref<UITextField> item;                ///< Optional: what the price buys, as the page names it.
     engine::Color shortFace{0.42f, 0.45f, 0.57f, 1};
     engine::Color shortNumber{1, 0.54f, 0.5f, 1};
 

@@ -181,8 +181,10 @@ void UIInAppPage::UpdateFreeVideoButtonText() const {
 }
 
 void UIInAppPage::UpdateFreeBoosterButton(int howManyBought) const {
-    OfferFreeBooster(oncePerRun && !purchasedRandomPowerup && howManyBought != std::ssize(shopItems) &&
-                     UIShopItem::ShouldOfferVideoAdForBooster(BoosterType::SurprisePack));
+    const bool videos = UIShopItem::ShouldOfferVideoAdForBooster(BoosterType::SurprisePack);
+    OfferFreeBooster(oncePerRun && !purchasedRandomPowerup && howManyBought != std::ssize(shopItems) && videos);
+    // Where no video can play, as on a desktop, a greyed video button would only puzzle.
+    freeBoosterElement->SetActive(videos);
 }
 
 void UIInAppPage::OfferFreeBooster(bool offered) const {
