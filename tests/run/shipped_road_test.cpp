@@ -1,6 +1,7 @@
 // What the road throws at the player, with the shipped templates and tuning.
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "engine/audio/audio_source.h"
@@ -109,9 +110,15 @@ TEST_F(ShippedRoad, AGateCountsTheCarWhereTheOfferSaysItIs) {
 }
 
 // Seen from behind, a transform truck and what it carries must read as one model: the cargo stands on the flat bed,
-// inside its width, and stops short of the exhaust stacks behind the cab.
+// inside its width, and stops short of the exhaust stacks behind the cab. Each vehicle is lifted and set back from the
+// truck's placeholder by as much as the game does for it, and its display model is made to fit that.
 TEST_F(ShippedRoad, EveryCargoRidesOnTheBedClearOfTheCab) {
     constexpr float kBedTop = 1.47f, kBedHalfWidth = 1.26f, kStacksBack = 0.32f;  // Of the truck's model.
+    const std::map<TruckCargo, engine::Vec3> fromPlaceholder{{TruckCargo::Bigfoot, {}},
+                                                             {TruckCargo::Tank, {}},
+                                                             {TruckCargo::Firetruck, {0, 0.2f, -0.6f}},
+                                                             {TruckCargo::Ufo, {0, 0.5f, -0.4f}},
+                                                             {TruckCargo::Plane, {0, 0.4f, -0.7f}}};
     for (const char* vehicle : {"tank", "firetruck", "ufo", "plane"}) {
         stage.Asset<SpecialVehicleStats>(std::string("specials/") + vehicle).SetUnlocked(true);
     }
@@ -129,6 +136,8 @@ TEST_F(ShippedRoad, EveryCargoRidesOnTheBedClearOfTheCab) {
         for (const auto& part : parts) cargo.Encapsulate(part->WorldBounds());
         const engine::Vec3 low = cargo.Min() - carrier.Position(), high = cargo.Max() - carrier.Position();
         const std::string name(engine::EnumName(ride.CarOverTruckType()));
+        const engine::Vec3 lift = ride.FakeCarPosition() - carrier.FindChild("carPlaceholder")->Position();
+        EXPECT_LT(glm::distance(lift, fromPlaceholder.at(ride.CarOverTruckType())), 0.001f) << name;
         EXPECT_NEAR(low.y, kBedTop, 0.05f) << name << " stands on the bed";
         EXPECT_LT(high.z, kStacksBack) << name;
         const bool flies = ride.CarOverTruckType() == TruckCargo::Ufo || ride.CarOverTruckType() == TruckCargo::Plane;
