@@ -13,6 +13,7 @@
 #include "engine/base/text.h"
 #include "engine/engine.h"
 #include "engine/physics/body_2d.h"
+#include "engine/platform/device.h"
 #include "engine/platform/preferences.h"
 #include "engine/platform/settings.h"
 #include "engine/render/particle_system.h"
@@ -33,6 +34,7 @@
 #include "progression/missions/quorvel_daily_bonus_manager.h"
 #include "progression/missions/quorvel_single_run_missions.h"
 #include "run/control/quorvel_tutorial_manager.h"
+#include "support/scripted_platform.h"
 #include "ui/core/ui_button.h"
 #include "ui/core/ui_popup.h"
 #include "ui/core/ui_scroller.h"
@@ -536,16 +538,28 @@ TEST_F(Popups, TheOptionsSwitchTheTutorialAndRewindTheCredits) {
     }
 }
 
-TEST_F(Popups, TheOptionsOfferNoButtonThatWouldOpenNothing) {
+TEST_F(Popups, TheOptionsInformationButtonOpensThePageOfTheSetting) {
     Start();
+    auto& device =
+        static_cast<test::ScriptedDevice&>(engine::Provide<engine::Device>(std::make_shared<test::ScriptedDevice>()));
     const std::string info = "OptionsPopup/content/OptionsObjects/Info";
-    for (const std::string page : {"", "https://example.org/smartphone-information"}) {
+    Open("OptionsPopup");
+    stage.Seconds(0.5);
+    ASSERT_TRUE(At(info).IsActive()) << "the game ships a page of its own";
+    Release(info);
+    ASSERT_EQ(device.opened.size(), 1u);
+    EXPECT_TRUE(device.opened[0].starts_with("file:///")) << device.opened[0];
+    EXPECT_TRUE(device.opened[0].ends_with("/content/pages/information.html")) << device.opened[0];
+
+    // Another deployment may name a page on the web instead, and a page that no content folder has opens nothing.
+    for (const std::string page :
+         {"https://example.org/smartphone-information", "pages/missing.html", "../README.md"}) {
         engine::Shared<engine::Settings>().Set("web.informationPage", page);
-        Open("OptionsPopup");
-        stage.Seconds(0.5);
-        EXPECT_EQ(At(info).IsActive(), !page.empty()) << page;
-        Close();
+        Release(info);
     }
+    EXPECT_EQ(stage.log.Count("Not opening"), 2);
+    EXPECT_EQ(device.opened.size(), 2u);
+    EXPECT_EQ(device.opened.back(), "https://example.org/smartphone-information");
     // No game service on a desktop shows the trophies.
     for (const engine::Ref<UIButton>& button :
          At("OptionsPopup").GetComponentsInChildren<UIButton>(engine::Inactive::Include)) {
@@ -553,6 +567,7 @@ TEST_F(Popups, TheOptionsOfferNoButtonThatWouldOpenNothing) {
             EXPECT_NE(target.method, engine::Name("Signal_OnGameCenterRelease")) << button->Owner().Path();
         }
     }
+    Close();
 }
 
 TEST_F(Popups, TheSoundSwitchIsKeptThroughARestart) {

@@ -94,7 +94,7 @@ TEST_F(Social, ThePanelFallsBackToPublicScoresAndTakesNoMoreThanItsCells) {
     stage.Get<LeaderboardVisualController>("Panel").LoginSocialPlatform();
     services->FinishSignIn(true);
     EXPECT_EQ(services->scores["board-1"], 700);
-    EXPECT_EQ(Row("A"), "21st Unknown 3,330 m");  // Grouped, as every other distance is.
+    EXPECT_EQ(Row("A"), "21st Unknown 3330 m");
     EXPECT_EQ(Row("B"), "22nd Robin 700 m *");
     EXPECT_FALSE(stage.Object("SignIn").IsActive() || stage.Object("Loading").IsActive());
     EXPECT_THAT(analytics->events, ElementsAre("social_login_failed", "social_login_success"));

@@ -43,9 +43,12 @@ protected:
         Raise("go");
     }
 
-    /// At top speed in the middle lane, with time to spare and nothing on the road but what the test puts there.
-    void CruiseAlone(const std::string& place = "europe") {
-        Spawner().objectsToSpawn.clear();
+    /// At top speed in the middle lane, with time to spare and nothing on the road but what the test puts there and
+    /// what the spawner schedules of the kinds kept.
+    void CruiseAlone(const std::string& place = "europe", std::initializer_list<ObjectType> kept = {}) {
+        std::erase_if(Spawner().objectsToSpawn, [&](const SpawnableObjectClass& entry) {
+            return std::ranges::find(kept, entry.type) == kept.end();
+        });
         StartRun(place);
         Enemies().nextPoliceDistance = Enemies().nextHelicopterDistance = -1;
         Controller().SetGameplayTime(1000);

@@ -18,7 +18,6 @@ using namespace popups;
 namespace {
 
 constexpr engine::Vec2 kCreditsStart{0, -19};
-constexpr std::string_view kInfoButton = "content/OptionsObjects/Info";
 
 void ShowSwitch(const UIButton& button, std::string_view onIcon, std::string_view offIcon, bool on) {
     ShowChild(button.Owner(), onIcon, on);
@@ -57,14 +56,8 @@ void UIOptionsPopup::Describe(engine::TypeBuilder<UIOptionsPopup>& type) {
 
 void UIOptionsPopup::SetUp() const {
     ShowSwitches();
-    ShowInfoOnlyWithAPage();
     tfDevelopedBy->SetText(Translate("developed_by"));
     WriteAt(Owner(), "content/OptionsObjects/TutorialObjects/tfTutorialLabel", Translate("tutorial"));
-}
-
-void UIOptionsPopup::ShowInfoOnlyWithAPage() const {
-    // As shipped no page is set, and a button that opens nothing only puzzles.
-    ShowChild(Owner(), kInfoButton, !engine::Setting("web.informationPage").empty());
 }
 
 void UIOptionsPopup::ShowSwitches() const {
