@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "data/places.h"
 #include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
 #include "engine/physics/body.h"
@@ -21,6 +22,7 @@
 #include "run/spawning/road.h"
 #include "services/sound/player_sounds.h"
 #include "support/shipped_game.h"
+#include "ui/hud/hud_support.h"
 #include "vehicles/player/follow_character.h"
 #include "vehicles/player/slipstream_trail.h"
 #include "vehicles/special/helicopter_area_behaviour.h"
@@ -204,6 +206,23 @@ TEST_F(ShippedRun, TheSelectedCarIsTakenFromTheFirstLotThatHoldsIt) {
         lot->back()->GetComponent<PlayerKinematics>()->CarStats = selected;
         gameplay.ReactivatePlayer();
         EXPECT_EQ(gameplay.LastUsedCar(), taken) << taken->Name();
+    }
+}
+
+// The table of the places agrees with the content: each tier's lot holds its five cars in the order of their ids,
+// each with its own statistics, and its heading and car names have their translations.
+TEST_F(ShippedRun, EachPlaceOfTheTableHasItsLotAndItsTexts) {
+    for (int tier = 0; tier < std::ssize(places::kPlaces); ++tier) {
+        const places::Place& place = places::kPlaces[static_cast<std::size_t>(tier)];
+        const QuorvelGameplay::Templates& lot = Controller().GetCarsFromIndex(tier);
+        ASSERT_EQ(std::ssize(lot), places::kCarsPerPlace) << place.card;
+        for (int i = 0; i < places::kCarsPerPlace; ++i) {
+            const PlayerKinematics& car = *lot[static_cast<std::size_t>(i)]->GetComponent<PlayerKinematics>();
+            EXPECT_EQ(static_cast<int>(car.carId), static_cast<int>(place.firstCar) + i) << place.card;
+            EXPECT_EQ(car.CarStats.Get(), &stage.Asset<CarStats>(fmt::format("cars/{}{}", place.carStats, i + 1)));
+            EXPECT_THAT(QuorvelGameplay::GetCarName(car.carId), testing::Not(testing::HasSubstr("CarName")));
+        }
+        EXPECT_NE(hud::Translate(place.titleKey), place.titleKey);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/objects/finite_state_machine.h"
 #include "core/objects/manager.h"
+#include "data/places.h"
 #include "engine/animation/clip_player.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
@@ -155,8 +156,8 @@ bool BuyTier(int tier, CurrencyType currency, int cost) {
 }
 
 std::string TierTitle(int tier) {
-    constexpr std::array kKeys{"europeanCarsTitle", "orientalCarsTitle", "americanCarsTitle", "muscleCarsTitle"};
-    return Translate(kKeys[tier >= 0 && tier < std::ssize(kKeys) ? tier : 0]);
+    const std::size_t place = tier >= 0 && tier < std::ssize(places::kPlaces) ? static_cast<std::size_t>(tier) : 0;
+    return Translate(places::kPlaces[place].titleKey);
 }
 
 std::string EarlyUnlockHint(float cost, float level, std::string_view postfixKey) {

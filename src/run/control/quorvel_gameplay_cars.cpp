@@ -4,6 +4,7 @@
 
 #include "core/level/level_root.h"
 #include "data/config/quorvel_data_loader.h"
+#include "data/places.h"
 #include "engine/engine.h"
 #include "engine/physics/body.h"
 #include "progression/economy/selected_car_stats.h"
@@ -11,7 +12,6 @@
 #include "progression/missions/quorvel_single_run_missions.h"
 #include "run/control/control_support.h"
 #include "run/control/horrible_helper.h"
-#include "run/control/places.h"
 #include "run/control/quorvel_gameplay.h"
 #include "run/effects/effect_behaviour.h"
 #include "run/spawning/quorvel_objects_pool.h"
@@ -173,8 +173,10 @@ void QuorvelGameplay::ReactivatePlayer() {
         return SelectedCarStats && car->GetComponent<::PlayerKinematics>()->CarStats == SelectedCarStats->GetSelected();
     };
     // Not the garage's order of the places: a car that stands in two lots is taken from the first of these.
-    for (const Templates* lot : {&Cars_JP, &Cars_USA, &Cars_EU, &Cars_NY}) {
-        if (const auto car = std::ranges::find_if(*lot, isSelected); car != lot->end()) {
+    using enum QuorvelEnvironment::Environments;
+    for (const auto place : {Asia, USA, Europe, NY}) {
+        const Templates& lot = GetCarsFromIndex(EnvironmentIdx(place));
+        if (const auto car = std::ranges::find_if(lot, isSelected); car != lot.end()) {
             CreatePlayerCarByRef(*car, {});
             break;
         }
