@@ -403,6 +403,25 @@ TEST(Sessions, BeginOnTheFirstFrameOfflineAndTimersRunWhileTheGameIsClosed) {
     EXPECT_NEAR(QuorvelPlayTimeCounter::Instance()->GetPlayTime(), 2, 0.1);
 }
 
+TEST(Sessions, AClockSetBackAndOnAgainRunsNoTimerOutEarly) {
+    test::Stage stage;
+    BootAndListen(stage);
+    const auto launchAfterWinding = [&](double minutes) -> TimerListener& {
+        stage.Restart();
+        stage.clock.SetUtcNow(stage.clock.UtcNow() + TimeSpan::FromMinutes(minutes));
+        return BootAndListen(stage);
+    };
+    launchAfterWinding(-25);
+    QuorvelSessionsManager::Get()->SetTimer("refill", TimeSpan::FromMinutes(7), true);
+    TimerListener* listener = &launchAfterWinding(25);
+    QuorvelSessionsManager::Timer timer;
+    ASSERT_TRUE(QuorvelSessionsManager::Get()->TryGetTimer("refill", timer)) << "no time passed for it";
+    EXPECT_NEAR(timer.remainingTime.TotalMinutes(), 7, 0.01);
+    EXPECT_NEAR((timer.expireDate - QuorvelSessionsManager::Get()->GetCurrentSessionBegin()).TotalMinutes(), 7, 0.01);
+    stage.Seconds(7 * 60 + 1);
+    EXPECT_EQ(listener->expired, "refill");
+}
+
 TEST(Sessions, APauseWhileTheDateIsAwaitedEndsNothingAndBeginsOnce) {
     test::Stage stage;
     const auto web = std::make_shared<test::ScriptedWeb>();

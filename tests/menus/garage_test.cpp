@@ -282,6 +282,14 @@ TEST_F(Classic, NoRunStartsInALockedTierOrWithoutFuel) {
     EXPECT_EQ(QuorvelGameplay::Instance()->EnvironmentSceneGo->Name(), "Root_us");
 }
 
+TEST_F(Classic, AFreezeOfMoreThanADayShowsItsDaysToTheSecond) {
+    QuorvelFuelManager::Get()->StartFuelFreeze();
+    QuorvelFuelManager::Get()->StartFuelFreeze();
+    Flow().OpenShop(config::ShopPopupTypes::Fuel);
+    stage.Frames();
+    EXPECT_EQ(Text("CurrencyPopup/content/ShopItem6/FuelFreezeGroup/tfTime"), "1.23:59:59");
+}
+
 TEST_F(Classic, SpecialVehiclesAreSoldOnceAndUpgradedToTen) {
     Flow().ShowTrucks();
     UITrucksPage& page = *Flow().trucks;

@@ -254,8 +254,14 @@ void QuorvelSessionsManager::AdvanceTimers(TimeSpan delta, bool afterTimeAway) {
         timer.elapsedTime = timer.elapsedTime + delta;
         timer.remainingTime = timer.remainingTime - delta;
         if (afterTimeAway ? currentSessionBegin.date < timer.expireDate : timer.remainingTime.ticks > 0) continue;
-        // The time away is in whole seconds, so up to one may be left. More means that the date has jumped.
-        if (const double left = timer.remainingTime.TotalSeconds(); left >= 1) engine::Log("TotalSeconds: {}", left);
+        // The time away is in whole seconds, so up to one may be left. More means that the date has jumped: a clock
+        // set back when the timer was set, and on again now. Only the time that passed counts, so the timer keeps
+        // what it has left, from now.
+        if (const double left = timer.remainingTime.TotalSeconds(); afterTimeAway && left >= 1) {
+            engine::Log("TotalSeconds: {}", left);
+            timer.expireDate = currentSessionBegin.date + timer.remainingTime;
+            continue;
+        }
         timer.remainingTime = {};
         std::swap(timer, timers.back());
         expired.push_back(std::move(timers.back()));

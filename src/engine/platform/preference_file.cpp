@@ -257,17 +257,11 @@ std::optional<fs::path> PreferenceFile::FreeDamagedName(const fs::path& file) co
 
 bool PreferenceFile::HoldsFolder() {
     if (!folderLock || folderLock->Holds(folder)) return true;
-    // The folder was moved aside and another put in its place, perhaps a backup that another copy of the game is
-    // playing now.
-    try {
-        folderLock.emplace(disk->Lock(folder));
-        LogWarning("{} was replaced while the game ran; saving into the new one", FolderName());
-        return true;
-    } catch (const Error& error) {
-        LogError("{} was replaced while the game ran. {}", FolderName(), error.what());
-        StopSaving(fmt::format("the folder {} was replaced by another", FolderName()));
-        return false;
-    }
+    // Moved aside, and another folder put in its place: a backup that the player restored, which another copy of the
+    // game may be playing already. Saving this session over it would undo what the player chose.
+    LogError("{} was replaced while the game ran, and is left to the one put in its place", FolderName());
+    StopSaving(fmt::format("the folder {} was replaced while the game ran", FolderName()));
+    return false;
 }
 
 void PreferenceFile::StopSaving(std::string_view why) {

@@ -78,7 +78,7 @@ private:
     /// Where the save in place moves when a new one replaces it: the last good copy if it still reads whole, else
     /// aside as damaged. Empty when there is none, or no free name for a damaged one.
     std::filesystem::path PlaceForTheOldSave();
-    /// False, and saving stops, when the folder was replaced and another copy of the game holds the new one.
+    /// False, and saving stops, when the folder locked is no longer the one of that name.
     bool HoldsFolder();
     void SetAside(const std::filesystem::path& file, std::string_view damage);
     std::optional<std::filesystem::path> FreeDamagedName(const std::filesystem::path& file) const;

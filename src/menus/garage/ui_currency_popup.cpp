@@ -59,11 +59,12 @@ void UICurrencyShopItem::FindObjectsOnce() {
 }
 
 void UICurrencyShopItem::OnFrame() {
-    constexpr std::size_t kClockLength = 8;
     if (itemType != FuelFreeze || !tfFuelFreezeTime || !tfFuelFreezeTime->Owner().IsActive()) return;
     if (!QuorvelFuelManager::Instance()->IsFuelFreezeActive()) return SetFreezeState(true);
-    tfFuelFreezeTime->SetText(
-        engine::FormatDuration(QuorvelFuelManager::Instance()->FuelFreezeTimer().ticks).substr(0, kClockLength));
+    // Whole seconds: "hh:mm:ss" under a day, and the days in front beyond, which a long freeze or a clock set back
+    // can leave.
+    const std::int64_t left = QuorvelFuelManager::Instance()->FuelFreezeTimer().ticks;
+    tfFuelFreezeTime->SetText(engine::FormatDuration(left - left % engine::TimeSpan::kTicksPerSecond));
 }
 
 void UICurrencyShopItem::SetItemType(ShopPopupTypes type) {

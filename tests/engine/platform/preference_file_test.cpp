@@ -463,9 +463,9 @@ TEST_F(PreferenceFileTest, AWholeSaveKilledBetweenItsRenamesIsTakenAndPutInPlace
     }
 }
 
-TEST_F(PreferenceFileTest, LeavesAFolderThatWasReplacedToTheCopyOfTheGameThatHoldsItNow) {
+TEST_F(PreferenceFileTest, LeavesAFolderThatWasReplacedWhileItPlayedToTheOnePutInItsPlace) {
     const fs::path folder = dir.Path() / "data", movedAside = dir.Path() / "data.old";
-    for (const bool anotherCopyPlays : {true, false}) {
+    for (const bool anotherCopyPlays : {false, true}) {
         SCOPED_TRACE(anotherCopyPlays);
         fs::remove_all(folder);
         fs::remove_all(movedAside);
@@ -475,7 +475,7 @@ TEST_F(PreferenceFileTest, LeavesAFolderThatWasReplacedToTheCopyOfTheGameThatHol
             Buy(first, 1);
             first.SaveAndWait();
             fs::rename(folder, movedAside);
-            fs::copy(movedAside, folder);
+            fs::copy(movedAside, folder);  // A backup.
             std::optional<PreferenceFile> second;
             if (anotherCopyPlays) {
                 second.emplace(folder);
@@ -484,18 +484,14 @@ TEST_F(PreferenceFileTest, LeavesAFolderThatWasReplacedToTheCopyOfTheGameThatHol
             }
             Buy(first, 2);
             first.SaveAndWait();
+            Buy(first, 3);
+            first.SaveAndWait();
             notices = first.TakeNotices();
         }
-        if (anotherCopyPlays) {
-            EXPECT_EQ(PurchaseSavedIn(folder), 5);
-            EXPECT_TRUE(log.TakeError("was replaced while the game ran. Another copy"));
-            EXPECT_TRUE(log.TakeError("not being saved"));
-            EXPECT_TRUE(Mentions(notices, "Progress is not being saved: the folder " + folder.string()));
-        } else {
-            EXPECT_EQ(PurchaseSavedIn(folder), 2) << "nobody else holds it: the game saves on into it";
-            EXPECT_EQ(log.Count("saving into the new one"), 1);
-        }
+        EXPECT_EQ(PurchaseSavedIn(folder), anotherCopyPlays ? 5 : 1);
         EXPECT_EQ(PurchaseSavedIn(movedAside), 1);
+        EXPECT_TRUE(log.TakeError("was replaced while the game ran"));
+        EXPECT_TRUE(Mentions(notices, "Progress is not being saved: the folder " + folder.string()));
     }
 }
 
