@@ -296,7 +296,8 @@ TEST_F(HeardRun, TheNewsHelicopterComesInWithoutAHoleInTheSound) {
     Enemies().SpawnEnemy(QuorvelEnemiesManager::EnemyType::Helicopter);
     const std::vector<float> arriving = Levels(6);
     for (size_t i = 0; i < arriving.size(); ++i) {
-        EXPECT_GT(arriving[i], usual - 12) << "at " << 0.25 * static_cast<double>(i) << " s after the helicopter is announced";
+        EXPECT_GT(arriving[i], usual - 12)
+            << "at " << 0.25 * static_cast<double>(i) << " s after the helicopter is announced";
     }
 }
 

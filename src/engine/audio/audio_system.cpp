@@ -123,10 +123,11 @@ VoiceSettings AudioSystem::SettingsOf(const Playback& playback) const {
     const Vec3 offset = source.rolloff == Rolloff::None ? Vec3() : FromListener(source.Owner().Position());
     const float groupVolume = source.group ? Clamp01(source.group->volume) : 1;
     const float gain = source.mute ? 0 : source.Volume() * groupVolume * source.GainAt(glm::length(offset));
-    return {.gain = gain * playback.gainFactor,
-            .pitch = Clamp(source.Pitch() * playback.pitchFactor, AudioSource::kLowestPitch, AudioSource::kHighestPitch),
-            .direction = Normalized(offset),
-            .loop = source.loop};
+    return {
+        .gain = gain * playback.gainFactor,
+        .pitch = Clamp(source.Pitch() * playback.pitchFactor, AudioSource::kLowestPitch, AudioSource::kHighestPitch),
+        .direction = Normalized(offset),
+        .loop = source.loop};
 }
 
 Vec3 AudioSystem::FromListener(Vec3 position) const {

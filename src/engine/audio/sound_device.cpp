@@ -110,7 +110,8 @@ SoundDevice::Voice SoundDevice::Start(const AudioClip& clip, float fromSeconds, 
     {
         const std::scoped_lock lock(fading);
         if (fadeInSeconds > 0) {
-            fades[voice] = {.level = 0, .perFrame = 1 / (fadeInSeconds * static_cast<float>(connection->limiter->Rate()))};
+            fades[voice] = {.level = 0,
+                            .perFrame = 1 / (fadeInSeconds * static_cast<float>(connection->limiter->Rate()))};
         } else {
             fades.erase(voice);
         }
