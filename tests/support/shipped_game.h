@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "data/profile/player_persistent_data.h"
@@ -22,6 +23,10 @@ namespace test {
 /// events of assets/run.yaml that the screens would.
 class ShippedGame : public testing::Test {
 protected:
+    ShippedGame() = default;
+    /// For a game whose sound the test hears: `ShippedGame(UseLoopback)`.
+    explicit ShippedGame(std::function<void(engine::ApplicationSettings&)> adjust) : stage(std::move(adjust)) {}
+
     void SetUp() override { Launch(); }
 
     static QuorvelGameplay& Controller() { return *QuorvelGameplay::Instance(); }

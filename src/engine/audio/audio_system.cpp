@@ -66,8 +66,10 @@ void AudioSystem::PlayOnce(const AudioClip& clip, Vec3 position, float volume) {
 bool AudioSystem::Update(size_t index) {
     Playback& playback = playbacks[index];
     AudioSource* source = playback.source.Get();
-    const float fade = source ? source->joinSeconds : SoundDevice::kJoinSeconds;
     if (source && !source->clip) source->Stop();
+    // A pause is over at once; a stop, and what takes the place of what sounded, take the source's time.
+    const bool pauses = source && !source->playing && source->Position() > 0;
+    const float fade = source && !pauses ? source->joinSeconds : SoundDevice::kJoinSeconds;
     if (!source || !source->playing) {
         if (device) device->Stop(playback.voice, fade);
         return false;
