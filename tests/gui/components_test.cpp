@@ -372,6 +372,25 @@ TEST_F(OnGui, ARewardCountsUpToItsAmountAndThenSaysSo) {
     EXPECT_EQ(done, 2);
 }
 
+TEST_F(OnGui, ABalanceThatWasPaidIntoCountsUpFromWhatItHeld) {
+    stage.Write("assets/purse.yaml", "coins: {IntVariable: {Value: 1500}}");
+    Show(R"(
+    - name: Balance
+      Label: {text: "{0}"}
+      ReplaceVeskTextInt: {ReplacePattern: "{0}", FormatPattern: N0}
+      CountingNumber: {seconds: 1, total: $purse/coins})");
+    CountingNumber& count = stage.Get<CountingNumber>("Balance");
+    count.CountBy(300);
+    EXPECT_EQ(TextOf("Balance"), "1,200");
+    stage.Seconds(0.5);
+    EXPECT_GT(count.Shown(), 1200);
+    EXPECT_LT(count.Shown(), 1500);
+    stage.Seconds(1);
+    EXPECT_EQ(TextOf("Balance"), "1,500");
+    count.CountBy(0);
+    EXPECT_EQ(TextOf("Balance"), "1,500") << "nothing paid in shows the balance as it is";
+}
+
 class ShopTiles : public OnGui {
 protected:
     void SetUp() override {

@@ -32,10 +32,14 @@ void SignalRelay::Relay() {
 }
 
 void BalanceLabel::Describe(engine::TypeBuilder<BalanceLabel>& type) {
-    type.Field("balance", &BalanceLabel::balance).Field("countSeconds", &BalanceLabel::countSeconds);
+    type.Field("balance", &BalanceLabel::balance)
+        .Field("countSeconds", &BalanceLabel::countSeconds)
+        .Method("Hold", &BalanceLabel::Hold)
+        .Method("Release", &BalanceLabel::Release);
 }
 
 void BalanceLabel::OnAfterFrame() {
+    if (held && shown) return;
     const int amount = Amount();
     if (!shown || amount <= *shown || countSeconds <= 0) {
         if (amount != shown) Write(amount);

@@ -37,6 +37,10 @@ public:
     static void Describe(engine::TypeBuilder<BalanceLabel>& type);
 
     void OnAfterFrame() override;
+    /// Keeps what it shows until `Release`, for a gift that is paid before the player takes it.
+    void Hold() { held = true; }
+    /// Counts up to the balance from what it held.
+    void Release() { held = false; }
 
     Balance balance = Balance::Coins;
     float countSeconds = 0.8f;  ///< Of real time, for any gain.
@@ -46,6 +50,7 @@ private:
     void Write(int amount);
 
     std::optional<int> shown;
+    bool held = false;
     float counted = 0;  ///< Where the count stands, between whole numbers.
     int countingTo = 0;
     float perSecond = 0;  ///< Of the count under way.
