@@ -412,12 +412,13 @@ TEST(Sessions, AClockSetBackAndOnAgainRunsNoTimerOutEarly) {
         return BootAndListen(stage);
     };
     launchAfterWinding(-25);
-    QuorvelSessionsManager::Get()->SetTimer("refill", TimeSpan::FromMinutes(7), true);
+    QuorvelSessionsManager::Instance()->SetTimer("refill", TimeSpan::FromMinutes(7), true);
     TimerListener* listener = &launchAfterWinding(25);
     QuorvelSessionsManager::Timer timer;
-    ASSERT_TRUE(QuorvelSessionsManager::Get()->TryGetTimer("refill", timer)) << "no time passed for it";
+    ASSERT_TRUE(QuorvelSessionsManager::Instance()->TryGetTimer("refill", timer)) << "no time passed for it";
     EXPECT_NEAR(timer.remainingTime.TotalMinutes(), 7, 0.01);
-    EXPECT_NEAR((timer.expireDate - QuorvelSessionsManager::Get()->GetCurrentSessionBegin()).TotalMinutes(), 7, 0.01);
+    EXPECT_NEAR((timer.expireDate - QuorvelSessionsManager::Instance()->GetCurrentSessionBegin()).TotalMinutes(), 7,
+                0.01);
     stage.Seconds(7 * 60 + 1);
     EXPECT_EQ(listener->expired, "refill");
 }

@@ -283,8 +283,8 @@ TEST_F(Classic, NoRunStartsInALockedTierOrWithoutFuel) {
 }
 
 TEST_F(Classic, AFreezeOfMoreThanADayShowsItsDaysToTheSecond) {
-    QuorvelFuelManager::Get()->StartFuelFreeze();
-    QuorvelFuelManager::Get()->StartFuelFreeze();
+    QuorvelFuelManager::Instance()->StartFuelFreeze();
+    QuorvelFuelManager::Instance()->StartFuelFreeze();
     Flow().OpenShop(config::ShopPopupTypes::Fuel);
     stage.Frames();
     EXPECT_EQ(Text("CurrencyPopup/content/ShopItem6/FuelFreezeGroup/tfTime"), "1.23:59:59");

@@ -114,7 +114,7 @@ private:
 
     /// Each return checks the date for a while; none may outlast that.
     void CountTimeTasks(int runs) {
-        const int tasks = DateTimeManager::Get()->RunningTaskCount();
+        const int tasks = DateTimeManager::Instance()->RunningTaskCount();
         tally.timeTasks = std::max(tally.timeTasks, tasks);
         if (tasks > kMostTimeTasks) {
             engine::Fail("After run {} and {} returns to the game, the time manager runs {} tasks", runs, tally.returns,
