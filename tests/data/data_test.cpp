@@ -270,6 +270,25 @@ TEST(Profile, APurchaseSurvivesAPowerCutAndAnEarlySaveWritesNothing) {
     EXPECT_TRUE(profile->GetPlayerData(CarId::Car_2_europe).owned);
 }
 
+TEST(Profile, BalancesAtTheTopOfTheirRangeStopThereAndLoadAsTheyWere) {
+    test::Stage stage;
+    test::BootData(stage);
+    PlayerPersistentData* profile = PlayerPersistentData::Instance();
+    profile->Load();
+    constexpr float kMostCoins = std::numeric_limits<float>::max();
+    profile->SetCoins(kMostCoins);
+    profile->SetDiamonds(std::numeric_limits<int>::max());
+    profile->IncrementCurrency(CurrencyType::FirstCurrency, kMostCoins);
+    profile->IncrementCurrency(CurrencyType::SecondCurrency, 1);
+
+    stage.Restart();
+    test::BootData(stage);
+    profile = PlayerPersistentData::Instance();
+    profile->Load();
+    EXPECT_EQ(profile->Coins(), kMostCoins) << "not taken for damage, and not reset";
+    EXPECT_EQ(profile->Diamonds(), std::numeric_limits<int>::max());
+}
+
 TEST(Profile, FuelAndItsFreezeAreSavedWithTheirPriceAndRunOnFromThatMoment) {
     test::Stage stage;
     const auto launch = [&] {
