@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <utility>
 #include <vector>
@@ -22,8 +23,8 @@ public:
 
     /// The frames that went out held down since the last call, by more than 0.1 dB and by more than 1 dB.
     struct Held {
-        int overTenthDb = 0;
-        int overOneDb = 0;
+        std::int64_t overTenthDb = 0;  ///< Wide enough for however long the speakers play without anyone asking.
+        std::int64_t overOneDb = 0;
     };
 
     /// Left and right interleaved, in place.

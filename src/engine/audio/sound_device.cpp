@@ -96,6 +96,7 @@ SoundDevice::SoundDevice(Output output) : connection(std::make_unique<Connection
 }
 
 SoundDevice::~SoundDevice() {
+    connection->speakers.reset();  // Its thread moves the fades on, which go before the connection.
     for (const Voice voice : voices) alDeleteSources(1, &voice);
     for (const auto& [clip, buffer] : buffers) alDeleteBuffers(1, &buffer);
 }

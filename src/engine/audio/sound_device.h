@@ -25,8 +25,8 @@ struct MixReport {
     int starts = 0;
     int stops = 0;     ///< Of voices that were sounding.
     int restarts = 0;  ///< Voices that started over while they sounded.
-    int framesHeldOverTenthDb = 0;
-    int framesHeldOverOneDb = 0;
+    std::int64_t framesHeldOverTenthDb = 0;
+    std::int64_t framesHeldOverOneDb = 0;
 };
 
 /// The mixer and its output: all that the engine asks of OpenAL. A voice that sounds never stops or starts dead: it
