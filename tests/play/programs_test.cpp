@@ -180,7 +180,8 @@ TEST_F(ProgramTest, TheLayoutCheckFindsTheCarCovered) {
                            over);
     };
     const std::pair<std::string, const char*> cases[] = {
-        {scene("    - {name: Card, UiRect: {anchor: Left, size: [300, 200], margin: [20, 0]}, Image: {color: \"#1c2c5c\"}}"),
+        {scene("    - {name: Card, UiRect: {anchor: Left, size: [300, 200], margin: [20, 0]}, Image: {color: "
+               "\"#1c2c5c\"}}"),
          nullptr},
         {scene("    - {name: Card, UiRect: {size: [300, 200], at: [60, 0]}, Image: {color: \"#1c2c5c\"}}"),
          "Menu/Card covers the car Car"},

@@ -31,11 +31,11 @@
 namespace drive {
 namespace {
 
+using Brindlewick::Gui::Runtime::Layouts::ScrollingMenu::ScrollingMenuItem;
 using engine::Rect;
 using engine::Ref;
 using engine::SceneObject;
 using engine::Vec2;
-using Brindlewick::Gui::Runtime::Layouts::ScrollingMenu::ScrollingMenuItem;
 
 /// How far ink may reach past a line without it counting, in pixels: the edges of the letters' fields are soft.
 constexpr float kSlackPixels = 1;
@@ -121,10 +121,10 @@ void AddCanvasElements(std::vector<Element>& elements) {
                 elements.push_back({graphic->Owner(), OnScreen(rect, ink), text, false, toLocal, ink, em});
             }
         } else {
-            const Corners corners = OnScreen(rect, rect.LocalRect());
-            const bool shade = BoxAround(corners).Contains(ScreenRect()) && graphic->IsTouchable() &&
-                               engine::Canvas::InheritedAt(graphic->Owner(), false).takesTouches;
-            elements.push_back({graphic->Owner(), corners, {}, Opacity(*graphic) >= kSolidAlpha, {}, {}, 0, shade});
+            Element element{graphic->Owner(), OnScreen(rect, rect.LocalRect()), {}, Opacity(*graphic) >= kSolidAlpha};
+            element.dialog = element.Box().Contains(ScreenRect()) && graphic->IsTouchable() &&
+                             engine::Canvas::InheritedAt(graphic->Owner(), false).takesTouches;
+            elements.push_back(std::move(element));
         }
     }
 }
@@ -184,9 +184,9 @@ void AddSpriteElements(std::vector<Element>& elements, InkShares& inkShares) {
         if (sprite->flipX) share.x = 1 - share.Max().x;
         if (sprite->flipY) share.y = 1 - share.Max().y;
         const Rect ink = Rect::Around(area.Min() + share.Min() * area.Size(), area.Min() + share.Max() * area.Size());
-        const bool dialog = bool(sprite->Owner().GetComponentInParent<UIPopup>());
-        elements.push_back({sprite->Owner(), OnScreen(*camera, sprite->Owner(), ink), {},
-                            sprite->color.a >= kSolidAlpha, {}, {}, 0, dialog});
+        Element element{sprite->Owner(), OnScreen(*camera, sprite->Owner(), ink), {}, sprite->color.a >= kSolidAlpha};
+        element.dialog = bool(sprite->Owner().GetComponentInParent<UIPopup>());
+        elements.push_back(std::move(element));
     }
     // A field's letters live on an object of their own, outside the page; they are judged where the field stands.
     for (const Ref<UITextField>& field : engine::FindComponents<UITextField>()) {
@@ -354,9 +354,8 @@ std::vector<Ref<SceneObject>> VehiclesShown() {
     }
     std::vector<Ref<SceneObject>> unique;
     for (const Ref<SceneObject>& vehicle : vehicles) {
-        const bool within = std::ranges::any_of(vehicles, [&](const Ref<SceneObject>& other) {
-            return other != vehicle && vehicle->IsWithin(*other);
-        });
+        const bool within = std::ranges::any_of(
+            vehicles, [&](const Ref<SceneObject>& other) { return other != vehicle && vehicle->IsWithin(*other); });
         if (vehicle->IsActive() && !within && std::ranges::find(unique, vehicle) == unique.end()) {
             unique.push_back(vehicle);
         }
@@ -374,7 +373,8 @@ std::optional<Rect> DrawnBox(const SceneObject& vehicle) {
         const engine::Mat4& toWorld = renderer->Owner().WorldMatrix();
         const engine::Vec3 shift = renderer->Owner().DrawOffset() - camera->Owner().DrawOffset();
         for (const engine::Vec3& vertex : renderer->mesh->Arrays().positions) {
-            const engine::Vec3 onScreen = camera->WorldToScreen(engine::Vec3(toWorld * engine::Vec4(vertex, 1)) + shift);
+            const engine::Vec3 onScreen =
+                camera->WorldToScreen(engine::Vec3(toWorld * engine::Vec4(vertex, 1)) + shift);
             if (onScreen.z < camera->nearClip) continue;
             const Rect point{onScreen.x, onScreen.y, 0, 0};
             box = box ? box->Union(point) : point;
