@@ -45,8 +45,14 @@ engine::Task PlaceLoaded() {
     co_await engine::NextFrame();
 }
 
-void Announce(const std::string& text) {
-    const Ref<UIFlyer> flyer = UIManager::Instance()->PlayFlyer("SimpleFlyer", engine::kUp);
+/// Where the words of the run rise: above the road ahead.
+constexpr engine::Vec3 kRunAnnouncementPlace = engine::kUp;
+/// Where the coins of a run rise as the garage comes back: beneath its car, which they would hide, and clear of the
+/// buttons below.
+constexpr engine::Vec3 kGarageAnnouncementPlace{1.5f, -1.35f, 0};
+
+void Announce(const std::string& text, engine::Vec3 place = kRunAnnouncementPlace) {
+    const Ref<UIFlyer> flyer = UIManager::Instance()->PlayFlyer("SimpleFlyer", place);
     if (flyer) flyer->Owner().GetComponentInChildren<UITextField>()->SetText(text);
 }
 
@@ -237,7 +243,8 @@ void ClassicFlow::LeaveRun() {
 
 void ClassicFlow::FinishRun() {
     if (const int coins = runCoins->Get(); coins > 0) {
-        Announce(fmt::format("+{} {}", UIRoot::FormatTextNumber(coins), garage::Translate("coins")));
+        Announce(fmt::format("+{} {}", UIRoot::FormatTextNumber(coins), garage::Translate("coins")),
+                 kGarageAnnouncementPlace);
     }
     LeaveRun();
     if (UIRoot::Instance()->CheckForSpecialVehicleUnlockedPopup()) {
