@@ -32,8 +32,7 @@ void CountingNumber::CountBy(int paid) {
 
 void CountingNumber::Count(int from, int to) {
     count.Kill();
-    shown = from - 1;  // so that the first number is written even when it is the one shown last
-    Show(from);
+    Write(from);
     if (to <= from) return onDone.Invoke();
     count = engine::TweenValue<int>(
                 *this, [this] { return shown; }, [this](int each) { Show(each); }, to, seconds)
@@ -45,11 +44,15 @@ void CountingNumber::Count(int from, int to) {
 
 void CountingNumber::Show(int value) {
     if (value == shown) return;
-    shown = value;
-    if (const auto text = GetComponent<ReplaceVeskTextInt>()) text->ReplaceTextWithFormatPattern(value);
+    Write(value);
     const float now = engine::Time().UnscaledNow();
     if (value > 0 && now - lastTick >= secondsPerTick) {
         lastTick = now;
         onTick.Invoke();
     }
+}
+
+void CountingNumber::Write(int value) {
+    shown = value;
+    if (const auto text = GetComponent<ReplaceVeskTextInt>()) text->ReplaceTextWithFormatPattern(value);
 }

@@ -29,7 +29,9 @@ public:
 
 private:
     void Count(int from, int to);
+    /// A step of the count, with its tick.
     void Show(int value);
+    void Write(int value);
 
     int shown = 0;
     float lastTick = -1;
