@@ -1,5 +1,9 @@
 # The program finds its content at ../share/quorvel from its own folder, so the prefix can be moved.
 install(TARGETS quorvel RUNTIME DESTINATION bin)
+if(QUORVEL_SHARED)
+    install(TARGETS engine_code game_code LIBRARY DESTINATION lib)
+    set_target_properties(quorvel PROPERTIES INSTALL_RPATH "$ORIGIN/../lib")
+endif()
 install(DIRECTORY content/ DESTINATION share/quorvel REGEX "/content/(models|sprites|sounds)$" EXCLUDE)
 install(DIRECTORY ${QUORVEL_BAKED_DIR}/ DESTINATION share/quorvel PATTERN ".*" EXCLUDE)
 install(FILES packaging/quorvel.desktop DESTINATION share/applications)
