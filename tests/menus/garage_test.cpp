@@ -1,5 +1,6 @@
 // What tests/play/classic.play can't reach by honest taps, on the shipped classic scenes.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -255,6 +256,14 @@ TEST_F(Classic, TheSpendQuestionNamesWhatItBuysAndTakesItsWordsAsTheyStand) {
     Release("SpendQuestionPopup/content/OkButton");
     stage.Seconds(0.5);
     EXPECT_TRUE(Profile().GetPlayerData(CarId::Car_2_europe).owned);
+
+    Flow().ShowTrucks();
+    Flow().trucks->SelectCar(1);
+    stage.Seconds(1);
+    UIButton& tank = *At("TrucksPage/Lock/BuyPanelLocked/PurchaseButtonCoins").GetComponent<UIButton>();
+    tank.onReleaseEvent.Invoke(tank);
+    stage.Seconds(0.5);
+    EXPECT_THAT(Text(question), testing::MatchesRegex("Spend [0-9,]+ coins on the Tank\\?"));
 }
 
 TEST_F(Classic, NoRunStartsInALockedTierOrWithoutFuel) {
