@@ -12,6 +12,10 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL GNU)
                         -Wno-stringop-overread -fpch-preprocess)
 endif()
 
+# The debug and sanitized builds check what a release trusts: the main thread, and each message's listeners. They key
+# on the build type, whatever flags a preset passes.
+add_compile_definitions($<$<CONFIG:Debug>:QUORVEL_CHECKED>)
+
 if(QUORVEL_SANITIZERS)
     add_compile_options(-fsanitize=${QUORVEL_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${QUORVEL_SANITIZERS})

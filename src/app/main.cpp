@@ -21,6 +21,12 @@ struct Options {
     bool verbose = false;
 };
 
+/// An empty value would start a game with nothing to show.
+CLI::Validator NotEmpty(std::string what) {
+    return CLI::Validator(
+        [what](const std::string& value) { return value.empty() ? fmt::format("{} can't be empty", what) : ""; }, "");
+}
+
 void DeclareOptions(CLI::App& commandLine, Options& options) {
     commandLine.set_version_flag("--version", fmt::format("Quorvel {}", build_info::kVersion));
     commandLine.add_option("--data-dir", options.dataDir, "Where progress is kept [~/.local/share/quorvel]")
@@ -29,7 +35,8 @@ void DeclareOptions(CLI::App& commandLine, Options& options) {
     commandLine.add_flag("--fullscreen", options.fullscreen, "Fill the screen; F11 switches while playing");
     commandLine.add_option("--scenes", options.sceneSet, "The scene set to start with, from content/sets")
         ->type_name("NAME")
-        ->capture_default_str();
+        ->capture_default_str()
+        ->check(NotEmpty("a scene set's name"));
     commandLine.add_flag("--verbose", options.verbose, "Print the whole debug log");
 }
 

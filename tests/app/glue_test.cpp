@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "app/glue/screen_glue.h"
 #include "data/profile/encrypted_player_prefs.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/label.h"
 #include "menus/popups/advice_popups.h"
+#include "progression/economy/rewards/timed_rewards.h"
 #include "progression/economy/special_vehicle_stats.h"
 #include "progression/economy/unlocking_manager.h"
 #include "support/shipped_game.h"
@@ -44,6 +46,42 @@ TEST_F(SpecialVehicleMissions, AVehicleBoughtInTheGarageOpensItsMissionsAtTheNex
     Raise("set_up");
     stage.Seconds(1);
     EXPECT_EQ(ForcedDrawsLeft(), promised - 1);
+}
+
+TEST(CountdownText, ShowsTheHoursAndDaysThatItsPatternLeavesOut) {
+    test::Stage stage;
+    stage.Write("assets/t.yaml", "left: LongVariable");
+    stage.Load(R"(
+      - {name: Short, Label: {}, CountdownText: {TimeSpan: $t/left, FormatPattern: 'm\:ss'}}
+      - {name: Long, Label: {}, CountdownText: {TimeSpan: $t/left, FormatPattern: 'h\:mm\:ss'}}
+    )");
+    using engine::TimeSpan;
+    const struct {
+        TimeSpan left;
+        const char *shortText, *longText;
+    } cases[] = {
+        {TimeSpan::FromSeconds(29 * 60 + 49), "29:49", "0:29:49"},
+        {TimeSpan::FromMinutes(65), "1:05:00", "1:05:00"},
+        {TimeSpan::FromHours(24) + TimeSpan::FromSeconds(29 * 60 + 49), "1.00:29:49", "1.00:29:49"},
+    };
+    for (const auto& test : cases) {
+        stage.Asset<LongVariable>("t/left").Set(test.left.ticks);
+        stage.Frames();
+        EXPECT_EQ(stage.Get<engine::Label>("Short").Text(), test.shortText);
+        EXPECT_EQ(stage.Get<engine::Label>("Long").Text(), test.longText);
+    }
+}
+
+// A freeze bought, and the device clock set back a day: the freeze now lasts a day longer, and says so.
+TEST(CountdownText, TheFreezeOnTheMenusShowsTheDaysThatAClockSetBackLeaves) {
+    test::Stage stage;
+    stage.Start("default");
+    stage.Seconds(3);  // Past the title, to the menus.
+    stage.Asset<FrozenFuel>("wallets/freeze").Freeze();
+    stage.clock.SetUtcNow(stage.clock.UtcNow() - engine::TimeSpan::FromDays(1));
+    stage.Seconds(2);
+    const std::string shown = stage.Get<engine::Label>("Fuel/Frozen/Thaw").Text();
+    EXPECT_TRUE(shown.starts_with("1.00:29:5")) << shown;
 }
 
 // A player who starts the game from the desktop sees no log, so both sets of screens tell of trouble with the saves.

@@ -42,6 +42,12 @@ TEST(Signal, IsWrittenThreeWaysAndFollowsAClone) {
         clone->signal.Invoke("hello");
         EXPECT_EQ(clone->GetComponent<CoreListener>()->Take(), "hello") << signal;
         EXPECT_EQ(clone->pair.Second.z, 3);
+#ifdef QUORVEL_CHECKED
+        // A target that nothing hears is the content check's to find; the checked builds also say so when it is sent.
+        if (std::string_view(signal).find("Unheard") != std::string_view::npos) {
+            EXPECT_TRUE(stage.log.TakeError("no type hears the message 'Unheard'"));
+        }
+#endif
     }
 }
 

@@ -13,7 +13,7 @@ struct Clocks : testing::Test {
       - {name: Level, LevelRoot: {}, children: [{name: Car, CoreListener: {}}]}
     )");
     TimeSource& master = TimeManager::Master();
-    InterpolatedTimeEffects& effects = *InterpolatedTimeEffects::Get();
+    InterpolatedTimeEffects& effects = *InterpolatedTimeEffects::Instance();
     CoreListener& car = stage.Get<CoreListener>("Car");
 };
 

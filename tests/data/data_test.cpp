@@ -270,13 +270,32 @@ TEST(Profile, APurchaseSurvivesAPowerCutAndAnEarlySaveWritesNothing) {
     EXPECT_TRUE(profile->GetPlayerData(CarId::Car_2_europe).owned);
 }
 
+TEST(Profile, BalancesAtTheTopOfTheirRangeStopThereAndLoadAsTheyWere) {
+    test::Stage stage;
+    test::BootData(stage);
+    PlayerPersistentData* profile = PlayerPersistentData::Instance();
+    profile->Load();
+    constexpr float kMostCoins = std::numeric_limits<float>::max();
+    profile->SetCoins(kMostCoins);
+    profile->SetDiamonds(std::numeric_limits<int>::max());
+    profile->IncrementCurrency(CurrencyType::FirstCurrency, kMostCoins);
+    profile->IncrementCurrency(CurrencyType::SecondCurrency, 1);
+
+    stage.Restart();
+    test::BootData(stage);
+    profile = PlayerPersistentData::Instance();
+    profile->Load();
+    EXPECT_EQ(profile->Coins(), kMostCoins) << "not taken for damage, and not reset";
+    EXPECT_EQ(profile->Diamonds(), std::numeric_limits<int>::max());
+}
+
 TEST(Profile, FuelAndItsFreezeAreSavedWithTheirPriceAndRunOnFromThatMoment) {
     test::Stage stage;
     const auto launch = [&] {
         stage.Load("[{from: core/data, QuorvelFuelManager: {}}]");
         PlayerPersistentData::Instance()->Load();
         stage.Frames();
-        return QuorvelFuelManager::Get();
+        return QuorvelFuelManager::Instance();
     };
     launch();
     stage.Restart();
@@ -361,7 +380,8 @@ public:
     static void Describe(engine::TypeBuilder<TimerListener>& type) {
         type.Method("OnTimer", [](TimerListener& self, const QuorvelSessionsManager::Timer& timer) {
             self.expired += timer.id;
-            if (timer.id == "again") QuorvelSessionsManager::Get()->SetTimer(timer.id, TimeSpan::FromHours(9), true);
+            if (timer.id == "again")
+                QuorvelSessionsManager::Instance()->SetTimer(timer.id, TimeSpan::FromHours(9), true);
         });
     }
 
@@ -372,7 +392,7 @@ ENGINE_TYPE(TimerListener);
 TimerListener& BootAndListen(test::Stage& stage) {
     test::BootData(stage);
     TimerListener& listener = stage.Add<TimerListener>();
-    QuorvelSessionsManager::Get()->onTimerExpired.AddTarget(listener.Owner(), "OnTimer");
+    QuorvelSessionsManager::Instance()->onTimerExpired.AddTarget(listener.Owner(), "OnTimer");
     stage.Frames();
     return listener;
 }
@@ -380,7 +400,7 @@ TimerListener& BootAndListen(test::Stage& stage) {
 TEST(Sessions, BeginOnTheFirstFrameOfflineAndTimersRunWhileTheGameIsClosed) {
     test::Stage stage;
     TimerListener* listener = &BootAndListen(stage);
-    auto sessions = QuorvelSessionsManager::Get();
+    auto sessions = QuorvelSessionsManager::Instance();
     EXPECT_EQ(stage.log.Count("*** SESSION BEGIN ***"), 1);
     EXPECT_TRUE(sessions->IsFirstSession());
     sessions->SetTimer("again", TimeSpan::FromSeconds(1), true);
@@ -393,13 +413,33 @@ TEST(Sessions, BeginOnTheFirstFrameOfflineAndTimersRunWhileTheGameIsClosed) {
     stage.Restart();
     stage.clock.Advance(7200);
     listener = &BootAndListen(stage);
-    sessions = QuorvelSessionsManager::Get();
+    sessions = QuorvelSessionsManager::Instance();
     QuorvelSessionsManager::Timer timer;
     EXPECT_EQ(listener->expired, "away");
     ASSERT_TRUE(sessions->TryGetTimer("long", timer));
     EXPECT_NEAR(timer.remainingTime.TotalSeconds(), 3598, 0.1);
     EXPECT_EQ(std::tuple(sessions->IsFirstSession(), sessions->GetSessionCounter()), std::tuple(false, 1));
-    EXPECT_NEAR(QuorvelPlayTimeCounter::Get()->GetPlayTime(), 2, 0.1);
+    EXPECT_NEAR(QuorvelPlayTimeCounter::Instance()->GetPlayTime(), 2, 0.1);
+}
+
+TEST(Sessions, AClockSetBackAndOnAgainRunsNoTimerOutEarly) {
+    test::Stage stage;
+    BootAndListen(stage);
+    const auto launchAfterWinding = [&](double minutes) -> TimerListener& {
+        stage.Restart();
+        stage.clock.SetUtcNow(stage.clock.UtcNow() + TimeSpan::FromMinutes(minutes));
+        return BootAndListen(stage);
+    };
+    launchAfterWinding(-25);
+    QuorvelSessionsManager::Instance()->SetTimer("refill", TimeSpan::FromMinutes(7), true);
+    TimerListener* listener = &launchAfterWinding(25);
+    QuorvelSessionsManager::Timer timer;
+    ASSERT_TRUE(QuorvelSessionsManager::Instance()->TryGetTimer("refill", timer)) << "no time passed for it";
+    EXPECT_NEAR(timer.remainingTime.TotalMinutes(), 7, 0.01);
+    EXPECT_NEAR((timer.expireDate - QuorvelSessionsManager::Instance()->GetCurrentSessionBegin()).TotalMinutes(), 7,
+                0.01);
+    stage.Seconds(7 * 60 + 1);
+    EXPECT_EQ(listener->expired, "refill");
 }
 
 TEST(Sessions, APauseWhileTheDateIsAwaitedEndsNothingAndBeginsOnce) {
@@ -416,7 +456,7 @@ TEST(Sessions, APauseWhileTheDateIsAwaitedEndsNothingAndBeginsOnce) {
     web->stalled = false;
     stage.Frames(3);
     EXPECT_EQ(stage.log.Count("*** SESSION BEGIN ***"), 1);
-    EXPECT_EQ(QuorvelSessionsManager::Get()->GetSessionCounter(), 0);
+    EXPECT_EQ(QuorvelSessionsManager::Instance()->GetSessionCounter(), 0);
 }
 
 TEST(Sessions, AResumeBeginsAtOnceAndALateAnswerConfirmsOnlyAnHonestDate) {
@@ -431,13 +471,13 @@ TEST(Sessions, AResumeBeginsAtOnceAndALateAnswerConfirmsOnlyAnHonestDate) {
         stage.app->SetPaused(true);
         stage.clock.Advance(600);
         stage.app->SetPaused(false);
-        const QuorvelSessionsManager& sessions = *QuorvelSessionsManager::Get();
+        const QuorvelSessionsManager& sessions = *QuorvelSessionsManager::Instance();
         EXPECT_EQ(sessions.GetSecondsPassedSinceLastSessionEnd(), 600);
         stage.Seconds(3);
         EXPECT_FALSE(sessions.IsCurrentSessionBeginValid());
         EXPECT_LT(web->requested.size(), 9u) << "attempts are spaced out";
-        EXPECT_NEAR(QuorvelPlayTimeCounter::Get()->GetSessionTime(), 3, 0.1);
-        EXPECT_NEAR(QuorvelPlayTimeCounter::Get()->GetPlayTime(), 5, 0.1);
+        EXPECT_NEAR(QuorvelPlayTimeCounter::Instance()->GetSessionTime(), 3, 0.1);
+        EXPECT_NEAR(QuorvelPlayTimeCounter::Instance()->GetPlayTime(), 5, 0.1);
 
         web->Serve("http://time.test/", fmt::format(R"({{"error": "ok", "data": {:.0f}}})",
                                                     stage.clock.UtcNow().UnixSeconds() - deviceAheadSeconds));
@@ -464,14 +504,14 @@ TEST(TrustedTime, OnlyASoundReplyIsBelievedAndThenOutranksTheDevice) {
         engine::Shared<engine::Settings>().Set("web.timeService", server.Address("/"));
         test::BootData(stage);
         test::AwaitNetwork(stage, [&] { return stage.log.Count("*** SESSION BEGIN ***") == 1; });
-        EXPECT_EQ(QuorvelSessionsManager::Get()->IsCurrentSessionBeginValid(), believed) << reply;
+        EXPECT_EQ(QuorvelSessionsManager::Instance()->IsCurrentSessionBeginValid(), believed) << reply;
 
-        const engine::DateTime now = DateTimeManager::Get()->Now();
+        const engine::DateTime now = DateTimeManager::Instance()->Now();
         EXPECT_EQ(now.UnixSeconds() == 1'800'000'000, believed);
         stage.clock.SetUtcNow(now + TimeSpan::FromMinutes(2));
-        EXPECT_EQ(DateTimeManager::Get()->Now(), now + TimeSpan::FromMinutes(2));
+        EXPECT_EQ(DateTimeManager::Instance()->Now(), now + TimeSpan::FromMinutes(2));
         stage.clock.SetUtcNow(now + TimeSpan::FromMinutes(10));
-        EXPECT_EQ(DateTimeManager::Get()->Now(), now);
+        EXPECT_EQ(DateTimeManager::Instance()->Now(), now);
     }
 }
 
@@ -492,7 +532,7 @@ TEST(TrustedTime, TheSecondsSinceADateAreWholeOnTheTimelineThatIsBelieved) {
         web->Serve("http://time.test/", fmt::format(R"({{"error": "ok", "data": {:.0f}}})", answer.UnixSeconds()));
         stage.clock.SetUtcNow(answer + TimeSpan::FromSeconds(deviceAhead));
         stage.Load("[{DateTimeManager: {requestURL: http://time.test/}}]");
-        const DateTimeManager& dates = *DateTimeManager::Get();
+        const DateTimeManager& dates = *DateTimeManager::Instance();
         ASSERT_TRUE(stage.Until([&] {
             engine::DateTime now;
             bool answered = false;
@@ -520,7 +560,7 @@ TEST(TrustedTime, AReplyThatNeverComesOnlyDelaysTheFirstSession) {
     engine::Shared<engine::Settings>().Set("web.timeoutScale", "0.05");
     test::BootData(stage);
     test::AwaitNetwork(stage, [&] { return stage.log.Count("*** SESSION BEGIN ***") == 1; });
-    EXPECT_FALSE(QuorvelSessionsManager::Get()->IsCurrentSessionBeginValid());
+    EXPECT_FALSE(QuorvelSessionsManager::Instance()->IsCurrentSessionBeginValid());
 }
 
 }  // namespace

@@ -333,10 +333,13 @@ TEST_F(OnGui, ABarGraphFlashesTheSegmentLitLast) {
     stage.Frames();
     EXPECT_GT(stage.Get<Image>("B/Glint").GetColor().a, 0.5f);
     EXPECT_EQ(stage.Get<Image>("A/Glint").GetColor().a, 0);
+    EXPECT_LT(stage.Object("B").LocalScale().x, 0.5f) << "the new segment grows into its place";
+    EXPECT_EQ(stage.Object("A").LocalScale(), Vec3(1));
     graph.SetValue(0);
     stage.Frames(60);
     EXPECT_EQ(stage.Get<Image>("B/Glint").GetColor().a, 0);
     EXPECT_EQ(stage.Get<Image>("B").GetColor(), graph.OffColor);
+    EXPECT_EQ(stage.Object("B").LocalScale(), Vec3(1));
 }
 
 TEST_F(OnGui, ARewardCountsUpToItsAmountAndThenSaysSo) {
@@ -367,6 +370,25 @@ TEST_F(OnGui, ARewardCountsUpToItsAmountAndThenSaysSo) {
     stage.Seconds(1.5);
     EXPECT_EQ(TextOf("Coins"), "+0");
     EXPECT_EQ(done, 2);
+}
+
+TEST_F(OnGui, ABalanceThatWasPaidIntoCountsUpFromWhatItHeld) {
+    stage.Write("assets/purse.yaml", "coins: {IntVariable: {Value: 1500}}");
+    Show(R"(
+    - name: Balance
+      Label: {text: "{0}"}
+      ReplaceVeskTextInt: {ReplacePattern: "{0}", FormatPattern: N0}
+      CountingNumber: {seconds: 1, total: $purse/coins})");
+    CountingNumber& count = stage.Get<CountingNumber>("Balance");
+    count.CountBy(300);
+    EXPECT_EQ(TextOf("Balance"), "1,200");
+    stage.Seconds(0.5);
+    EXPECT_GT(count.Shown(), 1200);
+    EXPECT_LT(count.Shown(), 1500);
+    stage.Seconds(1);
+    EXPECT_EQ(TextOf("Balance"), "1,500");
+    count.CountBy(0);
+    EXPECT_EQ(TextOf("Balance"), "1,500") << "nothing paid in shows the balance as it is";
 }
 
 class ShopTiles : public OnGui {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/classic/classic_flow.h"
+#include "app/classic/classic_widgets.h"
 #include "core/time/time_manager.h"
 #include "data/profile/encrypted_player_prefs.h"
 #include "engine/base/text.h"
@@ -198,35 +199,62 @@ TEST_F(Classic, CarsAreChosenByButtonsAndKeysAndSpaceDrivesOff) {
     }
     EXPECT_TRUE(stage.log.TakeError("Car6"));
 
-    const int fuel = QuorvelFuelManager::Get()->Fuel();
+    const int fuel = QuorvelFuelManager::Instance()->Fuel();
     for (int presses = 0; presses < 3; ++presses) Press(engine::Key::Space);
     EXPECT_TRUE(Shows("IngamePage"));
-    EXPECT_EQ(QuorvelFuelManager::Get()->Fuel(), fuel - 1);
+    EXPECT_EQ(QuorvelFuelManager::Instance()->Fuel(), fuel - 1);
 }
 
 TEST_F(Classic, TheTutorialSwitchWaitsForPlayAndThenDrivesTheFirstCarOnOneFuel) {
-    QuorvelTutorialManager::Get()->SetTutorialActive(true);
+    QuorvelTutorialManager::Instance()->SetTutorialActive(true);
     stage.Restart();
     Launch();
-    ASSERT_TRUE(QuorvelTutorialManager::Get()->TutorialActive());
+    ASSERT_TRUE(QuorvelTutorialManager::Instance()->TutorialActive());
     stage.Seconds(5);
     ASSERT_TRUE(Shows("StartPage"));
 
     Profile().GetPlayerData(CarId::Car_1_oriental).owned = true;
     Flow().ShowGarage();
     Garage().OnLocationReleased(2);
-    const int fuel = QuorvelFuelManager::Get()->Fuel();
+    const int fuel = QuorvelFuelManager::Instance()->Fuel();
     Flow().Play();
     ASSERT_TRUE(stage.Until([&] { return Shows("IngamePage"); }));
     stage.Seconds(3);
-    EXPECT_TRUE(QuorvelTutorialManager::Get()->TutorialActiveAndIngame());
+    EXPECT_TRUE(QuorvelTutorialManager::Instance()->TutorialActiveAndIngame());
     EXPECT_EQ(hud::Tagged<PlayerKinematics>("Player")->carId, CarId::Car_1_europe);
-    EXPECT_EQ(QuorvelFuelManager::Get()->Fuel(), fuel - 1);
+    EXPECT_EQ(QuorvelFuelManager::Instance()->Fuel(), fuel - 1);
 
-    UIRoot::Get()->QuitFromGame();
+    UIRoot::Instance()->QuitFromGame();
     ASSERT_TRUE(stage.Until([&] { return Shows("GaragePage"); }));
-    EXPECT_FALSE(QuorvelTutorialManager::Get()->TutorialActive());
+    EXPECT_FALSE(QuorvelTutorialManager::Instance()->TutorialActive());
     EXPECT_EQ(Garage().Cars_EU_Scroller->Owner().LocalPosition().z, -24);
+}
+
+TEST_F(Classic, TheSpendQuestionNamesWhatItBuysAndTakesItsWordsAsTheyStand) {
+    Flow().ShowGarage();
+    Garage().SelectCar(1);
+    stage.Seconds(1);
+    const std::string button = "GaragePage/AnchorCenter/purchaseCar/PurchaseButton";
+    const std::string question = "SpendQuestionPopup/content/Question";
+    ClassicPriceTag& tag = *At(button).GetComponent<ClassicPriceTag>();
+    const auto ask = [&] {
+        UIButton& pressed = *At(button).GetComponent<UIButton>();
+        pressed.onReleaseEvent.Invoke(pressed);
+        stage.Seconds(0.5);
+    };
+    ask();
+    ASSERT_TRUE(Shows("SpendQuestionPopup"));
+    EXPECT_EQ(Text(question), "Spend 2,500 coins on Brisetta?");
+    Flow().GoBack();
+    stage.Seconds(0.5);
+
+    // A brace that content lets slip is written as it stands, and the purchase still goes through.
+    tag.questionText = "{Spend} {0} {1} on {2}? {";
+    ask();
+    EXPECT_EQ(Text(question), "{Spend} 2,500 coins on Brisetta? {");
+    Release("SpendQuestionPopup/content/OkButton");
+    stage.Seconds(0.5);
+    EXPECT_TRUE(Profile().GetPlayerData(CarId::Car_2_europe).owned);
 }
 
 TEST_F(Classic, NoRunStartsInALockedTierOrWithoutFuel) {
@@ -238,9 +266,9 @@ TEST_F(Classic, NoRunStartsInALockedTierOrWithoutFuel) {
     EXPECT_TRUE(Shows("GaragePage"));
 
     Garage().Signal_OnBuyParkingLotForDiamondsReleased();
-    QuorvelFuelManager::Get()->SetFuel(0);
+    QuorvelFuelManager::Instance()->SetFuel(0);
     garage::TakeFuel();
-    EXPECT_EQ(QuorvelFuelManager::Get()->Fuel(), 0);
+    EXPECT_EQ(QuorvelFuelManager::Instance()->Fuel(), 0);
     Flow().Play();
     ASSERT_TRUE(Shows("CurrencyPopup"));
 
@@ -252,6 +280,14 @@ TEST_F(Classic, NoRunStartsInALockedTierOrWithoutFuel) {
     Flow().Play();
     ASSERT_TRUE(stage.Until([&] { return Shows("InAppPage"); }));
     EXPECT_EQ(QuorvelGameplay::Instance()->EnvironmentSceneGo->Name(), "Root_us");
+}
+
+TEST_F(Classic, AFreezeOfMoreThanADayShowsItsDaysToTheSecond) {
+    QuorvelFuelManager::Instance()->StartFuelFreeze();
+    QuorvelFuelManager::Instance()->StartFuelFreeze();
+    Flow().OpenShop(config::ShopPopupTypes::Fuel);
+    stage.Frames();
+    EXPECT_EQ(Text("CurrencyPopup/content/ShopItem6/FuelFreezeGroup/tfTime"), "1.23:59:59");
 }
 
 TEST_F(Classic, SpecialVehiclesAreSoldOnceAndUpgradedToTen) {
@@ -323,6 +359,12 @@ TEST_F(Classic, AnOverfilledShopShowsWhatFitsAndSaysWhy) {
     EXPECT_TRUE(Shows("CurrencyPopup/content/ShopItem1/BestValue"));
 }
 
+TEST_F(Classic, TheBoostersOfferNoVideoWhereNoneCanPlay) {
+    OpenBoosters();
+    stage.Seconds(1);
+    EXPECT_FALSE(Shows("InAppPage/BottomRightAnchor/FreeBooster"));
+}
+
 TEST_F(Classic, EachSurpriseGivesOneMoreBoosterUntilThereIsNone) {
     OpenBoosters();
     UIInAppPage& page = *Flow().boosters;
@@ -336,7 +378,7 @@ TEST_F(Classic, EachSurpriseGivesOneMoreBoosterUntilThereIsNone) {
 
 TEST_F(Classic, TheBoosterPopupSellsAndStartsTheRace) {
     OpenBoosters();
-    UIManager::Get()->PushPopup("InAppPopup", true);
+    UIManager::Instance()->PushPopup("InAppPopup", true);
     Release("InAppPopup/ShopItem/BuyBoosterButton");
     EXPECT_TRUE(QuorvelBooster::Instance()->IsBoosterEquipped(BoosterType::Turbo));
     Release("InAppPopup/PlayButton");
@@ -347,7 +389,7 @@ TEST_F(Classic, TheBoosterPopupSellsAndStartsTheRace) {
 
 TEST_F(Classic, TheBackKeyPausesARunAndThenResumesIt) {
     OpenBoosters();
-    UIManager::Get()->PushPopup("InAppPopup", true);
+    UIManager::Instance()->PushPopup("InAppPopup", true);
     Release("InAppPopup/PlayButton");
     QuorvelGameplay& run = *QuorvelGameplay::Instance();
     ASSERT_TRUE(stage.Until([&] { return run.Gameplaystarted(); }, 20)) << "the countdown is over";
@@ -361,15 +403,15 @@ TEST_F(Classic, TheBackKeyPausesARunAndThenResumesIt) {
 }
 
 TEST_F(Classic, ThePurchasePopupsAnswerTheBackKey) {
-    UIManager::Get()->PushPopup("BuyConfirmPopup", true);
+    UIManager::Instance()->PushPopup("BuyConfirmPopup", true);
     At("BuyConfirmPopup").Send("Initialize", CarId::Car_4_europe);
     EXPECT_EQ(Text("BuyConfirmPopup/content/Cost"), "9,000");
-    UIManager::Get()->PushPopup("BuyFeedbackPopup", true);
+    UIManager::Instance()->PushPopup("BuyFeedbackPopup", true);
     At("BuyFeedbackPopup").Send("SetShareButtonVisibility", false);
     EXPECT_EQ(At("BuyFeedbackPopup/content/ResumeButton").LocalPosition().x, 0);
-    for (const char* popup : {"InAppPopup", "BoosterInfoPopup"}) UIManager::Get()->PushPopup(popup, true);
+    for (const char* popup : {"InAppPopup", "BoosterInfoPopup"}) UIManager::Instance()->PushPopup(popup, true);
     for (int popups = 0; popups < 4; ++popups) Flow().GoBack();
-    EXPECT_EQ(UIManager::Get()->PopupsInStack(), 0);
+    EXPECT_EQ(UIManager::Instance()->PopupsInStack(), 0);
 }
 
 }  // namespace

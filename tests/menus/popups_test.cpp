@@ -13,6 +13,7 @@
 #include "engine/base/text.h"
 #include "engine/engine.h"
 #include "engine/physics/body_2d.h"
+#include "engine/platform/device.h"
 #include "engine/platform/preferences.h"
 #include "engine/platform/settings.h"
 #include "engine/render/particle_system.h"
@@ -33,6 +34,7 @@
 #include "progression/missions/quorvel_daily_bonus_manager.h"
 #include "progression/missions/quorvel_single_run_missions.h"
 #include "run/control/quorvel_tutorial_manager.h"
+#include "support/scripted_platform.h"
 #include "ui/core/ui_button.h"
 #include "ui/core/ui_popup.h"
 #include "ui/core/ui_scroller.h"
@@ -51,7 +53,7 @@ PlayerPersistentData& Profile() {
 
 /// Coins, diamonds, fuel and spins.
 glm::ivec4 Balances() {
-    return {Profile().Coins(), Profile().Diamonds(), QuorvelFuelManager::Get()->Fuel(), Profile().ExtraSpin()};
+    return {Profile().Coins(), Profile().Diamonds(), QuorvelFuelManager::Instance()->Fuel(), Profile().ExtraSpin()};
 }
 
 class Popups : public testing::Test {
@@ -79,9 +81,9 @@ protected:
     }
     std::string Text(const std::string& path) { return Get<UITextField>(path).text; }
     void Release(const std::string& path) { popups::Release(Get<UIButton>(path)); }
-    void Open(const std::string& popup) { UIManager::Get()->PushPopup(popup, true); }
-    void Close() { UIManager::Get()->PopPopup(); }
-    std::string Front() { return UIManager::Get()->FrontPopup()->Owner().Name(); }
+    void Open(const std::string& popup) { UIManager::Instance()->PushPopup(popup, true); }
+    void Close() { UIManager::Instance()->PopPopup(); }
+    std::string Front() { return UIManager::Instance()->FrontPopup()->Owner().Name(); }
 
     test::Stage stage;
 };
@@ -235,7 +237,7 @@ TEST_F(Wheel, FillsItsSlicesWhateverTheConfigurationCounts) {
 
 TEST_F(Popups, TheCalendarGrantsOnceAStayAndOnlyForADayThatItHas) {
     Start();
-    QuorvelDailyBonusManager& calendar = *QuorvelDailyBonusManager::Get();
+    QuorvelDailyBonusManager& calendar = *QuorvelDailyBonusManager::Instance();
     calendar.Initialize();
     for (const auto& [day, coins] : {std::pair(0, 0), {6, 0}, {1, 300}, {1, 300}}) {
         calendar.SetDaysCounter(day);
@@ -251,10 +253,10 @@ TEST_F(Popups, TheCalendarGrantsOnceAStayAndOnlyForADayThatItHas) {
 TEST_F(Popups, ADaysIconFollowsItsPrizeAndItsSize) {
     using enum config::DailyBonus;
     Start();
-    QuorvelDailyBonusManager::Get()->Initialize();
+    QuorvelDailyBonusManager::Instance()->Initialize();
     const auto& popup = Get<UIDailyBonusPopup>("DailyBonusPopup");
     const auto& icons = popup.dailyBonusIcons;
-    const auto booster = static_cast<std::size_t>(QuorvelDailyBonusManager::Get()->CurrentRewardBooster());
+    const auto booster = static_cast<std::size_t>(QuorvelDailyBonusManager::Instance()->CurrentRewardBooster());
     const std::tuple<config::DailyBonus, int, engine::Ref<engine::Sprite>> cases[] = {
         {Coin, 100, icons[0]},
         {Coin, 501, icons[8]},
@@ -274,8 +276,8 @@ TEST_F(Popups, ADaysIconFollowsItsPrizeAndItsSize) {
 
 TEST_F(Popups, AMysteryDayRevealsWhatItPaidBeforeItCanBeCollected) {
     Start({{R"(<prize type="Coin" quantity="3000"/>)", ""}, {R"(<prize type="SpecialCar" quantity="1"/>)", ""}});
-    QuorvelDailyBonusManager::Get()->Initialize();
-    QuorvelDailyBonusManager::Get()->SetDaysCounter(5);
+    QuorvelDailyBonusManager::Instance()->Initialize();
+    QuorvelDailyBonusManager::Instance()->SetDaysCounter(5);
     const int diamonds = Profile().Diamonds();
     Open("DailyBonusPopup");
     EXPECT_EQ(Profile().Diamonds(), diamonds + 15);
@@ -291,7 +293,7 @@ TEST_F(Popups, AMysteryDayRevealsWhatItPaidBeforeItCanBeCollected) {
 
 TEST_F(Popups, AStreakThatCannotBePaidForOpensTheShopAndSkippingItStartsAgain) {
     Start();
-    QuorvelDailyBonusManager::Get()->BreakStreak(4);
+    QuorvelDailyBonusManager::Instance()->BreakStreak(4);
     Profile().SetDiamonds(2);
     Open("StreakPopup");
     Release("StreakPopup/content/BuyButton");
@@ -299,7 +301,7 @@ TEST_F(Popups, AStreakThatCannotBePaidForOpensTheShopAndSkippingItStartsAgain) {
     Close();
     Release("StreakPopup/content/OkButton");
     EXPECT_EQ(Profile().Diamonds(), 2);
-    EXPECT_EQ(QuorvelDailyBonusManager::Get()->DaysInARow(), 1);
+    EXPECT_EQ(QuorvelDailyBonusManager::Instance()->DaysInARow(), 1);
 }
 
 TEST_F(Popups, FireworksGoOffThreeAtATimeUntilTheyAreCleared) {
@@ -342,7 +344,7 @@ TEST_F(Popups, TheBackKeyLeavesEitherStepOfSkipping) {
         Get<UISkipMissionPopup>("SkipMissionPopup").SetupPopup(step, 4);
         stage.Frames();
         stage.Get<ClassicFlow>("Screens").GoBack();
-        EXPECT_EQ(UIManager::Get()->PopupsInStack(), 0) << step;
+        EXPECT_EQ(UIManager::Instance()->PopupsInStack(), 0) << step;
     }
 }
 
@@ -360,7 +362,7 @@ TEST_F(Popups, SharingPostsOnlyAfterALoginThatWorked) {
         Open(At(popup).Name());
         Release(popup + "/content/ShareButton");
         for (const bool success : {false, true}) {
-            UIRoot::Get()->ShowLoadingPopup();
+            UIRoot::Instance()->ShowLoadingPopup();
             onLogin(success);
             EXPECT_EQ(Front(), At(popup).Name());
         }
@@ -529,25 +531,43 @@ TEST_F(Popups, TheOptionsSwitchTheTutorialAndRewindTheCredits) {
         EXPECT_NEAR(credits.Offset().y, -19, 0.01f);
         credits.SetOffsetVelocity({0, 5});
         Release(button);
-        EXPECT_EQ(QuorvelTutorialManager::Get()->TutorialActive(), on);
+        EXPECT_EQ(QuorvelTutorialManager::Instance()->TutorialActive(), on);
         EXPECT_EQ(At(button + "/icon_check_yes").IsActive(), on);
         stage.Seconds(0.2);
         Close();
     }
 }
 
-TEST_F(Popups, TheOptionsOfferTheInformationPageOnlyWhenOneIsSet) {
+TEST_F(Popups, TheOptionsInformationButtonOpensThePageOfTheSetting) {
     Start();
+    auto& device =
+        static_cast<test::ScriptedDevice&>(engine::Provide<engine::Device>(std::make_shared<test::ScriptedDevice>()));
     const std::string info = "OptionsPopup/content/OptionsObjects/Info";
-    const std::string trophies = "OptionsPopup/content/OptionsObjects/Achievements";
-    for (const std::string page : {"", "https://example.org/smartphone-information"}) {
+    Open("OptionsPopup");
+    stage.Seconds(0.5);
+    ASSERT_TRUE(At(info).IsActive()) << "the game ships a page of its own";
+    Release(info);
+    ASSERT_EQ(device.opened.size(), 1u);
+    EXPECT_TRUE(device.opened[0].starts_with("file:///")) << device.opened[0];
+    EXPECT_TRUE(device.opened[0].ends_with("/content/pages/information.html")) << device.opened[0];
+
+    // Another deployment may name a page on the web instead, and a page that no content folder has opens nothing.
+    for (const std::string page :
+         {"https://example.org/smartphone-information", "pages/missing.html", "../README.md"}) {
         engine::Shared<engine::Settings>().Set("web.informationPage", page);
-        Open("OptionsPopup");
-        stage.Seconds(0.5);
-        EXPECT_EQ(At(info).IsActive(), !page.empty()) << page;
-        EXPECT_EQ(At(trophies).LocalPosition().x < 0, !page.empty()) << "the trophies stand alone in the middle";
-        Close();
+        Release(info);
     }
+    EXPECT_EQ(stage.log.Count("Not opening"), 2);
+    EXPECT_EQ(device.opened.size(), 2u);
+    EXPECT_EQ(device.opened.back(), "https://example.org/smartphone-information");
+    // No game service on a desktop shows the trophies.
+    for (const engine::Ref<UIButton>& button :
+         At("OptionsPopup").GetComponentsInChildren<UIButton>(engine::Inactive::Include)) {
+        for (const Qel::Core::SignalTarget& target : button->onReleaseEvent.Targets()) {
+            EXPECT_NE(target.method, engine::Name("Signal_OnGameCenterRelease")) << button->Owner().Path();
+        }
+    }
+    Close();
 }
 
 TEST_F(Popups, TheSoundSwitchIsKeptThroughARestart) {

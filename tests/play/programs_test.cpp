@@ -33,8 +33,9 @@ TEST_F(ProgramTest, TheGameSaysWhyItCannotStart) {
         {"quorvel --size 12", "\"12\" is not a size"},
         {"SDL_VIDEODRIVER=x11 quorvel --data-dir data", "no display"},
         {"SDL_VIDEODRIVER=offscreen quorvel --data-dir data --scenes nowhere", "nowhere"},
-        {"SDL_VIDEODRIVER=offscreen quorvel --data-dir misspelt --scenes ''", "settings.yaml:2"},
-        {"SDL_VIDEODRIVER=offscreen flock . quorvel --data-dir . --scenes ''", "Another copy"},
+        {"SDL_VIDEODRIVER=offscreen quorvel --data-dir data --scenes ''", "a scene set's name can't be empty"},
+        {"SDL_VIDEODRIVER=offscreen quorvel --data-dir misspelt", "settings.yaml:2"},
+        {"SDL_VIDEODRIVER=offscreen flock . quorvel --data-dir .", "Another copy"},
     };
     for (const auto& [command, reason] : cases) {
         EXPECT_EQ(Run(command), 1) << command;
@@ -45,7 +46,7 @@ TEST_F(ProgramTest, TheGameSaysWhyItCannotStart) {
 TEST_F(ProgramTest, TheGameQuitsInGoodOrderOnASignal) {
     // Closing the window unloads the graphics driver, after which its own memory would count as leaked.
     EXPECT_EQ(Run(R"(export ASAN_OPTIONS=detect_leaks=0
-                     SDL_VIDEODRIVER=offscreen quorvel --data-dir data --size 320x200 --scenes '' &
+                     SDL_VIDEODRIVER=offscreen quorvel --data-dir data --size 320x200 &
                      until [ -d data ] || ! kill -0 $!; do sleep 0.05; done
                      kill -TERM $!; wait $!)"),
               0)
@@ -141,6 +142,10 @@ TEST_F(ProgramTest, TheLayoutCheckFindsTextOutOfPlace) {
               "        - {name: Note, UiRect: {anchor: Top, size: [400, 60], at: [0, 20]}, Label: {text: \"Far too "
               "high\", size: 36}}\n"),
          "\"Far too high\" at Menu/Card/Note leaves its panel Menu/Card"},
+        // A rule as wide as the card, through the goal's line.
+        {card("Collect five coins",
+              "        - {name: Rule, UiRect: {anchor: Across, size: 6, at: [0, 10]}, Image: {color: \"#ffffff\"}}\n"),
+         "Menu/Card/Goal crosses Menu/Card/Rule"},
     };
     dir.Write("content/sets/test.yaml", "start: [Test]");
     for (const auto& [scene, fault] : cases) {
@@ -154,7 +159,52 @@ TEST_F(ProgramTest, TheLayoutCheckFindsTextOutOfPlace) {
             }
             EXPECT_EQ(status, 1) << scene;
             EXPECT_THAT(output, HasSubstr(fault)) << scene;
-            EXPECT_THAT(output, HasSubstr(fmt::format("At {}, text is out of place", size)));
+            EXPECT_THAT(output, HasSubstr(fmt::format("At {}, the layout is at fault", size)));
+        }
+    }
+}
+
+TEST_F(ProgramTest, TheLayoutCheckFindsTheCarCovered) {
+    // A car in the middle of the view, and one thing laid over the screen in each case.
+    const auto scene = [](const char* over) {
+        return fmt::format(R"(- name: Eye
+  tag: MainCamera
+  position: [0, 0, -10]
+  Camera: {{fieldOfView: 40}}
+- name: Car
+  tag: Player
+  MeshRenderer: {{mesh: {{Mesh: {{primitive: Cube}}}}}}
+- name: Menu
+  components: [Canvas]
+  children:
+{})",
+                           over);
+    };
+    const std::pair<std::string, const char*> cases[] = {
+        {scene("    - {name: Card, UiRect: {anchor: Left, size: [300, 200], margin: [20, 0]}, Image: {color: "
+               "\"#1c2c5c\"}}"),
+         nullptr},
+        {scene("    - {name: Card, UiRect: {size: [300, 200], at: [60, 0]}, Image: {color: \"#1c2c5c\"}}"),
+         "Menu/Card covers the car Car"},
+        // A wash is no cover, nor is a small mark on the car, nor a dialog and its shade.
+        {scene("    - {name: Glow, UiRect: {size: [300, 200]}, Image: {color: \"#4473e640\"}}"), nullptr},
+        {scene("    - {name: Lock, UiRect: {size: 40}, Image: {color: \"#ffffff\"}}"), nullptr},
+        {scene("    - {name: Shade, Image: {color: \"#060b2090\"}}\n"
+               "    - {name: Card, UiRect: {size: [300, 200]}, Image: {color: \"#1c2c5c\"}}"),
+         nullptr},
+    };
+    dir.Write("content/sets/test.yaml", "start: [Test]");
+    for (const auto& [text, fault] : cases) {
+        dir.Write("content/scenes/Test.yaml", text);
+        for (const char* size : {"960x720", "1680x720"}) {
+            const int status =
+                Run(fmt::format("quorvel-drive --content content --size {} do 'scenes test' 'frames 2' layout", size));
+            if (!fault) {
+                EXPECT_EQ(status, 0) << text << output;
+                continue;
+            }
+            EXPECT_EQ(status, 1) << text;
+            EXPECT_THAT(output, HasSubstr(fault)) << text << output;
         }
     }
 }

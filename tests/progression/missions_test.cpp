@@ -396,7 +396,7 @@ TEST_F(Rewards, RanksListWhatIsLockedAndALevelBoughtEarlyGivesDiamonds) {
     bonuses.TakeConsumableBonusReward();
     EXPECT_EQ(profile.Coins(), coins + pack);
     const auto holdings = [&] {
-        const QuorvelFuelManager& tank = *QuorvelFuelManager::Get();
+        const QuorvelFuelManager& tank = *QuorvelFuelManager::Instance();
         return glm::ivec4(tank.Fuel(), profile.ExtraSpin(), profile.Diamonds(), tank.IsFuelFreezeActive());
     };
     const glm::ivec4 before = holdings();
@@ -454,7 +454,7 @@ TEST_F(Rewards, ALevelsCarGiftUnlocksTheCarOnceAndThenPaysDiamonds) {
 
 TEST_F(Rewards, TheDailyCalendarGivesEachCarOnceAndSurvivesADamagedEntry) {
     PlayerPersistentData& profile = *PlayerPersistentData::Instance();
-    QuorvelDailyBonusManager& daily = *QuorvelDailyBonusManager::Get();
+    QuorvelDailyBonusManager& daily = *QuorvelDailyBonusManager::Instance();
     daily.AssignDailyBonusReward(0);
     EXPECT_TRUE(stage.log.TakeError("has no day 1"));
 
@@ -471,9 +471,9 @@ TEST_F(Rewards, TheDailyCalendarGivesEachCarOnceAndSurvivesADamagedEntry) {
     daily.AssignDailyBonusReward(-1, &car);
     EXPECT_EQ(daily.RewardGained()->bonusType, config::DailyBonus::Mistery);
 
-    const int fuel = QuorvelFuelManager::Get()->Fuel();
+    const int fuel = QuorvelFuelManager::Instance()->Fuel();
     daily.AssignDailyBonusReward(1);
-    EXPECT_EQ(QuorvelFuelManager::Get()->Fuel(), fuel + daily.GetDailyBonusReward(2)->quantity);
+    EXPECT_EQ(QuorvelFuelManager::Instance()->Fuel(), fuel + daily.GetDailyBonusReward(2)->quantity);
 
     const config::DailyBonusData boost{config::DailyBonus::Boost, 1};
     daily.AssignDailyBonusReward(0, &boost);

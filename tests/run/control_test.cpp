@@ -145,7 +145,7 @@ protected:
         }
         stage.Load(kGame);
         run = QuorvelGameplay::Instance();
-        tutorial = QuorvelTutorialManager::Get();
+        tutorial = QuorvelTutorialManager::Instance();
         flow = stage.Get<HorribleHelper>("Flow");
         ASSERT_TRUE(stage.Until([&] { return run->GameState() == States::Offgame; }, 1));
 

@@ -1,6 +1,7 @@
 // What the road throws at the player, with the shipped templates and tuning.
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "engine/audio/audio_source.h"
@@ -73,22 +74,31 @@ TEST_F(ShippedRoad, ARoadBlockStandsStillUntilItIsHit) {
     EXPECT_TRUE(stage.Until([] { return !First(RoadBlock); }, 20));
 }
 
-// Out of time, the car coasts to a stop; the gate that it reaches first still counts. The metres that the HUD and the
-// save-me offer give are the way to the line where the gate counts the car, which is where the gate's pillars stand.
+// Out of time, the car coasts to a stop; the gate that it reaches first still counts. The HUD counts down to the next
+// gate's distance, which only each gate passed moves on, by the spacing of the gates; the spawner puts each gate where
+// that count ends, so the metres that the HUD and the save-me offer give are the way to the gate's line.
 TEST_F(ShippedRoad, AGateCountsTheCarWhereTheOfferSaysItIs) {
-    CruiseAlone();
-    const SceneObject& gate = Put(Checkpoint, road::kMiddleLane, 210);
+    CruiseAlone("europe", {Checkpoint});
+    const UISharedData& shown = *UISharedData::Find();
+    const int spacing = shown.BaseCheckPointDistance();
+    ASSERT_EQ(shown.MaxCheckpointDistance(), spacing);
+    ASSERT_TRUE(stage.Until([] { return bool(First(Checkpoint)); }, 60));
+    const SceneObject& gate = *First(Checkpoint);
+    const auto& trigger = *gate.GetComponent<engine::BoxCollider>();
     const auto& body = *Car().GetComponent<engine::BoxCollider>();
     const auto noseToLine = [&] {
-        return gate.Position().z - (Car().Owner().Position().z + body.center.z + body.size.z / 2);
+        const float line = gate.Position().z + trigger.center.z - trigger.size.z / 2;
+        return line - (Car().Owner().Position().z + body.center.z + body.size.z / 2);
     };
-    const auto shownMeters = [] { return hud::Meters(static_cast<float>(UISharedData::Find()->CheckpointDistance())); };
+    const auto shownMeters = [&] { return hud::Meters(static_cast<float>(shown.CheckpointDistance())); };
     const int counted = Controller().CheckpointCounter();
+    EXPECT_EQ(shown.MaxCheckpointDistance(), spacing) << "placing a gate moves nothing";
 
     Controller().SetGameplayTime(0);
     ASSERT_TRUE(stage.Until([] { return Car().PlayerIsDead(); }, 15));
     ASSERT_GT(noseToLine(), 1.5f) << "the gate stands too near for this car to stop short of it";
     EXPECT_EQ(Controller().CheckpointCounter(), counted);
+    EXPECT_NEAR(static_cast<float>(shown.CheckpointDistance()), noseToLine(), 1.2f) << "a whole unit counted off";
     EXPECT_NEAR(shownMeters(), hud::Meters(noseToLine()), 1);
     EXPECT_TRUE(hud::StoppedJustShortOfCheckpoint());
 
@@ -96,12 +106,19 @@ TEST_F(ShippedRoad, AGateCountsTheCarWhereTheOfferSaysItIs) {
     ASSERT_TRUE(stage.Until([&] { return Controller().CheckpointCounter() > counted; }, 5))
         << "a push carries it through";
     EXPECT_NEAR(noseToLine(), 0, 1.5f) << "the nose meets the line as the gate counts";
+    EXPECT_EQ(shown.MaxCheckpointDistance(), 2 * spacing);
 }
 
 // Seen from behind, a transform truck and what it carries must read as one model: the cargo stands on the flat bed,
-// inside its width, and stops short of the exhaust stacks behind the cab.
+// inside its width, and stops short of the exhaust stacks behind the cab. Each vehicle is lifted and set back from the
+// truck's placeholder by as much as the game does for it, and its display model is made to fit that.
 TEST_F(ShippedRoad, EveryCargoRidesOnTheBedClearOfTheCab) {
     constexpr float kBedTop = 1.47f, kBedHalfWidth = 1.26f, kStacksBack = 0.32f;  // Of the truck's model.
+    const std::map<TruckCargo, engine::Vec3> fromPlaceholder{{TruckCargo::Bigfoot, {}},
+                                                             {TruckCargo::Tank, {}},
+                                                             {TruckCargo::Firetruck, {0, 0.2f, -0.6f}},
+                                                             {TruckCargo::Ufo, {0, 0.5f, -0.4f}},
+                                                             {TruckCargo::Plane, {0, 0.4f, -0.7f}}};
     for (const char* vehicle : {"tank", "firetruck", "ufo", "plane"}) {
         stage.Asset<SpecialVehicleStats>(std::string("specials/") + vehicle).SetUnlocked(true);
     }
@@ -119,6 +136,8 @@ TEST_F(ShippedRoad, EveryCargoRidesOnTheBedClearOfTheCab) {
         for (const auto& part : parts) cargo.Encapsulate(part->WorldBounds());
         const engine::Vec3 low = cargo.Min() - carrier.Position(), high = cargo.Max() - carrier.Position();
         const std::string name(engine::EnumName(ride.CarOverTruckType()));
+        const engine::Vec3 lift = ride.FakeCarPosition() - carrier.FindChild("carPlaceholder")->Position();
+        EXPECT_LT(glm::distance(lift, fromPlaceholder.at(ride.CarOverTruckType())), 0.001f) << name;
         EXPECT_NEAR(low.y, kBedTop, 0.05f) << name << " stands on the bed";
         EXPECT_LT(high.z, kStacksBack) << name;
         const bool flies = ride.CarOverTruckType() == TruckCargo::Ufo || ride.CarOverTruckType() == TruckCargo::Plane;

@@ -168,13 +168,13 @@ TEST(VideoLimits, CountByKindLastThroughARestartAndEndWithTheDay) {
     const auto launch = [&] {
         stage.Load("[{from: game/services}]");
         stage.Frames(3);
-        EXPECT_FALSE(QuorvelCoinsService::Get()->IsVideoAdAvailable()) << "the game ships with videos off";
-        EXPECT_EQ(QuorvelCoinsService::Get()->ReplaceCoinsSymbolWithValue("$coins$+$coins$"), "250+250");
-        QuorvelCoinsService::Get()->SetConfigParameters(true, 100, 3, 2, 2, 2);
-        return QuorvelCoinsService::Get();
+        EXPECT_FALSE(QuorvelCoinsService::Instance()->IsVideoAdAvailable()) << "the game ships with videos off";
+        EXPECT_EQ(QuorvelCoinsService::Instance()->ReplaceCoinsSymbolWithValue("$coins$+$coins$"), "250+250");
+        QuorvelCoinsService::Instance()->SetConfigParameters(true, 100, 3, 2, 2, 2);
+        return QuorvelCoinsService::Instance();
     };
     auto service = launch();
-    for (int i = 0; i < 2; ++i) QuorvelDaysCounterForAdvertising::Get()->OnVideoAdShown(Booster);
+    for (int i = 0; i < 2; ++i) QuorvelDaysCounterForAdvertising::Instance()->OnVideoAdShown(Booster);
 
     stage.Restart();
     service = launch();

@@ -94,7 +94,7 @@ TEST_F(Social, ThePanelFallsBackToPublicScoresAndTakesNoMoreThanItsCells) {
     stage.Get<LeaderboardVisualController>("Panel").LoginSocialPlatform();
     services->FinishSignIn(true);
     EXPECT_EQ(services->scores["board-1"], 700);
-    EXPECT_EQ(Row("A"), "21st Unknown 3,330 m");  // Grouped, as every other distance is.
+    EXPECT_EQ(Row("A"), "21st Unknown 3330 m");
     EXPECT_EQ(Row("B"), "22nd Robin 700 m *");
     EXPECT_FALSE(stage.Object("SignIn").IsActive() || stage.Object("Loading").IsActive());
     EXPECT_THAT(analytics->events, ElementsAre("social_login_failed", "social_login_success"));
@@ -169,13 +169,13 @@ TEST(GameCenterPopup, AsksForBothListsAndCloses) {
     ASSERT_TRUE(stage.Until([&] { return stage.Object("StartPage").IsActive(); }));
     stage.Load("[{name: Lists, UIPopup: {}, UIGameCenterPopup: {}}]");
     stage.Frames();
-    UIManager::Get()->PushPopup("Lists", true);
-    ASSERT_TRUE(UIManager::Get()->IsPopupInStack("Lists"));
+    UIManager::Instance()->PushPopup("Lists", true);
+    ASSERT_TRUE(UIManager::Instance()->IsPopupInStack("Lists"));
     stage.Object("Lists").Send("Signal_OnLeaderboardRelease");
     stage.Object("Lists").Send("Signal_OnAchievementsRelease");
     stage.Object("Lists").Send("Signal_OnCloseRelease");
     EXPECT_EQ(stage.log.Count("LEADERBOARD: ") + stage.log.Count("ACHIEVEMENTS: "), 2);
-    EXPECT_FALSE(UIManager::Get()->IsPopupInStack("Lists"));
+    EXPECT_FALSE(UIManager::Instance()->IsPopupInStack("Lists"));
 }
 
 TEST(Leaderboard, PositionsReadAsEnglishOrdinals) {

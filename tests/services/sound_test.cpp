@@ -120,6 +120,8 @@ TEST_F(GameSounds, TheManagersOwnSwitchesActAtTheNextPlay) {
     Raise("play_run_music");
     Director().PlayTurboBonusCollected(2);
     EXPECT_EQ(Playing("europe").size() + Playing("bolt_2").size(), 2);
+    EXPECT_FALSE(Listen(stage, 0.1).IsSilent()) << "the menu's music fades out under the run's";
+    Listen(stage, 0.5);
     EXPECT_TRUE(Listen(stage).IsSilent());
 
     Manager().ToggleSoundsOnOff();
@@ -225,7 +227,7 @@ TEST_F(GameSounds, TheTimeWarningKeepsItsPlaceAndWheelTicksAreSpacedOut) {
 
 TEST_F(GameSounds, InTheTutorialOnlyAForcedPauseStopsAnything) {
     stage.Load("- {name: Tutorial, QuorvelTutorialManager: {enabled: false}}", "Tutorial");
-    QuorvelTutorialManager::Get()->SetTutorialActive(true);
+    QuorvelTutorialManager::Instance()->SetTutorialActive(true);
     HorribleHelper::SetCurrentState(HorribleHelper::GameState::IngamePage);
     Director().StartFiretruckSounds();
     Director().StopFiretruckSounds();
@@ -269,6 +271,35 @@ TEST_F(GameSounds, TheEnginesPitchFollowsTheSpeed) {
 }
 
 using ShippedSounds = test::ShippedGame;
+
+class HeardRun : public test::ShippedGame {
+protected:
+    HeardRun() : ShippedGame(test::UseLoopback) {}
+
+    /// The level of each quarter of a second, in dB.
+    std::vector<float> Levels(double seconds) {
+        std::vector<float> levels;
+        for (double heard = 0; heard < seconds; heard += 0.25) {
+            const std::vector<float> samples = test::Record(stage, 0.25);
+            double sum = 0;
+            for (const float sample : samples) sum += sample * sample;
+            levels.push_back(10 * std::log10(sum / static_cast<double>(samples.size()) + 1e-12));
+        }
+        return levels;
+    }
+};
+
+TEST_F(HeardRun, TheNewsHelicopterComesInWithoutAHoleInTheSound) {
+    CruiseAlone("europe");
+    const std::vector<float> before = Levels(3);
+    const float usual = *std::ranges::min_element(before);
+    Enemies().SpawnEnemy(QuorvelEnemiesManager::EnemyType::Helicopter);
+    const std::vector<float> arriving = Levels(6);
+    for (size_t i = 0; i < arriving.size(); ++i) {
+        EXPECT_GT(arriving[i], usual - 12)
+            << "at " << 0.25 * static_cast<double>(i) << " s after the helicopter is announced";
+    }
+}
 
 TEST_F(ShippedSounds, EveryRunHasItsPlacesMusicAndAnEngineAndAPauseStopsBoth) {
     for (const char* place : {"europe", "asia", "asia", "new_york", "usa"}) {

@@ -14,6 +14,8 @@ std::string Bytes(size_t value, int count) {
     return bytes;
 }
 
+}  // namespace
+
 std::vector<float> Record(Stage& stage, double seconds) {
     std::vector<float> samples;
     for (long frame = std::lround(seconds / Stage::kFrameSeconds); frame > 0; --frame) {
@@ -24,7 +26,11 @@ std::vector<float> Record(Stage& stage, double seconds) {
     return samples;
 }
 
-}  // namespace
+float LargestStep(const std::vector<float>& samples) {
+    float largest = 0;
+    for (size_t i = 2; i < samples.size(); ++i) largest = std::max(largest, std::abs(samples[i] - samples[i - 2]));
+    return largest;
+}
 
 void UseLoopback(engine::ApplicationSettings& settings) {
     settings.sound = engine::SoundMode::Loopback;

@@ -18,6 +18,10 @@ struct Heard {
 
 /// Gives the mixer a moment to settle on the last change, then runs frames for `seconds` and measures the mix.
 Heard Listen(Stage& stage, double seconds = 0.2);
+/// Runs frames for `seconds` and gives what was mixed, left and right interleaved.
+std::vector<float> Record(Stage& stage, double seconds);
+/// The largest step of either side from one frame to the next: a click stands out as one far above a sound's own.
+float LargestStep(const std::vector<float>& samples);
 
 std::string WavFile(std::string_view data, int bits, int channels);
 /// A WAV file of a sine wave at half of full scale.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "data/profile/player_persistent_data.h"
@@ -22,6 +23,10 @@ namespace test {
 /// events of assets/run.yaml that the screens would.
 class ShippedGame : public testing::Test {
 protected:
+    ShippedGame() = default;
+    /// For a game whose sound the test hears: `ShippedGame(UseLoopback)`.
+    explicit ShippedGame(std::function<void(engine::ApplicationSettings&)> adjust) : stage(std::move(adjust)) {}
+
     void SetUp() override { Launch(); }
 
     static QuorvelGameplay& Controller() { return *QuorvelGameplay::Instance(); }
@@ -43,9 +48,12 @@ protected:
         Raise("go");
     }
 
-    /// At top speed in the middle lane, with time to spare and nothing on the road but what the test puts there.
-    void CruiseAlone(const std::string& place = "europe") {
-        Spawner().objectsToSpawn.clear();
+    /// At top speed in the middle lane, with time to spare and nothing on the road but what the test puts there and
+    /// what the spawner schedules of the kinds kept.
+    void CruiseAlone(const std::string& place = "europe", std::initializer_list<ObjectType> kept = {}) {
+        std::erase_if(Spawner().objectsToSpawn, [&](const SpawnableObjectClass& entry) {
+            return std::ranges::find(kept, entry.type) == kept.end();
+        });
         StartRun(place);
         Enemies().nextPoliceDistance = Enemies().nextHelicopterDistance = -1;
         Controller().SetGameplayTime(1000);

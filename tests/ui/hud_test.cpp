@@ -42,21 +42,21 @@ TEST_F(RunData, MetresCombosAndCheckpointsNeedNoSpriteUI) {
     EXPECT_NEAR(data.InterfaceDistanceScore(), 2 * (Car().Distance() - from), 6);
 
     const float seconds = Controller().GameplayTime();
-    UIRoot::Get()->OnCheckpointEnter();
+    UIRoot::Instance()->OnCheckpointEnter();
     EXPECT_GT(Controller().GameplayTime(), seconds);
     EXPECT_EQ(data.MaxCheckpointDistance(), 2 * data.BaseCheckPointDistance());
 
-    UIRoot::Get()->ShowLoadingPopup();
-    QuorvelFuelManager::Get()->SetFuel(1);
-    UIRoot::Get()->RestartFromGame();
+    UIRoot::Instance()->ShowLoadingPopup();
+    QuorvelFuelManager::Instance()->SetFuel(1);
+    UIRoot::Instance()->RestartFromGame();
     EXPECT_EQ(Controller().GameState(), States::Racing);
-    QuorvelFuelManager::Get()->SetFuel(0);
-    UIRoot::Get()->RestartFromGame();
+    QuorvelFuelManager::Instance()->SetFuel(0);
+    UIRoot::Instance()->RestartFromGame();
     EXPECT_EQ(Controller().GameState(), States::Offgame);
 }
 
 TEST_F(RunData, ASpecialVehicleIsAnnouncedOnce) {
-    UIRoot& root = *UIRoot::Get();
+    UIRoot& root = *UIRoot::Instance();
     PlayerPersistentData::Instance()->SetLevel(99);
     ASSERT_TRUE(root.CheckForSpecialVehicleUnlockedPopup());
     root.ShowSpecialVehicleUnlockedPopup();
@@ -70,7 +70,7 @@ protected:
         test::AddRig(stage);
         ShippedGame::SetUp();
         stage.Load(stage.content.Read("scenes/rig_hud.yaml"), "Hud");
-        UIManager::Get()->RegisterFlyerPrefab(stage.Asset<UIFlyer>("templates/rig/flyer"));
+        UIManager::Instance()->RegisterFlyerPrefab(stage.Asset<UIFlyer>("templates/rig/flyer"));
         Raise("set_up");
         stage.Seconds(1);
         Raise("start");
@@ -118,7 +118,7 @@ TEST_F(SpriteHud, SteersAndShowsTheRun) {
     Controller().OnBonusCollected(ObjectType::BonusTurbo, 0);
     Page().OnTurboBonusCollected(4);
     EXPECT_TRUE(Shows("BonusTurbo1/Normal") && !Shows("BonusTurbo3/Normal"));
-    EXPECT_GT(UIManager::Get()->GetActiveFlyers("SimpleFlyer")->Count(), 0);
+    EXPECT_GT(UIManager::Instance()->GetActiveFlyers("SimpleFlyer")->Count(), 0);
 
     UISharedData::Find()->IncreaseScoreMultiplier();
     EXPECT_TRUE(Page().IsComboBarActive());
@@ -138,7 +138,7 @@ TEST_F(SpriteHud, HintsMoveExceptUnderThePausePopup) {
     Page().ActivateSpecialPowerText(true, TruckCargo::Tank);
     EXPECT_EQ(Text("SpecialCarText"), "Tap to shoot!");
 
-    QuorvelTutorialManager::Get()->SetTutorialActive(true);
+    QuorvelTutorialManager::Instance()->SetTutorialActive(true);
     Page().ActivateArrowBlink(true, 1);
     EXPECT_TRUE(stage.Until([&] { return Shows("Page/Tutorial"); }, 1));
     EXPECT_TRUE(stage.Until([&] { return !Shows("Page/Tutorial"); }, 1));
@@ -204,7 +204,7 @@ TEST_F(SpriteHud, FlyersFollowThePageOutOfSightAndLeaveWithIt) {
 TEST_F(SpriteHud, APauseThatCutsAnExitShortLeavesNothingToWaitFor) {
     Page().StartMissionPassedAnimation();
     ASSERT_EQ(UIEnterExitAnimations::activeAnimationsCounter(), 1);
-    const engine::TaskHandle wait = UIRoot::Get()->StartTask(UIRoot::Get()->GoToGarage());
+    const engine::TaskHandle wait = UIRoot::Instance()->StartTask(UIRoot::Instance()->GoToGarage());
     stage.Frames(2);
     EXPECT_TRUE(wait.IsRunning());
     Tap(stage.Object("PauseButton"));
@@ -226,12 +226,12 @@ TEST_F(SpriteHud, PausesResumesAndQuits) {
 
     // A flyer still in the air when the run is left goes without its end being told.
     Tap(stage.Object("PauseButton"));
-    UIManager::Get()->PlayFlyer("SimpleFlyer", {})->onEnd.AddTarget(stage.Object("Page"), "Disable2DElements");
+    UIManager::Instance()->PlayFlyer("SimpleFlyer", {})->onEnd.AddTarget(stage.Object("Page"), "Disable2DElements");
     const engine::Vec3 page = stage.Object("Page").Position();
     Tap(stage.Object("Quit"));
     EXPECT_EQ(Controller().GameState(), States::Offgame);
     EXPECT_FALSE(TimeManager::Master().IsPaused());
-    EXPECT_EQ(UIManager::Get()->GetActiveFlyers("SimpleFlyer")->Count(), 0);
+    EXPECT_EQ(UIManager::Instance()->GetActiveFlyers("SimpleFlyer")->Count(), 0);
     EXPECT_EQ(stage.Object("Page").Position(), page);
 }
 
@@ -253,7 +253,7 @@ TEST_F(SpriteHud, ASaveMeMustBePaidFor) {
     // Later offers cost diamonds, and more each time.
     profile.SetDiamonds(6);
     for (int i = 0; i < 2; ++i) {
-        UIManager::Get()->PushPopup("SaveMePopup", true);
+        UIManager::Instance()->PushPopup("SaveMePopup", true);
         stage.Get<UISaveMePopup>("SaveMePopup").CurrentItem()->Signal_OnBuySaveMe();
     }
     EXPECT_EQ(profile.Diamonds(), 0);
@@ -263,8 +263,8 @@ TEST_F(SpriteHud, TheOfferSuitsTheRun) {
     UISaveMePopup& popup = stage.Get<UISaveMePopup>("SaveMePopup");
     const auto offered = [&](float helpingHandDistance) -> std::string {
         Controller().helpingHandDistance = helpingHandDistance;
-        UIManager::Get()->PopPopup();
-        UIManager::Get()->PushPopup("SaveMePopup", true);
+        UIManager::Instance()->PopPopup();
+        UIManager::Instance()->PushPopup("SaveMePopup", true);
         for (const char* picture : {"Clock", "Hand", "Turbo"}) {
             if (popup.CurrentItem()->Owner().FindChild(picture)->IsActive()) return picture;
         }
@@ -303,7 +303,7 @@ TEST_F(SpriteHud, AHelpingHandNearACheckpointPushesTheStoppedCarOffHarder) {
 }
 
 TEST_F(SpriteHud, AVideoThatNeverPlaysSavesNobody) {
-    QuorvelCoinsService::Get()->SetConfigParameters(true, 1, 5, 5, 5, 5);
+    QuorvelCoinsService::Instance()->SetConfigParameters(true, 1, 5, 5, 5, 5);
     const engine::SceneObject& offer = AwaitOffer();
     UISaveMeItem& item = *offer.GetComponent<UISaveMeItem>();
     ASSERT_EQ(item.GetSaveMeParam(), "video");
@@ -324,7 +324,7 @@ TEST_F(SpriteHud, TheOfferNamesTheRivalAndItsLabelsGoWithIt) {
     for (int i = 0; i < 2; ++i) popup.OnLaunchBestMetersFlyer();
     EXPECT_TRUE(Text("Label/TextLabel").ends_with("  12,345"));
     popup.OnLaunchYourMetersFlyer();
-    UIManager::Get()->PopPopup();
+    UIManager::Instance()->PopPopup();
     stage.Frames();
     EXPECT_FALSE(engine::FindObject("Label"));
 }

@@ -18,7 +18,7 @@ inline void AddRig(Stage& stage) {
 }
 
 inline engine::Vec2 Pixels(engine::Vec2 place) {
-    return UIManager::Get()->UICamera()->WorldToScreen({place, 0});
+    return UIManager::Instance()->UICamera()->WorldToScreen({place, 0});
 }
 
 inline void Press(Stage& stage, engine::Vec2 place) {

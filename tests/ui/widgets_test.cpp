@@ -55,7 +55,7 @@ protected:
             SignalDiary: {}
         )");
         stage.Load("[{name: Manager, TimeManager: {}, UIManager: {uiLayers: UI, pixelsPerUnit: 100}}]", "Base");
-        manager = UIManager::Get();
+        manager = UIManager::Instance();
     }
 
     void Load(std::string_view yaml) {

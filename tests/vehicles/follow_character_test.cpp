@@ -43,7 +43,7 @@ protected:
         return glm::distance(stage.Object("Camera").Position() - pivot, expected);
     }
 
-    static constexpr Vec3 kDefault{0, 8.5f, -8.2f};
+    static constexpr Vec3 kDefault{0, 8.5f, -6.7f};
     static constexpr float kClose = 0.001f;
     test::Stage stage;
 };

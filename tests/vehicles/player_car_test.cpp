@@ -1,4 +1,5 @@
 #include "core/time/time_manager.h"
+#include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
@@ -7,7 +8,9 @@
 #include "run/control/quorvel_gameplay.h"
 #include "run/control/ui_shared_data.h"
 #include "run/spawning/road.h"
+#include "services/sound/quorvel_sounds_manager.h"
 #include "support/game_data.h"
+#include "support/hearing.h"
 #include "vehicles/player/player_draft.h"
 #include "vehicles/player/player_fx.h"
 #include "vehicles/player/player_inputs.h"
@@ -45,6 +48,7 @@ protected:
         stage.Write("templates/bubble.yaml", "{name: Bubble, ParticleSystem: {loop: true, rate: 5}}");
         stage.Write("templates/dust.yaml", "{name: Dust, ParticleSystem: {loop: true, rate: 5}}");
         stage.Write("templates/jets.yaml", "{name: Jets, ParticleSystem: {loop: true, rate: 5, startSize: 1}}");
+        stage.Write("mud.wav", test::ToneFile(200, 0.5f));
         stage.Load(R"(
           - name: Level
             LevelRoot: {}
@@ -54,6 +58,7 @@ protected:
                 layer: Player
                 Body: {mass: 100, useGravity: false, freeze: [PositionY, Rotation]}
                 BoxCollider: {size: [2, 1.5, 4.2], center: [0, 0.75, 0]}
+                AudioSource: {clip: $mud.wav, loop: true}
                 PlayerKinematics: {}
                 PlayerInputs: {}
                 PlayerDraft: {}
@@ -71,6 +76,7 @@ protected:
                 tag: GameplayManagers
                 QuorvelEnvironment: {}
                 QuorvelGameplay: {enabled: false, slipstreamFX_1: $templates/jets}
+                QuorvelSoundsManager: {}
               - {name: Scores, UISharedData: {enabled: false, maxSlipstreamMultiplier: 10, distanceTravelled: $tally/metres}}
               - {name: Road, Token: {width: 17.5, lengthOrRadius: 100}}
         )");
@@ -311,11 +317,18 @@ TEST_F(PlayerCarTest, MudSlowsTheCarUntilItHasLeftEveryZone) {
     EXPECT_FLOAT_EQ(car->CurrentSpeed(), 200);
     EXPECT_TRUE(stage.Get<engine::ParticleSystem>("Dust").IsEmitting());
 
+    const engine::AudioSource& tyres = stage.Get<engine::AudioSource>("Car");
+    EXPECT_TRUE(tyres.IsPlaying());
+
+    // The zone is left in a physics step, and the frame that follows must not take the car for still in it.
     car->OnExitCentralMud();
+    EXPECT_FALSE(car->IsOnDirt());
+    stage.Get<PlayerFx>("Car").OnFrame();
     stage.Frames(2);
     EXPECT_FLOAT_EQ(car->CurrentSpeed(), 250);
     EXPECT_EQ(body->Position().y, 0);
     EXPECT_FALSE(stage.Get<engine::ParticleSystem>("Dust").IsEmitting());
+    EXPECT_FALSE(tyres.IsPlaying()) << "the noise of the mud outlives it";
 }
 
 TEST_F(PlayerCarTest, WithoutTimeItStopsEvenWithNoDragUnlessACheckpointComes) {

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "data/places.h"
 #include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
 #include "engine/physics/body.h"
@@ -21,6 +22,7 @@
 #include "run/spawning/road.h"
 #include "services/sound/player_sounds.h"
 #include "support/shipped_game.h"
+#include "ui/hud/hud_support.h"
 #include "vehicles/player/follow_character.h"
 #include "vehicles/player/slipstream_trail.h"
 #include "vehicles/special/helicopter_area_behaviour.h"
@@ -163,6 +165,65 @@ TEST_F(ShippedRun, ATurboTruckBoostsTheCarAndItsLandingWrecksWhatIsNear) {
     const auto far = Put(ObjectType::TrafficVehicle, 1, 40).GetComponent<OpponentKinematics>();
     EXPECT_TRUE(stage.Until([&] { return near->IsExploded(); }, 0.3));
     EXPECT_FALSE(far->IsExploded());
+}
+
+// A landing's blast and a pickup's flight go by what a driven object is called and tagged, not by the kind it was
+// spawned as.
+TEST_F(ShippedRun, TheBlastAndThePickupsGoByNameAndTag) {
+    CruiseAlone();
+    SceneObject& renamedCar = Put(ObjectType::TrafficVehicle, 0, 60);
+    SceneObject& renamedPolice = Put(ObjectType::TrafficVehicle, 1, 70);
+    SceneObject& untaggedPolice = Put(ObjectType::Police, 2, 60);
+    renamedCar.SetName("Parked");
+    renamedPolice.SetName("Parked");
+    renamedPolice.SetTag("Police");
+    untaggedPolice.SetTag("Untagged");
+    EXPECT_FALSE(PlayerKinematics::ThrownByBlast(renamedCar));
+    EXPECT_TRUE(PlayerKinematics::ThrownByBlast(renamedPolice));
+    EXPECT_FALSE(PlayerKinematics::ThrownByBlast(untaggedPolice));
+
+    Controller().SetMagnetActive(true);
+    SceneObject& carAsPickup = Put(ObjectType::TrafficVehicle, 3, 60);
+    SceneObject& car = Put(ObjectType::TrafficVehicle, 4, 60);
+    carAsPickup.SetTag("Bonus");
+    stage.Frames(3);
+    EXPECT_GT(carAsPickup.Forward().y, 0.99f);  // Lies flat, as a pickup does.
+    EXPECT_LT(std::abs(car.Forward().y), 0.01f);
+}
+
+// The garage's selection is looked for in the Japanese lot first, then the American, the European and New York's.
+TEST_F(ShippedRun, TheSelectedCarIsTakenFromTheFirstLotThatHoldsIt) {
+    QuorvelGameplay& gameplay = Controller();
+    const Ref<CarStats> selected = gameplay.SelectedCarStats->GetSelected();
+    ASSERT_EQ(gameplay.Cars_EU.front()->GetComponent<PlayerKinematics>()->CarStats, selected);
+    // Each lot in turn is given a car with the same statistics, and the one taken is the first lot's that has it.
+    const std::pair<QuorvelGameplay::Templates*, Ref<SceneObject>> steps[] = {
+        {&gameplay.Cars_NY, gameplay.Cars_EU.front()},
+        {&gameplay.Cars_USA, gameplay.Cars_USA.back()},
+        {&gameplay.Cars_JP, gameplay.Cars_JP.back()},
+    };
+    for (const auto& [lot, taken] : steps) {
+        lot->back()->GetComponent<PlayerKinematics>()->CarStats = selected;
+        gameplay.ReactivatePlayer();
+        EXPECT_EQ(gameplay.LastUsedCar(), taken) << taken->Name();
+    }
+}
+
+// The table of the places agrees with the content: each tier's lot holds its five cars in the order of their ids,
+// each with its own statistics, and its heading and car names have their translations.
+TEST_F(ShippedRun, EachPlaceOfTheTableHasItsLotAndItsTexts) {
+    for (int tier = 0; tier < std::ssize(places::kPlaces); ++tier) {
+        const places::Place& place = places::kPlaces[static_cast<std::size_t>(tier)];
+        const QuorvelGameplay::Templates& lot = Controller().GetCarsFromIndex(tier);
+        ASSERT_EQ(std::ssize(lot), places::kCarsPerPlace) << place.card;
+        for (int i = 0; i < places::kCarsPerPlace; ++i) {
+            const PlayerKinematics& car = *lot[static_cast<std::size_t>(i)]->GetComponent<PlayerKinematics>();
+            EXPECT_EQ(static_cast<int>(car.carId), static_cast<int>(place.firstCar) + i) << place.card;
+            EXPECT_EQ(car.CarStats.Get(), &stage.Asset<CarStats>(fmt::format("cars/{}{}", place.carStats, i + 1)));
+            EXPECT_THAT(QuorvelGameplay::GetCarName(car.carId), testing::Not(testing::HasSubstr("CarName")));
+        }
+        EXPECT_NE(hud::Translate(place.titleKey), place.titleKey);
+    }
 }
 
 class ShippedSpecial : public ShippedRun, public testing::WithParamInterface<std::pair<const char*, CarId>> {};
@@ -353,7 +414,8 @@ TEST_P(ShippedPlace, TheRoadNeverShowsAGapAndWarmPoolsMakeNothing) {
     EXPECT_EQ(stage.log.Count("POOL LIMIT REACHED"), 0);
 }
 
-// The blast and the traffic's pickup rule go by an object's kind; its tag and its name once told the same.
+// The blast and the traffic's pickup rule go by tag and name, the spawner's own rules by kind: in every place the two
+// pick the same objects.
 TEST_P(ShippedPlace, ASpawnedObjectsKindPicksWhatItsTagAndNameDid) {
     StartRun(GetParam());
     Enemies().nextPoliceDistance = 50;

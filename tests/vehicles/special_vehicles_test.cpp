@@ -168,7 +168,8 @@ TEST_F(SpecialVehicles, ATruckLaunchesOnlyACarThatIsCloseBehindItInItsLane) {
     ramp.OnReset();
     truck.Send("RemoveFakeCar");
     stage.Frames(2);
-    EXPECT_TRUE(IsAt(ramp.FakeCarPosition(), {0, 1.9f, 4.4f}));
+    const Vec3 placeholder = truck.FindChild("carPlaceholder")->Position();
+    EXPECT_TRUE(IsAt(ramp.FakeCarPosition(), placeholder + Vec3(0, 0.5f, -0.4f))) << "a UFO rides that high";
 
     truck.SetPosition({0, 0, 6});
     player->carId = config::CarId::Plane;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/objects/finite_state_machine.h"
+#include "core/time/time_manager.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
@@ -39,14 +41,35 @@ TEST_F(SpeedFeelInRun, ATurboWidensTheViewAndLinesItsEdgesThenGivesTheViewBack) 
 
     Controller().ActivateTurbo();
     stage.Seconds(1);
-    EXPECT_NEAR(Camera().fieldOfView, usual + Feel().widerView, 1);
+    EXPECT_NEAR(Camera().widening, Feel().widerView, 1);
+    EXPECT_EQ(Camera().fieldOfView, usual) << "the widening is drawn, and is no part of the camera's own view";
     EXPECT_GT(LinesRate(), 100);
 
     // Whoever else sets the view meanwhile keeps what they set.
     Camera().fieldOfView += 10;
     AwaitTurboEnd();
-    EXPECT_NEAR(Camera().fieldOfView, usual + 10, 0.01f);
+    EXPECT_EQ(Camera().fieldOfView, usual + 10);
+    EXPECT_EQ(Camera().widening, 0);
     EXPECT_EQ(LinesRate(), 0);
+}
+
+// A turbo's widening goes at once when the race stops being the camera's business, and doesn't come back after.
+TEST_F(SpeedFeelInRun, APauseOrACameraTakenForAGarageEndsTheWideningAtOnce) {
+    CruiseAlone();
+    Controller().ActivateTurbo();
+    stage.Seconds(1);
+    ASSERT_GT(Camera().widening, Feel().widerView / 2);
+    TimeManager::Master().Pause();
+    stage.Frames();
+    EXPECT_EQ(Camera().widening, 0);
+    EXPECT_EQ(LinesRate(), 0);
+    TimeManager::Master().Resume();
+    stage.Seconds(1);
+    ASSERT_GT(Camera().widening, Feel().widerView / 2) << "the turbo goes on after the pause";
+
+    stage.Get<FiniteStateMachine>("Camera").SetEnabled(false);
+    stage.Frames();
+    EXPECT_EQ(Camera().widening, 0);
 }
 
 TEST_F(SpeedFeelInRun, TheBlurOnlyKicksInAsAMomentStartsAndOnlyWhereSomethingIsDrawn) {
@@ -72,15 +95,16 @@ TEST_F(SpeedFeelInRun, ARampAndATransformEachHaveTheirMomentAndThenItPasses) {
     Put(ObjectType::TruckTurbo, road::kMiddleLane, 40);
     ASSERT_TRUE(stage.Until([] { return Car().IsJumping(); }, 4));
     stage.Seconds(0.3);
-    EXPECT_GT(Camera().fieldOfView, usual + Feel().widerView / 2);
-    ASSERT_TRUE(stage.Until([this, usual] { return std::abs(Camera().fieldOfView - usual) < 0.01f; }, 15));
+    EXPECT_GT(Camera().widening, Feel().widerView / 2);
+    ASSERT_TRUE(stage.Until([this] { return Camera().widening == 0; }, 15));
 
     Board(TruckCargo::Bigfoot);
     stage.Seconds(0.3);
-    EXPECT_GT(Camera().fieldOfView, usual + Feel().widerView / 2);
+    EXPECT_GT(Camera().widening, Feel().widerView / 2);
     stage.Seconds(Feel().transformSeconds + Feel().fallSeconds);
     EXPECT_TRUE(Controller().IsSpecialCarActive());
-    EXPECT_NEAR(Camera().fieldOfView, usual, 0.01f);
+    EXPECT_EQ(Camera().widening, 0);
+    EXPECT_EQ(Camera().fieldOfView, usual);
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ public:
 
     void operator()() {
         const auto run = QuorvelGameplay::Instance();
-        const auto tutorial = QuorvelTutorialManager::Get();
+        const auto tutorial = QuorvelTutorialManager::Instance();
         if (!run || !run->PlayerKinematics() || engine::Time().RealNow() < nextLook) return;
         nextLook = engine::Time().RealNow() + engine::Lerp(0.55f, 0.12f, skill);
 
@@ -170,6 +170,6 @@ DRIVE_READING("special", [] { return engine::Value(Run().IsSpecialCarActive()); 
 DRIVE_READING("on-road", OnRoad);
 DRIVE_READING("police", [] { return engine::Value(Run().IsBadGuyActive()); });
 DRIVE_READING("helicopter", [] { return engine::Value(Run().IsHelicopterActive()); });
-DRIVE_READING("tutorial", [] { return engine::Value(QuorvelTutorialManager::Get()->TutorialActive()); });
+DRIVE_READING("tutorial", [] { return engine::Value(QuorvelTutorialManager::Instance()->TutorialActive()); });
 
 }  // namespace drive

@@ -3,13 +3,19 @@
 #include <array>
 #include <string_view>
 
+#include "data/places.h"
+
 /// The steps through the default screens that the long-running commands share.
 namespace drive {
 
 class Driver;
 
-/// The names of the start page's cards.
-inline constexpr std::array<std::string_view, 4> kPlaces{"Europe", "Asia", "New York", "USA"};
+/// The names of the start page's cards, in the garage's order of the places.
+inline constexpr std::array<std::string_view, places::kPlaces.size()> kPlaces = [] {
+    std::array<std::string_view, places::kPlaces.size()> cards{};
+    for (std::size_t tier = 0; tier < cards.size(); ++tier) cards[tier] = places::kPlaces[tier].card;
+    return cards;
+}();
 
 /// On the start page: skips the tutorial, and opens every place and special vehicle.
 void BecomeVeteran(Driver& driver);

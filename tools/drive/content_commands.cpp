@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -26,56 +25,74 @@ engine::ContentReport CheckAndLog(Driver& driver) {
     return report;
 }
 
-/// Messages that the code sends although no type of the game hears them. Each is a moment that a component
-/// announces for whatever a scene hangs on it; the game hangs nothing there yet. Any other name that nothing hears is
-/// a misspelling, which would go unheard without a word. Content's own are named by the engine's check.
-constexpr std::array kUnheardOnPurpose{
-    // The car's and the camera's moments: the camera leaving for the menus, a state machine's first frame.
-    "GoToOffgame",
-    "NoFirstFrame",
-    // The endless track: its blocks moving on, its branches and its end, the tutorial's stretch, the last sequence
-    // laid.
-    "ObjectOnMoveBefore",
-    "ObjectOnMoveAfter",
-    "OnBranchChanged",
-    "OnEndRunning",
-    "OnTutorialActive",
-    "OnAllSequencesPlaced",
-    // The racing kit's lap, position and map readings.
-    "OnRaceLapChanged",
-    "OnRacePosChanged",
-    "OnMapPosChanged",
-    // A road obstacle hit by the car, for debris that no model of ours has yet.
-    "PlayDebris",
-    // The currency popup closing, for the screen that opened it.
-    "OnCurrencyPopupClosed",
-};
+/// Where a sending call names its message: first, or second after the object or manager that it goes to.
+constexpr std::string_view kSendingCall = R"re(\b(?:Send|Broadcast|Tell)\w*\(\s*(?:[\w*&.>\-]+\s*,\s*)?)re";
 
-/// The literal names that the code under `folder` sends, each with the first place that sends it.
+/// The names that a file spells out as messages: literals given to a call that sends or tells, names made of literals
+/// within one, named constants given to one, and the literals that a function whose name ends in `MessageOf` returns.
+/// Each is mapped to the file and line that first spells it.
+void ReadSentNames(const std::filesystem::path& file, std::map<std::string, std::string>& sent) {
+    static const std::regex kLiteral(std::string(kSendingCall) + R"re("(\w+)")re");
+    static const std::regex kConstantUse(std::string(kSendingCall) + R"re((k\w+)\s*[,)])re");
+    static const std::regex kStatement(R"re(\b(?:Send|Broadcast|Tell)\w*\([^;]*)re");
+    static const std::regex kMadeName(R"re(\bName\("(\w+)"\))re");
+    static const std::regex kConstant(R"re(\b(k\w+)\s*=\s*"(\w+)")re");
+    static const std::regex kConstants(R"re(constexpr\s+(?:engine::)?Name\s+[^;]*;)re");
+    static const std::regex kTable(R"re(Name\s+\w*MessageOf\([^)]*\)\s*\{([\s\S]*?)\n\})re");
+    static const std::regex kReturned(R"re(return\s+"(\w+)")re");
+
+    std::stringstream text;
+    text << std::ifstream(file).rdbuf();
+    const std::string source = text.str();
+    const auto note = [&](const std::string& name, std::ptrdiff_t position) {
+        const auto line = 1 + std::count(source.begin(), source.begin() + position, '\n');
+        sent.try_emplace(name, fmt::format("{}:{}", file.string(), line));
+    };
+    const auto each = [&](const std::regex& pattern, const std::string& within, std::ptrdiff_t offset, auto found) {
+        for (auto match = std::sregex_iterator(within.begin(), within.end(), pattern); match != std::sregex_iterator();
+             ++match) {
+            found(*match, offset + match->position());
+        }
+    };
+
+    std::map<std::string, std::string> constants;
+    each(kConstants, source, 0, [&](const std::smatch& declaration, std::ptrdiff_t) {
+        each(kConstant, declaration.str(), 0,
+             [&](const std::smatch& constant, std::ptrdiff_t) { constants[constant[1]] = constant[2]; });
+    });
+    each(kLiteral, source, 0, [&](const std::smatch& call, std::ptrdiff_t at) { note(call[1], at); });
+    each(kConstantUse, source, 0, [&](const std::smatch& call, std::ptrdiff_t at) {
+        if (const auto constant = constants.find(call[1]); constant != constants.end()) note(constant->second, at);
+    });
+    each(kStatement, source, 0, [&](const std::smatch& statement, std::ptrdiff_t at) {
+        each(kMadeName, statement.str(), at,
+             [&](const std::smatch& made, std::ptrdiff_t where) { note(made[1], where); });
+    });
+    each(kTable, source, 0, [&](const std::smatch& table, std::ptrdiff_t at) {
+        each(kReturned, table[1].str(), at + table.position(1) - table.position(),
+             [&](const std::smatch& returned, std::ptrdiff_t where) { note(returned[1], where); });
+    });
+}
+
+/// The names that the code under `folder` sends, each with the first place that sends it.
 std::map<std::string, std::string> SentByCode(const std::filesystem::path& folder) {
-    static const std::regex kSend(R"re(\b(?:Send|Broadcast)\w*\(\s*"(\w+)")re");
     std::map<std::string, std::string> sent;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         const std::string extension = entry.path().extension();
-        if (extension != ".h" && extension != ".cpp") continue;
-        std::stringstream text;
-        text << std::ifstream(entry.path()).rdbuf();
-        const std::string source = text.str();
-        for (auto match = std::sregex_iterator(source.begin(), source.end(), kSend); match != std::sregex_iterator();
-             ++match) {
-            const auto line = 1 + std::count(source.begin(), source.begin() + match->position(), '\n');
-            sent.try_emplace((*match)[1], fmt::format("{}:{}", entry.path().string(), line));
+        if (extension == ".h" || extension == ".cpp" || extension == ".hpp" || extension == ".inl") {
+            ReadSentNames(entry.path(), sent);
         }
     }
     return sent;
 }
 
-/// Logs each name that the code sends, no type hears and the list above doesn't excuse, and each excuse that has
-/// become untrue.
+/// Logs each name that the code sends, no type hears and the game doesn't excuse (app/unheard_messages.cpp), and each
+/// excuse that has become untrue.
 int CheckMessages(const std::filesystem::path& folder) {
     if (!std::filesystem::is_directory(folder)) engine::Fail("There is no source folder {}", folder.string());
     const std::map<std::string, std::string> sent = SentByCode(folder);
-    const std::set<std::string> excused(kUnheardOnPurpose.begin(), kUnheardOnPurpose.end());
+    const std::vector<std::string> excuses = engine::ExcusedUnheard();
+    const std::set<std::string> excused(excuses.begin(), excuses.end());
     int faults = 0;
     for (const auto& [name, where] : sent) {
         if (engine::AnyTypeHandles(name) == !excused.contains(name)) continue;

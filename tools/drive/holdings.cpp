@@ -48,7 +48,7 @@ std::string WalletHoldings() {
 std::string ProfileHoldings() {
     PlayerPersistentData& profile = *PlayerPersistentData::Instance();
     std::string lines = fmt::format("profile coins: {}\nprofile diamonds: {}\n", profile.Coins(), profile.Diamonds());
-    if (const auto tank = QuorvelFuelManager::Get()) {
+    if (const auto tank = QuorvelFuelManager::Instance()) {
         lines += fmt::format("profile fuel: {}\nprofile freeze: {}\n", tank->Fuel(), tank->IsFuelFreezeActive());
     }
     for (const int tier : profile.GetParkingLotLocked()) lines += fmt::format("tier {}: locked\n", tier);

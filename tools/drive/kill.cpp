@@ -197,7 +197,7 @@ private:
         fs::remove_all(save.Path());
         Launch(career);
         Play(driver, "call $wallets/coins.Set 50000 \n call $wallets/diamonds.Set 500 \n call $wallets/fuel.Set 30");
-        QuorvelFuelManager::Get()->SetFuel(30);
+        QuorvelFuelManager::Instance()->SetFuel(30);
         PlayerPersistentData& profile = *PlayerPersistentData::Instance();
         profile.SetCoins(50000);
         profile.SetDiamonds(500);

@@ -1,5 +1,6 @@
 // Finds text that is drawn where it does not belong: out of the panel that holds it, across another text, or half over
-// a picture beside it. Both kinds of screen are looked at, the canvas widgets and the sprite UI.
+// a picture beside it; and a panel, card or arrow drawn over the car that the screen shows the player. Both kinds of
+// screen are looked at, the canvas widgets and the sprite UI.
 
 #include <algorithm>
 #include <functional>
@@ -14,17 +15,24 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/label.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
 #include "engine/text/text_mesh.h"
+#include "gui/effects/displays.h"
+#include "gui/layouts/scrolling_menu.h"
 #include "ui/core/ui_page.h"
 #include "ui/core/ui_popup.h"
+#include "ui/core/ui_scroller.h"
 #include "ui/core/ui_text_field.h"
+#include "vehicles/player/player_kinematics.h"
 
 namespace drive {
 namespace {
 
+using Brindlewick::Gui::Runtime::Layouts::ScrollingMenu::ScrollingMenuItem;
 using engine::Rect;
 using engine::Ref;
 using engine::SceneObject;
@@ -61,6 +69,9 @@ struct Element {
     std::function<Vec2(Vec2)> screenToLocal;
     Rect local;    ///< In that space.
     float em = 0;  ///< The text's size there.
+    /// Part of a dialog held before the screen, as a popup of the sprite UI is, or a shade that keeps every touch off
+    /// the screen behind it.
+    bool dialog = false;
 
     bool IsText() const { return !text.empty(); }
     Rect Box() const { return BoxAround(corners); }
@@ -82,6 +93,18 @@ std::string OneLine(const std::string& text) {
     return engine::ReplaceAll(engine::Trim(text), "\n", " ");
 }
 
+Rect ScreenRect() {
+    return {0, 0, engine::Screen().Size().x, engine::Screen().Size().y};
+}
+
+/// A face that runs to another colour is as opaque as the two on average: a shade that fades out is a wash.
+float Opacity(const engine::Graphic& graphic) {
+    const float alpha = graphic.GetColor().a;
+    const auto* image = dynamic_cast<const engine::Image*>(&graphic);
+    const std::optional<engine::Color> gradient = image ? image->Panel().gradient : std::nullopt;
+    return gradient && !image->GetSprite() ? alpha * (1 + gradient->a) / 2 : alpha;
+}
+
 void AddCanvasElements(std::vector<Element>& elements) {
     for (const Ref<engine::Graphic>& graphic : engine::FindComponents<engine::Graphic>()) {
         if (graphic.As<engine::TouchArea>() || graphic->GetColor().a <= 0) continue;
@@ -99,8 +122,10 @@ void AddCanvasElements(std::vector<Element>& elements) {
                 elements.push_back({graphic->Owner(), OnScreen(rect, ink), text, false, toLocal, ink, em});
             }
         } else {
-            const bool solid = graphic->GetColor().a >= kSolidAlpha;
-            elements.push_back({graphic->Owner(), OnScreen(rect, rect.LocalRect()), {}, solid});
+            Element element{graphic->Owner(), OnScreen(rect, rect.LocalRect()), {}, Opacity(*graphic) >= kSolidAlpha};
+            element.dialog = element.Box().Contains(ScreenRect()) && graphic->IsTouchable() &&
+                             engine::Canvas::InheritedAt(graphic->Owner(), false).takesTouches;
+            elements.push_back(std::move(element));
         }
     }
 }
@@ -115,10 +140,12 @@ Ref<engine::Camera> FlatCameraFor(const SceneObject& object) {
 /// reaches its edges.
 class InkShares {
 public:
-    Rect Of(const engine::Sprite& sprite) {
-        const auto [entry, isNew] = shares.try_emplace(&sprite);
-        if (isNew) entry->second = Measure(sprite);
-        return entry->second;
+    /// Measured once for each sprite. The entry keeps the sprite's own reference, which reads as empty once the sprite
+    /// is gone, so that a new one at the same address is measured afresh.
+    Rect Of(const Ref<engine::Sprite>& sprite) {
+        Measured& entry = shares[sprite.Get()];
+        if (entry.sprite != sprite) entry = {sprite, Measure(*sprite)};
+        return entry.share;
     }
 
 private:
@@ -141,7 +168,11 @@ private:
         return Rect::Around((Vec2(low) - sprite.rect.Min()) / size, (Vec2(high) - sprite.rect.Min()) / size);
     }
 
-    std::map<const engine::Sprite*, Rect> shares;
+    struct Measured {
+        Ref<engine::Sprite> sprite;
+        Rect share;
+    };
+    std::map<const engine::Sprite*, Measured> shares;
 };
 
 void AddSpriteElements(std::vector<Element>& elements, InkShares& inkShares) {
@@ -150,12 +181,13 @@ void AddSpriteElements(std::vector<Element>& elements, InkShares& inkShares) {
         if (!camera || !sprite->ScreenPlace() || !sprite->sprite->texture) continue;
         const engine::Bounds bounds = sprite->LocalBounds();
         const Rect area = Rect::Around(Vec2(bounds.center - bounds.extents), Vec2(bounds.center + bounds.extents));
-        Rect share = inkShares.Of(*sprite->sprite);
+        Rect share = inkShares.Of(sprite->sprite);
         if (sprite->flipX) share.x = 1 - share.Max().x;
         if (sprite->flipY) share.y = 1 - share.Max().y;
         const Rect ink = Rect::Around(area.Min() + share.Min() * area.Size(), area.Min() + share.Max() * area.Size());
-        elements.push_back(
-            {sprite->Owner(), OnScreen(*camera, sprite->Owner(), ink), {}, sprite->color.a >= kSolidAlpha});
+        Element element{sprite->Owner(), OnScreen(*camera, sprite->Owner(), ink), {}, sprite->color.a >= kSolidAlpha};
+        element.dialog = bool(sprite->Owner().GetComponentInParent<UIPopup>());
+        elements.push_back(std::move(element));
     }
     // A field's letters live on an object of their own, outside the page; they are judged where the field stands.
     for (const Ref<UITextField>& field : engine::FindComponents<UITextField>()) {
@@ -248,8 +280,7 @@ private:
     void Judge(const Element& text) {
         const Rect ink = Shrunk(text.local, SlackFor(text));
         const Element* panel = PanelOf(text);
-        const Rect screen{0, 0, engine::Screen().Size().x, engine::Screen().Size().y};
-        if (!SeenFrom(text, panel ? panel->corners : CornersOf(screen)).Contains(ink)) {
+        if (!SeenFrom(text, panel ? panel->corners : CornersOf(ScreenRect())).Contains(ink)) {
             Note(text, panel ? fmt::format("leaves its panel {}", PathOf(*panel->object)) : "leaves the screen");
         }
         const SceneObject& scope = panel ? *panel->object : SettingOf(*text.object);
@@ -271,12 +302,12 @@ private:
                                        [&](const SceneObject* plate) { return IsWithin(*other.object, *plate); });
         };
         const Rect room = Shrunk(ink, -kClearanceEms * text.em);
-        // A picture as tall or as wide as the panel is a coat of it, such as the fill of a bar that the text is
-        // written on.
+        // A picture as tall as the panel is a coat of it, such as the fill of a bar that the text is written on. One
+        // only as wide as the panel is a rule across it, which must keep off the text's lines.
         const auto coatsPanel = [&](const Element& other) {
             if (!panel || other.IsText()) return false;
-            const Vec2 size = SeenFrom(text, other.corners).Size(), panelSize = SeenFrom(text, panel->corners).Size();
-            return glm::any(glm::lessThan(glm::abs(size - panelSize), Vec2(SlackFor(text))));
+            const float height = SeenFrom(text, other.corners).height;
+            return std::abs(height - SeenFrom(text, panel->corners).height) < SlackFor(text);
         };
         for (const Element& other : elements) {
             if (!beside(other) || onPlate(other) || coatsPanel(other)) continue;
@@ -305,38 +336,156 @@ private:
     std::set<std::pair<const Element*, const Element*>> pairs;  ///< Of texts found to cross.
 };
 
-std::vector<Element> ElementsShown(InkShares& inkShares) {
+/// How far a picture may reach into a car's box before it covers the car, in pixels: the box is square, the car is not.
+constexpr float kCoverSlackPixels = 2;
+
+/// The most of a car's width and of its height that a mark on it may take.
+constexpr float kLargestMarkShare = 0.5f;
+
+/// The vehicles that a screen shows the player: the car of the run, the car in front of a garage's carousel, which
+/// stands inert, and the vehicle in front of a showroom.
+std::vector<Ref<SceneObject>> VehiclesShown() {
+    std::vector<Ref<SceneObject>> vehicles = engine::FindAllWithTag("Player");
+    // Of a carousel's cars, the one in front, which the carousel draws largest; those beside it are glimpses.
+    std::map<const UIScroller*, Ref<SceneObject>> fronts;
+    for (const Ref<PlayerKinematics>& car : engine::FindComponents<PlayerKinematics>()) {
+        const Ref<UIScroller> carousel = car->Owner().GetComponentInParent<UIScroller>();
+        if (!carousel) {
+            vehicles.push_back(car->Owner());
+            continue;
+        }
+        Ref<SceneObject>& front = fronts[carousel.Get()];
+        if (!front || car->Owner().WorldScale().x > front->WorldScale().x) front = car->Owner();
+    }
+    for (const auto& [carousel, front] : fronts) vehicles.push_back(front);
+    for (const Ref<ScrollingMenuItem>& stand : engine::FindComponents<ScrollingMenuItem>()) {
+        const Ref<SceneObject> vehicle = stand->Owner().FindDescendant("Vehicle");
+        if (stand->IsSelected() && vehicle) vehicles.push_back(vehicle);
+    }
+    std::vector<Ref<SceneObject>> unique;
+    for (const Ref<SceneObject>& vehicle : vehicles) {
+        const bool within = std::ranges::any_of(
+            vehicles, [&](const Ref<SceneObject>& other) { return other != vehicle && vehicle->IsWithin(*other); });
+        if (vehicle->IsActive() && !within && std::ranges::find(unique, vehicle) == unique.end()) {
+            unique.push_back(vehicle);
+        }
+    }
+    return unique;
+}
+
+/// The box on the screen that a vehicle's meshes fill, as the cameras in perspective that show them draw them.
+std::optional<Rect> DrawnBox(const SceneObject& vehicle) {
+    std::optional<Rect> box;
+    for (const Ref<engine::MeshRenderer>& renderer : vehicle.GetComponentsInChildren<engine::MeshRenderer>()) {
+        const Ref<engine::Camera> camera = engine::Camera::Showing(renderer->Owner().Layer());
+        if (!renderer->IsActiveAndEnabled() || !renderer->mesh || !camera || camera->orthographic) continue;
+        // Drawn where it is between two physics steps, as the camera sees it from where it is drawn.
+        const engine::Mat4& toWorld = renderer->Owner().WorldMatrix();
+        const engine::Vec3 shift = renderer->Owner().DrawOffset() - camera->Owner().DrawOffset();
+        for (const engine::Vec3& vertex : renderer->mesh->Arrays().positions) {
+            const engine::Vec3 onScreen =
+                camera->WorldToScreen(engine::Vec3(toWorld * engine::Vec4(vertex, 1)) + shift);
+            if (onScreen.z < camera->nearClip) continue;
+            const Rect point{onScreen.x, onScreen.y, 0, 0};
+            box = box ? box->Union(point) : point;
+        }
+    }
+    return box;
+}
+
+/// A small picture wholly on the car, as a padlock on one that is not yet to be had, says something of the car and
+/// hides little of it.
+bool MarksVehicle(const Rect& picture, const Rect& car) {
+    return car.Contains(picture) && picture.width <= car.width * kLargestMarkShare &&
+           picture.height <= car.height * kLargestMarkShare;
+}
+
+/// A picture of the interface that lies over a car, as a panel, a card, a toast or an arrow may. Texts are judged among
+/// the interface on their own; what is drawn on the car's own stage is scenery; a floating reward is gone in a moment.
+/// A vehicle on show, and the box on the screen that it is drawn in.
+struct Vehicle {
+    Ref<SceneObject> object;
+    Rect drawn;
+};
+
+std::vector<Vehicle> VehiclesDrawn() {
+    std::vector<Vehicle> drawn;
+    for (const Ref<SceneObject>& vehicle : VehiclesShown()) {
+        if (const std::optional<Rect> box = DrawnBox(*vehicle)) drawn.push_back({vehicle, *box});
+    }
+    return drawn;
+}
+
+std::vector<std::string> CoveredVehicles(const std::vector<Element>& elements, const std::vector<Vehicle>& vehicles) {
+    std::vector<std::string> faults;
+    // A dialog is what the player looks at while it stands, and it may hide what it likes.
+    if (std::ranges::any_of(elements, &Element::dialog)) return faults;
+    for (const auto& [vehicle, drawn] : vehicles) {
+        const Rect car = Shrunk(drawn, kCoverSlackPixels);
+        const Ref<engine::Canvas> stage = vehicle->GetComponentInParent<engine::Canvas>();
+        for (const Element& picture : elements) {
+            const Rect box = picture.Box();
+            if (picture.IsText() || !picture.solid || !box.Overlaps(car)) continue;
+            if (stage && picture.object->IsWithin(stage->Owner())) continue;
+            if (picture.object->GetComponentInParent<FloatingText>() || MarksVehicle(box, drawn)) continue;
+            const Vec2 overlap = glm::min(car.Max(), box.Max()) - glm::max(car.Min(), box.Min());
+            faults.push_back(fmt::format("{} covers the car {}, by {:.0f}x{:.0f} pixels", PathOf(*picture.object),
+                                         PathOf(*vehicle), overlap.x, overlap.y));
+        }
+    }
+    return faults;
+}
+
+/// What the screen shows at one moment.
+struct Sight {
     std::vector<Element> elements;
-    AddCanvasElements(elements);
-    AddSpriteElements(elements, inkShares);
-    return elements;
+    std::vector<Vehicle> vehicles;
+};
+
+Sight Look(InkShares& inkShares) {
+    Sight sight;
+    AddCanvasElements(sight.elements);
+    AddSpriteElements(sight.elements, inkShares);
+    sight.vehicles = VehiclesDrawn();
+    return sight;
 }
 
-bool SamePlaces(const std::vector<Element>& one, const std::vector<Element>& other) {
-    return std::ranges::equal(one, other, [](const Element& a, const Element& b) {
+bool SamePlaces(const Sight& one, const Sight& other) {
+    const auto sameElement = [](const Element& a, const Element& b) {
         return a.object == b.object && a.text == b.text && a.corners == b.corners;
-    });
+    };
+    const auto sameVehicle = [](const Vehicle& a, const Vehicle& b) {
+        return a.object == b.object && a.drawn == b.drawn;
+    };
+    return std::ranges::equal(one.elements, other.elements, sameElement) &&
+           std::ranges::equal(one.vehicles, other.vehicles, sameVehicle);
 }
 
-/// A fault may be a moment of an animation, as a card that grows when it is bought. Then the check lets the screen come
-/// to rest, for this long at most, and looks again.
+std::vector<std::string> FaultsOf(const Sight& sight) {
+    std::vector<std::string> faults = Inspection(sight.elements).Faults();
+    std::ranges::move(CoveredVehicles(sight.elements, sight.vehicles), std::back_inserter(faults));
+    return faults;
+}
+
+/// A fault may be a moment of an animation, as a card that grows when it is bought or a camera that swings to the
+/// car. Then the check lets the screen come to rest, for this long at most, and looks again.
 constexpr double kLongestSettlingSeconds = 3;
 
 void CheckLayout(Driver& driver, InkShares& inkShares) {
     driver.Launch();
-    std::vector<Element> elements = ElementsShown(inkShares);
-    std::vector<std::string> faults = Inspection(elements).Faults();
+    Sight sight = Look(inkShares);
+    std::vector<std::string> faults = FaultsOf(sight);
     if (faults.empty()) return;
     const double deadline = driver.clock.Uptime() + kLongestSettlingSeconds;
     for (bool still = false; !still && driver.clock.Uptime() < deadline;) {
         driver.Frames();
-        std::vector<Element> now = ElementsShown(inkShares);
-        still = SamePlaces(now, elements);
-        elements = std::move(now);
+        Sight now = Look(inkShares);
+        still = SamePlaces(now, sight);
+        sight = std::move(now);
     }
-    faults = Inspection(elements).Faults();
+    faults = FaultsOf(sight);
     if (!faults.empty()) {
-        engine::Fail("At {}x{}, text is out of place:\n  {}", engine::Screen().Size().x, engine::Screen().Size().y,
+        engine::Fail("At {}x{}, the layout is at fault:\n  {}", engine::Screen().Size().x, engine::Screen().Size().y,
                      engine::Join(faults, "\n  "));
     }
 }
@@ -361,8 +510,8 @@ void Layout(Driver& driver, const Arguments& arguments) {
 }  // namespace
 
 DRIVE_VERB("layout [now|always|off]",
-           "Fails where a text leaves its panel, crosses another or half covers a picture: now, or at every tap and "
-           "picture from here on.",
+           "Fails where a text leaves its panel, crosses another or half covers a picture, or a picture covers the "
+           "player's car: now, or at every tap and picture from here on.",
            Layout);
 
 }  // namespace drive

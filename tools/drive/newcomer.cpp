@@ -19,8 +19,6 @@
 namespace drive {
 namespace {
 
-/// The cars of each place of `kPlaces` are named with these.
-constexpr std::array<std::string_view, 4> kGarages{"europe_", "oriental_", "muscle_", "american_"};
 constexpr double kLongestRunSeconds = 20 * 60;
 
 /// Something that lasts beyond a run, and its price in coins.
@@ -74,7 +72,7 @@ std::vector<Offer> Offers() {
             static_cast<std::size_t>(std::find(kPlaces.begin(), kPlaces.end(), card->Owner().Name()) - kPlaces.begin());
         if (index >= kPlaces.size()) continue;
         if (!card->Locked) {
-            openGarages.push_back(kGarages[index]);
+            openGarages.push_back(places::kPlaces[index].carStats);
             continue;
         }
         const auto* cost =

@@ -3,6 +3,7 @@
 #include "drive/studio.h"
 #include "engine/assets/asset_library.h"
 #include "engine/platform/files.h"
+#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 
 namespace drive {
@@ -119,6 +120,11 @@ DRIVE_READING("drawCalls", [] {
     auto& renderer = engine::Shared<engine::Renderer>();
     renderer.Screenshot(false);
     return engine::Value(renderer.Statistics().drawCalls);
+});
+// Degrees that an effect adds to the main camera's view as it is drawn, beside its own field of view.
+DRIVE_READING("view-widening", [] {
+    const engine::Ref<engine::Camera> camera = engine::Camera::Main();
+    return engine::Value(camera ? camera->widening : 0.0f);
 });
 
 }  // namespace drive

@@ -45,9 +45,12 @@ void PutHeader(std::ofstream& out, std::uint32_t dataBytes) {
 
 }  // namespace
 
-Recording::Recording(const std::filesystem::path& file) : out(file, std::ios::binary | std::ios::trunc), file(file) {
+Recording::Recording(const std::filesystem::path& file)
+    : out(file, std::ios::binary | std::ios::trunc),
+      voices(std::filesystem::path(file).replace_extension(".voices"), std::ios::trunc),
+      file(file) {
     PutHeader(out, 0);
-    if (!out) engine::Fail("{} can't be written", file.string());
+    if (!out || !voices) engine::Fail("{} and the list of its voices can't be written", file.string());
 }
 
 Recording::~Recording() {
@@ -57,8 +60,15 @@ Recording::~Recording() {
 }
 
 void Recording::Hear(double seconds) {
-    const std::vector<float> samples = engine::Shared<engine::AudioSystem>().Mix(seconds);
+    engine::AudioSystem& audio = engine::Shared<engine::AudioSystem>();
+    engine::MixReport report;
+    const std::vector<float> samples = audio.Mix(seconds, &report);
     if (paused) return;
+    if (report.starts || report.stops || report.restarts || report.framesHeldOverTenthDb) {
+        // What the game asked for between two stretches is heard from the start of the second, as late as the mix is.
+        voices << fmt::format("{} {} {} {} {} {}\n", bytes / kFrameBytes + audio.MixLatency(), report.starts,
+                              report.stops, report.restarts, report.framesHeldOverTenthDb, report.framesHeldOverOneDb);
+    }
     const auto size = static_cast<std::uint32_t>(samples.size() * sizeof(float));
     if (size > kLargestData - bytes) engine::Fail("{} has grown as long as a WAV file can be", file.string());
     out.write(reinterpret_cast<const char*>(samples.data()), size);

@@ -7,7 +7,10 @@
 namespace drive {
 
 /// What the game's loopback sound device plays, written to a WAV file of 32-bit float samples as it comes, so that a
-/// peak above full scale stays visible to whoever measures it.
+/// peak above full scale stays visible to whoever measures it. Beside it, FILE.voices lists where voices start, stop
+/// and start over, and how long the limiter holds the mix down: a line "FRAME STARTS STOPS RESTARTS HELD HELD_HARD" for
+/// each stretch in which any of these is not 0, HELD counting the frames held down by more than 0.1 dB and HELD_HARD
+/// those by more than 1 dB, from FRAME on.
 class Recording {
 public:
     /// Throws `engine::Error` when the file can't be written.
@@ -22,6 +25,7 @@ public:
 
 private:
     std::ofstream out;
+    std::ofstream voices;
     std::filesystem::path file;
     std::uint32_t bytes = 0;  ///< Of samples so far.
 };

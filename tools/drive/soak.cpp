@@ -118,7 +118,7 @@ private:
     /// Each return checks the date for a while; none may outlast that.
     void CountTimeTasks(int runs) {
         driver.Pass(std::max(0.0, lastReturn + kDateCheckSeconds - engine::Time().RealNow()));
-        const int tasks = DateTimeManager::Get()->RunningTaskCount();
+        const int tasks = DateTimeManager::Instance()->RunningTaskCount();
         tally.timeTasks = std::max(tally.timeTasks, tasks);
         if (tasks > kMostTimeTasks) {
             engine::Fail("After run {} and {} returns to the game, the time manager runs {} tasks", runs, tally.returns,

@@ -7,7 +7,9 @@
 #include "drive/targets.h"
 #include "engine/base/text.h"
 #include "engine/engine.h"
+#include "engine/platform/device.h"
 #include "engine/scene/inspectable.h"
+#include "support/scripted_platform.h"
 
 namespace drive {
 namespace {
@@ -67,6 +69,10 @@ Value Read(const std::string& text) {
     if (member.name == "shownText") return ShownTextOf(ObjectAt(member.holder));
     if (member.name == "worldPosition") return ObjectAt(member.holder).Position();
 
+    if (member.name == "a" && engine::Contains(member.holder, ".")) {
+        const Value colour = Read(member.holder);
+        if (colour.Kind() == ValueKind::Colour) return colour.As<engine::Color>().a;
+    }
     const std::size_t axis = member.name.Text().size() == 1 ? kAxes.find(member.name.Text()) : kAxes.npos;
     if (axis != kAxes.npos && engine::Contains(member.holder, ".")) {
         const Value vector = Read(member.holder);
@@ -167,6 +173,11 @@ void PrintTexts(Driver& driver, const Arguments&) {
 }  // namespace
 
 DRIVE_READING("time", [] { return Value(engine::Time().Now()); });
+// The last address that the game asked the browser to open, or nothing.
+DRIVE_READING("opened-page", [] {
+    const auto* device = dynamic_cast<const test::ScriptedDevice*>(&engine::Shared<engine::Device>());
+    return Value(device && !device->opened.empty() ? device->opened.back() : std::string());
+});
 DRIVE_READING("time-scale", [] { return Value(engine::Time().Scale()); });
 
 DRIVE_VERB("expect VALUE RELATION LITERAL", "Fails unless it holds now: == != < <= > >= has.", Expect);

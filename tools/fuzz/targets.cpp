@@ -229,7 +229,7 @@ private:
         engine::Preferences().SetString(Prefs::keyString, "0123456789abcdef");
         for (const std::string& line : engine::Split(input, '\n')) Plant(line);
 
-        const DateTimeManager& dates = *DateTimeManager::Get();
+        const DateTimeManager& dates = *DateTimeManager::Instance();
         const int lasting = dates.RunningTaskCount();
         Transient<QuorvelSessionsManager> sessions;
         sessions.Start();

@@ -45,8 +45,14 @@ engine::Task PlaceLoaded() {
     co_await engine::NextFrame();
 }
 
-void Announce(const std::string& text) {
-    const Ref<UIFlyer> flyer = UIManager::Get()->PlayFlyer("SimpleFlyer", engine::kUp);
+/// Where the words of the run rise: above the road ahead.
+constexpr engine::Vec3 kRunAnnouncementPlace = engine::kUp;
+/// Where the coins of a run rise as the garage comes back: beneath its car, which they would hide, and clear of the
+/// buttons below.
+constexpr engine::Vec3 kGarageAnnouncementPlace{1.5f, -1.35f, 0};
+
+void Announce(const std::string& text, engine::Vec3 place = kRunAnnouncementPlace) {
+    const Ref<UIFlyer> flyer = UIManager::Instance()->PlayFlyer("SimpleFlyer", place);
     if (flyer) flyer->Owner().GetComponentInChildren<UITextField>()->SetText(text);
 }
 
@@ -67,6 +73,7 @@ void ClassicFlow::Describe(engine::TypeBuilder<ClassicFlow>& type) {
         .Field("onPlaceLoaded", &Self::onPlaceLoaded)
         .Field("onGo", &Self::onGo)
         .Field("onRunLeft", &Self::onRunLeft)
+        .Field("onPlayRefused", &Self::onPlayRefused)
         .Method("OnTierChosen", &Self::OnTierChosen)
         .Method("Play", &Self::Play)
         .Method("Restart", &Self::Restart)
@@ -80,7 +87,7 @@ void ClassicFlow::Describe(engine::TypeBuilder<ClassicFlow>& type) {
 void ClassicFlow::OnFirstFrame() {
     const engine::Camera& camera = *Gameplay().MainCamera();
     roadView = {camera.cullingMask, camera.tilt};
-    UIManager::Get()->RegisterFlyerPrefab(*flyer);
+    UIManager::Instance()->RegisterFlyerPrefab(*flyer);
     StartTask(Launch());
 }
 
@@ -107,7 +114,7 @@ void ClassicFlow::ReadKeys() {
     using engine::Key;
     const auto& input = engine::Input();
     if (input.KeyPressed(Key::Escape)) return GoBack();
-    if (UIManager::Get()->FrontPopup()) return;
+    if (UIManager::Instance()->FrontPopup()) return;
     if (Showing(garagePage) || Showing(trucks)) {
         if (input.KeyPressed(Key::Left)) page->Owner().Send("SwapCarFromKeyboard", -1);
         if (input.KeyPressed(Key::Right)) page->Owner().Send("SwapCarFromKeyboard", 1);
@@ -152,12 +159,12 @@ void ClassicFlow::ShowTrucks() {
 
 void ClassicFlow::OpenShop(config::ShopPopupTypes list) {
     UIPopup& popup = *shop->GetComponent<UIPopup>();
-    if (!UIManager::Get()->IsPopupInStack(popup)) UIManager::Get()->PushPopup(popup, true);
+    if (!UIManager::Instance()->IsPopupInStack(popup)) UIManager::Instance()->PushPopup(popup, true);
     shop->Initialize(list);
 }
 
 void ClassicFlow::GoBack() {
-    if (const Ref<UIPopup> popup = UIManager::Get()->FrontPopup()) {
+    if (const Ref<UIPopup> popup = UIManager::Instance()->FrontPopup()) {
         popup->Owner().Send("OnBackButtonAction");
     } else if (Showing(runPage)) {
         runPage->OnBackButtonAction();
@@ -179,17 +186,18 @@ void ClassicFlow::OnTierChosen() {
 }
 
 void ClassicFlow::Play() {
-    const QuorvelFuelManager& tank = *QuorvelFuelManager::Get();
+    const QuorvelFuelManager& tank = *QuorvelFuelManager::Instance();
     if (tank.Fuel() < 1 && !tank.IsFuelFreezeActive()) return OpenShop(config::ShopPopupTypes::Fuel);
     garagePage->Signal_OnPlayRelease({});
-    if (garagePage->CanPlay()) StartTask(LoadRun(true));
+    if (!garagePage->CanPlay()) return onPlayRefused.Invoke();
+    StartTask(LoadRun(true));
 }
 
 engine::Task ClassicFlow::LoadRun(bool fromGarage) {
     Show({}, Page::OtherPage);
-    UIRoot::Get()->ShowLoadingPopup();
+    UIRoot::Instance()->ShowLoadingPopup();
     co_await PlaceLoaded();
-    UIRoot::Get()->HideLoadingPopup();
+    UIRoot::Instance()->HideLoadingPopup();
     onPlaceLoaded.Invoke();
     if (fromGarage) {
         garagePage->LevelLoaded();
@@ -223,7 +231,7 @@ void ClassicFlow::UpdateHud() {
 
 void ClassicFlow::LeaveRun() {
     StopTasks("GoSequence");
-    UIRoot::Get()->StopTasks("DelaySequence");
+    UIRoot::Instance()->StopTasks("DelaySequence");
     // A lesson that was open when the player quit still holds its pause.
     while (TimeManager::Master().IsPaused()) TimeManager::Master().Resume();
     Profile().SetBestMeters(UISharedData::Find()->InterfaceDistance());
@@ -235,10 +243,11 @@ void ClassicFlow::LeaveRun() {
 
 void ClassicFlow::FinishRun() {
     if (const int coins = runCoins->Get(); coins > 0) {
-        Announce(fmt::format("+{} {}", UIRoot::FormatTextNumber(coins), garage::Translate("coins")));
+        Announce(fmt::format("+{} {}", UIRoot::FormatTextNumber(coins), garage::Translate("coins")),
+                 kGarageAnnouncementPlace);
     }
     LeaveRun();
-    if (UIRoot::Get()->CheckForSpecialVehicleUnlockedPopup()) {
+    if (UIRoot::Instance()->CheckForSpecialVehicleUnlockedPopup()) {
         ShowTrucks();
     } else {
         ShowGarage();

@@ -45,6 +45,7 @@ public:
     engine::Ref<UIFlyer> flyer;               ///< The template of the announcements.
     engine::Ref<Wallet> runCoins;
     engine::Event<> onPlaceLoaded, onGo, onRunLeft;
+    engine::Event<> onPlayRefused;  ///< Play was pressed on a car that can't race: for showing what it needs first.
 
 private:
     using Page = HorribleHelper::GameState;

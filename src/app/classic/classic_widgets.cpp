@@ -32,10 +32,14 @@ void SignalRelay::Relay() {
 }
 
 void BalanceLabel::Describe(engine::TypeBuilder<BalanceLabel>& type) {
-    type.Field("balance", &BalanceLabel::balance).Field("countSeconds", &BalanceLabel::countSeconds);
+    type.Field("balance", &BalanceLabel::balance)
+        .Field("countSeconds", &BalanceLabel::countSeconds)
+        .Method("Hold", &BalanceLabel::Hold)
+        .Method("Release", &BalanceLabel::Release);
 }
 
 void BalanceLabel::OnAfterFrame() {
+    if (held && shown) return;
     const int amount = Amount();
     if (!shown || amount <= *shown || countSeconds <= 0) {
         if (amount != shown) Write(amount);
@@ -58,7 +62,7 @@ void BalanceLabel::Write(int amount) {
 
 int BalanceLabel::Amount() const {
     const PlayerPersistentData& profile = *PlayerPersistentData::Instance();
-    if (balance == Balance::Fuel) return QuorvelFuelManager::Get()->Fuel();
+    if (balance == Balance::Fuel) return QuorvelFuelManager::Instance()->Fuel();
     return balance == Balance::Coins ? engine::FloorToInt(profile.Coins()) : profile.Diamonds();
 }
 
@@ -74,6 +78,7 @@ void ClassicPriceTag::Describe(engine::TypeBuilder<ClassicPriceTag>& type) {
         .Field("askFromDiamonds", &Self::askFromDiamonds)
         .Field("question", &Self::question)
         .Field("questionText", &Self::questionText)
+        .Field("item", &Self::item)
         .Method("Press", &Self::Press)
         .Field("shortFace", &Self::shortFace)
         .Field("shortNumber", &Self::shortNumber);
@@ -95,7 +100,8 @@ void ClassicPriceTag::Press(engine::Ref<UIButton> button) {
     const int askFrom = InDiamonds() ? askFromDiamonds.Value() : askFromCoins.Value();
     if (!question || !AsksFirst(cost, askFrom, CanPay())) return Buy(button);
     const std::string currency = hud::Translate(InDiamonds() ? "diamonds" : "coins");
-    const std::string text = fmt::format(fmt::runtime(questionText), UIRoot::FormatTextNumber(*cost), currency);
+    const std::string text =
+        SpendQuestionText(questionText, UIRoot::FormatTextNumber(*cost), currency, item ? item->text : std::string());
     question->Ask(*this, text, [this, button] { Buy(button); });
 }
 
@@ -146,6 +152,6 @@ void ScrollerSpan::Describe(engine::TypeBuilder<ScrollerSpan>& type) {
 void ScrollerSpan::OnFrame() {
     UIScroller& scroller = *GetComponent<UIScroller>();
     engine::Rect view = scroller.ScrollArea();
-    const float width = 2 * (UIManager::Get()->HalfScreen().x - margin);
+    const float width = 2 * (UIManager::Instance()->HalfScreen().x - margin);
     if (std::exchange(view.width, width) != width) scroller.SetScrollArea(view);
 }

@@ -37,6 +37,10 @@ public:
     static void Describe(engine::TypeBuilder<BalanceLabel>& type);
 
     void OnAfterFrame() override;
+    /// Keeps what it shows until `Release`, for a gift that is paid before the player takes it.
+    void Hold() { held = true; }
+    /// Counts up to the balance from what it held.
+    void Release() { held = false; }
 
     Balance balance = Balance::Coins;
     float countSeconds = 0.8f;  ///< Of real time, for any gain.
@@ -46,6 +50,7 @@ private:
     void Write(int amount);
 
     std::optional<int> shown;
+    bool held = false;
     float counted = 0;  ///< Where the count stands, between whole numbers.
     int countingTo = 0;
     float perSecond = 0;  ///< Of the count under way.
@@ -78,7 +83,8 @@ public:
     engine::Event<> onBought;                    ///< When `purchase` took the money at once: for the moment's motion.
     IntReference askFromCoins, askFromDiamonds;  ///< 0: it never asks, as within a question of its own.
     engine::Ref<SpendQuestion> question;
-    std::string questionText = "Spend {0} {1}?";  ///< With the price at `{0}`, and its currency at `{1}`.
+    std::string questionText = "Spend {0} {1}?";  ///< See `SpendQuestionText`.
+    engine::Ref<UITextField> item;                ///< Optional: what the price buys, as the page names it.
     engine::Color shortFace{0.42f, 0.45f, 0.57f, 1};
     engine::Color shortNumber{1, 0.54f, 0.5f, 1};
 

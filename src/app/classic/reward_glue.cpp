@@ -28,7 +28,7 @@ constexpr float kDateCheckSeconds = 5;
 constexpr float kCompletedSeconds = 1.5f;
 
 int Today() {
-    return static_cast<int>(DateTimeManager::Get()->Now().ticks / engine::TimeSpan::kTicksPerDay);
+    return static_cast<int>(DateTimeManager::Instance()->Now().ticks / engine::TimeSpan::kTicksPerDay);
 }
 
 int DaysSinceCalendar() {
@@ -37,8 +37,8 @@ int DaysSinceCalendar() {
 
 template <class Body>
 Body& Push(std::string_view popup) {
-    UIManager::Get()->PushPopup(popup, true);
-    return *UIManager::Get()->FindPopup(popup)->GetComponent<Body>();
+    UIManager::Instance()->PushPopup(popup, true);
+    return *UIManager::Instance()->FindPopup(popup)->GetComponent<Body>();
 }
 
 }  // namespace
@@ -75,16 +75,16 @@ void DailyCalendarButton::Open() {
     Prefs::SetInt(kCalendarDayKey, Today());
     ShowAvailability();
 
-    QuorvelDailyBonusManager& calendar = *QuorvelDailyBonusManager::Get();
+    QuorvelDailyBonusManager& calendar = *QuorvelDailyBonusManager::Instance();
     calendar.Initialize();
     const int nextDay = calendar.DaysInARow() % QuorvelDailyBonusManager::MaxDailyBonusDays + 1;
     if (daysAway > 1 && nextDay > 1) {
         calendar.BreakStreak(nextDay);
-        UIManager::Get()->PushPopup("StreakPopup", true);
+        UIManager::Instance()->PushPopup("StreakPopup", true);
     } else {
         calendar.SetDaysCounter(nextDay);
     }
-    UIManager::Get()->EnqueuePopup("DailyBonusPopup");
+    UIManager::Instance()->EnqueuePopup("DailyBonusPopup");
 }
 
 void RankUpAnnouncer::Describe(engine::TypeBuilder<RankUpAnnouncer>& type) {
@@ -135,7 +135,7 @@ void PopupCloser::Describe(engine::TypeBuilder<PopupCloser>& type) {
 
 void PopupCloser::Close() const {
     if (const auto wheel = GetComponent<UIWheelPopup>(); wheel && wheel->IsSpinning()) return;
-    UIManager::Get()->RemovePopupFromStack(*GetComponent<UIPopup>());
+    UIManager::Instance()->RemovePopupFromStack(*GetComponent<UIPopup>());
 }
 
 void ScrollerFade::Describe(engine::TypeBuilder<ScrollerFade>& type) {

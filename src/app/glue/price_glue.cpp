@@ -10,6 +10,15 @@ using engine::TypeBuilder;
 ENGINE_TYPE(PriceTag);
 ENGINE_TYPE(SpendQuestion);
 
+std::string SpendQuestionText(std::string_view text, std::string_view price, std::string_view currency,
+                              std::string_view item) {
+    // Filled by plain replacement rather than as a format: the words come from content, and a brace there must not
+    // cost the player the purchase.
+    std::string filled = engine::ReplaceAll(text, "{0}", price);
+    filled = engine::ReplaceAll(filled, "{1}", currency);
+    return engine::ReplaceAll(filled, "{2}", item);
+}
+
 void PriceTag::Describe(TypeBuilder<PriceTag>& type) {
     using Self = PriceTag;
     type.Field("balance", &Self::balance)
@@ -18,6 +27,8 @@ void PriceTag::Describe(TypeBuilder<PriceTag>& type) {
         .Field("askFrom", &Self::askFrom)
         .Field("question", &Self::question)
         .Field("questionText", &Self::questionText)
+        .Field("currency", &Self::currency)
+        .Field("item", &Self::item)
         .Field("onBuy", &Self::onBuy)
         .Field("onAsk", &Self::onAsk)
         .Field("onBought", &Self::onBought)
@@ -60,7 +71,8 @@ void PriceTag::Press() {
     const bool inView = amount && amount->Owner().IsActive();
     if (!inView || !AsksFirst(Price(), askFrom.Value(), CanPay())) return Buy();
     if (question) {
-        const std::string text = engine::ReplaceAll(questionText, "{0}", amount->Text());
+        const std::string text =
+            SpendQuestionText(questionText, amount->Text(), currency, item ? item->Text() : std::string());
         return question->Ask(*this, text, [this] { Buy(); });
     }
     onAsk.Invoke();

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/assets/asset.h"
 #include "engine/base/math.h"
@@ -22,6 +23,11 @@ class SpendQuestion;
 inline bool AsksFirst(std::optional<int> price, int askFrom, bool canPay) {
     return canPay && price && askFrom > 0 && *price >= askFrom;
 }
+
+/// What a question before a spend says, in either set of screens: `text` with the price written at {0}, its currency
+/// at {1} and what it buys at {2}. Whatever else the text or the words hold, a stray brace too, stays as written.
+std::string SpendQuestionText(std::string_view text, std::string_view price, std::string_view currency,
+                              std::string_view item);
 
 /// A price on a button or a tag. It reads the number that the price shows, so it serves whatever writes it there, and
 /// greys its face and reddens the number while `balance` can't cover it. Given `onBuy`, `Press` also keeps the game's
@@ -48,7 +54,9 @@ public:
     engine::Ref<engine::Image> face;  ///< Optional: a tag without a face only reddens its number.
     IntReference askFrom;             ///< 0: it never asks.
     engine::Ref<SpendQuestion> question;
-    std::string questionText = "Spend {0}?";  ///< With the price at `{0}`.
+    std::string questionText = "Spend {0} {1}?";  ///< See `SpendQuestionText`.
+    std::string currency = "coins";               ///< As the question names it.
+    engine::Ref<engine::TextGraphic> item;        ///< Optional: what the price buys, as the screen names it.
     engine::Event<> onBuy;
     engine::Event<> onAsk;     ///< Where the spend has a question of its own; otherwise `question` asks.
     engine::Event<> onBought;  ///< For the moment of a purchase: its sound and motion.

@@ -41,20 +41,20 @@ void FirstRunTutorial::Describe(engine::TypeBuilder<FirstRunTutorial>& type) {
 }
 
 void FirstRunTutorial::Offer() {
-    QuorvelTutorialManager& tutorial = *QuorvelTutorialManager::Get();
+    QuorvelTutorialManager& tutorial = *QuorvelTutorialManager::Instance();
     offered = tutorial.TutorialActive() || PlayerPersistentData::Instance()->FirstTimePlaying();
     tutorial.SetTutorialActive(offered);
 }
 
 void FirstRunTutorial::OnFrame() {
-    if (!offered || QuorvelTutorialManager::Get()->TutorialActive()) return;
+    if (!offered || QuorvelTutorialManager::Instance()->TutorialActive()) return;
     offered = false;
     PlayerPersistentData::Instance()->SaveFirstTimePlayed();
     PlayerPersistentData::Instance()->Save();
 }
 
 void FirstRunTutorial::Withdraw() {
-    QuorvelTutorialManager& tutorial = *QuorvelTutorialManager::Get();
+    QuorvelTutorialManager& tutorial = *QuorvelTutorialManager::Instance();
     tutorial.CheckTutorialEnded();
     if (!std::exchange(offered, false)) return;
     if (tutorial.IsTutorialOnScreen()) tutorial.GoNextStep();

@@ -4,8 +4,10 @@
 #include "engine/base/text.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/controls.h"
+#include "engine/canvas/label.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/platform/date_time.h"
 #include "engine/platform/preferences.h"
 #include "engine/render/camera.h"
 
@@ -19,6 +21,7 @@ ENGINE_TYPE(SaveNotices);
 ENGINE_TYPE(ActiveWhile);
 ENGINE_TYPE(BestDistance);
 ENGINE_TYPE(MainCameraMask);
+ENGINE_TYPE(CountdownText);
 
 namespace {
 
@@ -90,4 +93,19 @@ void MainCameraMask::Describe(TypeBuilder<MainCameraMask>& type) {
 
 void MainCameraMask::Exchange() {
     if (const Ref<engine::Camera> camera = engine::Camera::Main()) std::swap(camera->cullingMask, cullingMask);
+}
+
+void CountdownText::Describe(TypeBuilder<CountdownText>& type) {
+    type.Base<UpdateVeskTextTimeSpan>();
+}
+
+void CountdownText::SetTextWithFormatPattern(std::int64_t value) {
+    const engine::TimeSpan left{value};
+    std::string pattern = FormatPattern.Value();
+    if (left.Days() >= 1) {
+        pattern = R"(d\.hh\:mm\:ss)";
+    } else if (left.TotalHours() >= 1 && pattern.find('h') == std::string::npos) {
+        pattern = R"(h\:mm\:ss)";
+    }
+    Label().SetText(engine::FormatDuration(value, pattern));
 }

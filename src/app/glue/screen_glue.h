@@ -5,6 +5,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/event.h"
 #include "engine/scene/layers.h"
+#include "framework/bindings/text_bindings.h"
 #include "framework/variables/variables.h"
 #include "run/control/quorvel_environment.h"
 
@@ -91,4 +92,13 @@ private:
     void Exchange();
 
     engine::LayerMask cullingMask;  ///< While enabled, the camera's own.
+};
+
+/// A countdown that shows the hours once an hour or more is left, and the days once a day or more, whatever its
+/// pattern leaves out: a device clock set back leaves far longer than the pattern was written for.
+class CountdownText : public UpdateVeskTextTimeSpan {
+public:
+    static void Describe(engine::TypeBuilder<CountdownText>& type);
+
+    void SetTextWithFormatPattern(std::int64_t value) override;
 };

@@ -7,7 +7,7 @@
 namespace config {
 
 void Tables::ReadVideoAds(const Node& section) {
-    const auto service = QuorvelCoinsService::Get();
+    const auto service = QuorvelCoinsService::Instance();
     if (!service) return;
     service->SetConfigParameters(
         section.GetAttributeAsBool("video_ads_are_enabled"), section.GetAttributeAsInt("coins_reward_for_video", 100),

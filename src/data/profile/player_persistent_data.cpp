@@ -67,8 +67,7 @@ void StoreCar(const PlayerPersistentData::PlayerData& car) {
 }
 
 int SaturatedSum(int a, std::int64_t b) {
-    return static_cast<int>(
-        std::clamp<std::int64_t>(a + b, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return engine::SaturateToInt(a + b);
 }
 
 }  // namespace
@@ -180,7 +179,7 @@ void PlayerPersistentData::Store(bool withRanks, bool withDate) {
     Prefs::SetInt("pl", playerLevel);
     Prefs::SetInt("pep", playerExperiencePoints);
     if (withDate) {
-        if (const auto dates = DateTimeManager::Get()) lastValidDate = dates->Now();
+        if (const auto dates = DateTimeManager::Instance()) lastValidDate = dates->Now();
         Prefs::SetUtcDate("lastValidDateString", lastValidDate);
     }
     Prefs::Save();
@@ -214,7 +213,9 @@ void PlayerPersistentData::IncrementCurrency(CurrencyType currency, float value)
 }
 
 void PlayerPersistentData::AddToBalance(CurrencyType currency, float amount) {
-    if (currency == CurrencyType::FirstCurrency) coins += amount;
+    // A balance that reached infinity would be taken for a damaged one at the next launch.
+    constexpr float kMostCoins = std::numeric_limits<float>::max();
+    if (currency == CurrencyType::FirstCurrency) coins = std::clamp(coins + amount, -kMostCoins, kMostCoins);
     if (currency == CurrencyType::SecondCurrency) diamonds = SaturatedSum(diamonds, engine::TruncateToInt(amount));
 }
 

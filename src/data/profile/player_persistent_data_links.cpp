@@ -14,19 +14,17 @@ int PlayerPersistentData::TierOf(int environment) {
 
 void PlayerPersistentData::LoadManagers() {
     UnlockingManager::Instance()->Load();
-    if (const auto ranks = QuorvelRankManager::Get()) ranks->Load();
+    if (const auto ranks = QuorvelRankManager::Instance()) ranks->Load();
 }
 
 void PlayerPersistentData::SaveManagers(bool withRanks) {
     UnlockingManager::Instance()->Save();
-    if (const auto ranks = withRanks ? QuorvelRankManager::Get() : nullptr) ranks->Save();
-    if (const auto tank = QuorvelFuelManager::Get()) tank->Store();
+    if (const auto ranks = withRanks ? QuorvelRankManager::Instance() : nullptr) ranks->Save();
+    if (const auto tank = QuorvelFuelManager::Instance()) tank->Store();
 }
 
 void PlayerPersistentData::PlayPurchaseSound() {
-    const auto sounds = engine::FindWithTag("Sounds");
-    if (const auto interfaceSounds = sounds ? sounds->GetComponent<QuorvelInterfaceSounds>() : nullptr)
-        interfaceSounds->Buy();
+    if (const auto interfaceSounds = QuorvelInterfaceSounds::Instance()) interfaceSounds->Buy();
 }
 
 void PlayerPersistentData::AnnounceEarlyUnlock(int level) {

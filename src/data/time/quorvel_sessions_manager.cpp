@@ -55,7 +55,7 @@ void QuorvelSessionsManager::Timer::Print(std::string_view prefix) const {
 
 QuorvelSessionsManager::Stamp QuorvelSessionsManager::Stamp::Now() {
     Stamp now;
-    DateTimeManager::Get()->GetDate(now.date, now.valid);
+    DateTimeManager::Instance()->GetDate(now.date, now.valid);
     return now;
 }
 
@@ -111,14 +111,14 @@ void QuorvelSessionsManager::OnSessionBegin() {
 
     const engine::Ref<QuorvelSessionsManager> self = this;
     if (!firstUnpause) {
-        DateTimeManager::Get()->GetDeltaSecondsWithValidation(
+        DateTimeManager::Instance()->GetDeltaSecondsWithValidation(
             currentSessionBegin.date, currentSessionBegin.valid, secsPassedSinceLastSessionEnd,
             kValidationTimeoutSeconds, [self](bool valid) { self->SetSessionIsValidFlagsOnBegin(valid); });
         StartSessionOnBegin();
         return;
     }
     awaitingDate = true;
-    DateTimeManager::Get()->GetDeltaSecondsAsync(
+    DateTimeManager::Instance()->GetDeltaSecondsAsync(
         currentSessionBegin.date, currentSessionBegin.valid, secsPassedSinceLastSessionEnd,
         [self](DateTime date, bool valid, std::int64_t) {
             self->awaitingDate = false;
@@ -220,7 +220,7 @@ void QuorvelSessionsManager::LogSessionEnd() const {
 }
 
 void QuorvelSessionsManager::SetTimer(std::string_view id, TimeSpan duration, bool resetTime) {
-    const DateTime now = DateTimeManager::Get()->Now();
+    const DateTime now = DateTimeManager::Instance()->Now();
     auto timer = std::ranges::find(timers, id, &Timer::id);
     if (timer == timers.end()) timer = timers.insert(timer, Timer{std::string(id)});
     if (resetTime) timer->elapsedTime = {};
@@ -254,8 +254,14 @@ void QuorvelSessionsManager::AdvanceTimers(TimeSpan delta, bool afterTimeAway) {
         timer.elapsedTime = timer.elapsedTime + delta;
         timer.remainingTime = timer.remainingTime - delta;
         if (afterTimeAway ? currentSessionBegin.date < timer.expireDate : timer.remainingTime.ticks > 0) continue;
-        // The time away is in whole seconds, so up to one may be left. More means that the date has jumped.
-        if (const double left = timer.remainingTime.TotalSeconds(); left >= 1) engine::Log("TotalSeconds: {}", left);
+        // The time away is in whole seconds, so up to one may be left. More means that the date has jumped: a clock
+        // set back when the timer was set, and on again now. Only the time that passed counts, so the timer keeps
+        // what it has left, from now.
+        if (const double left = timer.remainingTime.TotalSeconds(); afterTimeAway && left >= 1) {
+            engine::Log("TotalSeconds: {}", left);
+            timer.expireDate = currentSessionBegin.date + timer.remainingTime;
+            continue;
+        }
         timer.remainingTime = {};
         std::swap(timer, timers.back());
         expired.push_back(std::move(timers.back()));

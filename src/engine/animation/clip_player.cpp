@@ -48,6 +48,8 @@ void ClipPlayer::Describe(TypeBuilder<ClipPlayer>& type) {
         .Field("playOnEnable", &ClipPlayer::playOnEnable)
         .Method("Play", [](ClipPlayer& self) { self.Play(); })
         .Method("Play", &ClipPlayer::Play)
+        .Method("PlayIfShown", [](ClipPlayer& self) { self.PlayIfShown(); })
+        .Method("PlayIfShown", &ClipPlayer::PlayIfShown)
         .Method("PlayQueued", &ClipPlayer::PlayQueued)
         .Method("Stop", &ClipPlayer::Stop)
         .Method("Rewind", &ClipPlayer::Rewind)
@@ -86,6 +88,12 @@ void ClipPlayer::Switch(ClipState& state) {
 void ClipPlayer::Play(Name name) {
     Switch(State(name));
     queue.clear();
+}
+
+void ClipPlayer::PlayIfShown(Name name) {
+    if (!Owner().IsActive()) return;
+    Rewind();
+    Play(name);
 }
 
 void ClipPlayer::PlayQueued(Name name) {

@@ -21,6 +21,9 @@ public:
 
     /// Stops any other clip and forgets the queue. A clip that is playing already just goes on.
     void Play(Name name = {});
+    /// Plays it from its start, but only while its object is shown: one call can then answer for whichever of several
+    /// objects is on the screen, with no stale motion left on the others for when they show.
+    void PlayIfShown(Name name = {});
     /// Plays it from its start when all before it have ended.
     void PlayQueued(Name name);
     /// Leaves the pose as it is and puts the clip's time back to 0.

@@ -33,6 +33,8 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& type) {
         .Field("pitch", &AudioSource::pitch)
         .Field("loop", &AudioSource::loop)
         .Field("mute", &AudioSource::mute)
+        .Field("joinSeconds", &AudioSource::joinSeconds)
+        .Field("pitchVariation", &AudioSource::pitchVariation)
         .Field("playOnEnable", &AudioSource::playOnEnable)
         .Field("group", &AudioSource::group)
         .Field("rolloff", &AudioSource::rolloff)

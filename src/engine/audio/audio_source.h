@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/sound_device.h"
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -56,6 +57,12 @@ public:
 
     bool loop = false;
     bool mute = false;
+    /// How long the sound takes to fade out when it stops, to give way when it starts again while it sounds, and to
+    /// fade in when it loops or goes on from inside its clip. A pause is always quick. Music takes long enough to be
+    /// heard crossing over.
+    float joinSeconds = SoundDevice::kJoinSeconds;
+    /// Each start from the top plays up to this share faster or slower, so that a sound heard often never repeats.
+    float pitchVariation = 0;
     bool playOnEnable = false;
     Ref<AudioGroup> group;
     Rolloff rolloff = Rolloff::None;

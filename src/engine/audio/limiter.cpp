@@ -7,18 +7,20 @@ namespace engine {
 namespace {
 
 constexpr float kRoundingRoom = 0.9999f;  ///< An average of gains can round up past the least of them.
+constexpr float kTenthDb = 0.988553f, kOneDb = 0.891251f;
 
 }  // namespace
 
 Limiter::Limiter(int sampleRate, Settings settings)
     : settings(settings),
+      rate(sampleRate),
       releasePerFrame(1 - std::exp(-1 / (settings.releaseSeconds * static_cast<float>(sampleRate)))) {
     const auto frames = std::max<size_t>(std::lround(settings.lookAheadSeconds * static_cast<float>(sampleRate)), 1);
     delayed.assign(frames * 2, 0);
     // A frame goes out as many frames late as the look-ahead; the gain is settled over one frame more, so that every
     // gain averaged for it has seen it come in.
     released.assign(frames + 1, 1);
-    held.assign(frames + 1, 1);
+    least.assign(frames + 1, 1);
 }
 
 void Limiter::Process(std::span<float> samples) {
@@ -31,6 +33,8 @@ void Limiter::Process(std::span<float> samples) {
         nextDelayed = (nextDelayed + 1) % (delayed.size() / 2);
         gain = NextGain(wanted);
         next = (next + 1) % released.size();
+        held.overTenthDb += gain < kTenthDb;
+        held.overOneDb += gain < kOneDb;
         samples[i] = outLeft * gain;
         samples[i + 1] = outRight * gain;
     }
@@ -41,10 +45,10 @@ void Limiter::Process(std::span<float> samples) {
 float Limiter::NextGain(float wanted) {
     lastReleased = std::min(wanted, lastReleased + (1 - lastReleased) * releasePerFrame);
     released[next] = lastReleased;
-    held[next] = *std::ranges::min_element(released);
+    least[next] = *std::ranges::min_element(released);
     float sum = 0;
-    for (const float value : held) sum += value;
-    return sum / static_cast<float>(held.size());
+    for (const float value : least) sum += value;
+    return sum / static_cast<float>(least.size());
 }
 
 }  // namespace engine

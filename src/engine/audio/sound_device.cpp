@@ -6,6 +6,7 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "engine/audio/audio_clip.h"
@@ -16,6 +17,11 @@ namespace engine {
 namespace {
 
 constexpr int kSpeakerRate = 48000;
+/// While anything fades the mix is made in stretches this short, between which the fades move on; OpenAL glides from
+/// one gain to the next over each.
+constexpr int kFadeStepFrames = 64;
+/// Above 1 for sounds heard together as one.
+constexpr float kLoudestGain = 2;
 
 bool IsSounding(SoundDevice::Voice voice) {
     ALint state = AL_STOPPED;
@@ -42,7 +48,12 @@ struct SoundDevice::Connection {
     }
 
     void Render(float* samples, int frames) {
-        alcRenderSamplesSOFT(device, samples, frames);
+        for (int done = 0; done < frames;) {
+            const int stretch = std::min(frames - done, stepFades(0) ? kFadeStepFrames : frames - done);
+            alcRenderSamplesSOFT(device, samples + static_cast<size_t>(done) * 2, stretch);
+            stepFades(stretch);
+            done += stretch;
+        }
         limiter->Process({samples, static_cast<size_t>(frames) * 2});
     }
 
@@ -50,6 +61,8 @@ struct SoundDevice::Connection {
     ALCcontext* context = nullptr;
     std::unique_ptr<AudioOutput> speakers;
     std::optional<Limiter> limiter;
+    /// Moves the fades on by that many frames; true while any is left.
+    std::function<bool(int frames)> stepFades;
 };
 
 SoundDevice::SoundDevice(Output output) : connection(std::make_unique<Connection>()) {
@@ -60,6 +73,11 @@ SoundDevice::SoundDevice(Output output) : connection(std::make_unique<Connection
     }
     const int rate = line.speakers ? line.speakers->Rate() : kLoopbackRate;
     line.limiter.emplace(rate);
+    line.stepFades = [this](int frames) {
+        const std::scoped_lock lock(fading);
+        if (frames > 0) StepFades(frames);
+        return !fades.empty();
+    };
     line.device = alcLoopbackOpenDeviceSOFT(nullptr);
     if (!line.device) Fail("no sound device could be opened");
     const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
@@ -78,33 +96,62 @@ SoundDevice::SoundDevice(Output output) : connection(std::make_unique<Connection
 }
 
 SoundDevice::~SoundDevice() {
+    connection->speakers.reset();  // Its thread moves the fades on, which go before the connection.
     for (const Voice voice : voices) alDeleteSources(1, &voice);
     for (const auto& [clip, buffer] : buffers) alDeleteBuffers(1, &buffer);
 }
 
-SoundDevice::Voice SoundDevice::Start(const AudioClip& clip, float fromSeconds, const VoiceSettings& settings) {
+SoundDevice::Voice SoundDevice::Start(const AudioClip& clip, float fromSeconds, const VoiceSettings& settings,
+                                      float fadeInSeconds) {
     if (fromSeconds >= clip.Length() && !settings.loop) return kNoVoice;
     const Voice voice = TakeFreeVoice();
     if (voice == kNoVoice) return kNoVoice;
     alSourcei(voice, AL_BUFFER, static_cast<ALint>(BufferOf(clip)));
     alSourcef(voice, AL_SEC_OFFSET, std::fmod(fromSeconds, clip.Length()));
+    {
+        const std::scoped_lock lock(fading);
+        if (fadeInSeconds > 0) {
+            fades[voice] = {.level = 0,
+                            .perFrame = 1 / (fadeInSeconds * static_cast<float>(connection->limiter->Rate()))};
+        } else {
+            fades.erase(voice);
+        }
+    }
     Adjust(voice, settings);
     alSourcePlay(voice);
+    ++pending.starts;
     return voice;
 }
 
 void SoundDevice::Adjust(Voice voice, const VoiceSettings& settings) {
     if (voice == kNoVoice) return;
-    alSourcef(voice, AL_GAIN, settings.gain);
+    {
+        const std::scoped_lock lock(fading);
+        gains[voice] = settings.gain;
+        ApplyGain(voice);
+    }
     alSourcef(voice, AL_PITCH, settings.pitch);
     alSourcei(voice, AL_LOOPING, settings.loop);
     // OpenAL's listener looks down -z.
     alSource3f(voice, AL_POSITION, settings.direction.x, settings.direction.y, -settings.direction.z);
 }
 
-void SoundDevice::Stop(Voice voice) {
-    if (voice != kNoVoice) alSourceStop(voice);
+bool SoundDevice::Stop(Voice voice, float fadeSeconds) {
+    if (voice == kNoVoice) return false;
+    const bool sounding = IsSounding(voice);
+    if (sounding) {
+        const std::scoped_lock lock(fading);
+        if (gains[voice] > 0 && fadeSeconds > 0) {
+            Fade& fade = fades.try_emplace(voice).first->second;
+            fade.perFrame = -1 / (fadeSeconds * static_cast<float>(connection->limiter->Rate()));
+            ++pending.stops;
+        } else {
+            fades.erase(voice);
+            alSourceStop(voice);
+        }
+    }
     LetFinish(voice);
+    return sounding;
 }
 
 void SoundDevice::LetFinish(Voice voice) {
@@ -119,10 +166,38 @@ void SoundDevice::SetSuspended(bool suspended) {
     if (connection->speakers) connection->speakers->SetPlaying(!suspended);
 }
 
-std::vector<float> SoundDevice::Mix(int frames) {
+std::vector<float> SoundDevice::Mix(int frames, MixReport* report) {
     std::vector<float> samples(static_cast<size_t>(frames) * 2);
     if (frames > 0 && !connection->speakers) connection->Render(samples.data(), frames);
+    const Limiter::Held held = connection->limiter->TakeHeld();
+    if (report) {
+        *report = pending;
+        report->framesHeldOverTenthDb = held.overTenthDb;
+        report->framesHeldOverOneDb = held.overOneDb;
+    }
+    pending = {};
     return samples;
+}
+
+int SoundDevice::Latency() const {
+    return connection->limiter->Latency();
+}
+
+void SoundDevice::StepFades(int frames) {
+    for (auto fade = fades.begin(); fade != fades.end();) {
+        const Voice voice = fade->first;
+        Fade& state = fade->second;
+        state.level = Clamp01(state.level + state.perFrame * static_cast<float>(frames));
+        ApplyGain(voice);
+        const bool faded = state.perFrame < 0 && state.level <= 0;
+        if (faded) alSourceStop(voice);
+        fade = faded || state.level >= 1 ? fades.erase(fade) : std::next(fade);
+    }
+}
+
+void SoundDevice::ApplyGain(Voice voice) {
+    const auto fade = fades.find(voice);
+    alSourcef(voice, AL_GAIN, gains[voice] * (fade == fades.end() ? 1 : fade->second.level));
 }
 
 unsigned SoundDevice::BufferOf(const AudioClip& clip) {
@@ -146,6 +221,7 @@ SoundDevice::Voice SoundDevice::TakeFreeVoice() {
     alGenSources(1, &voice);
     if (voice == kNoVoice) return kNoVoice;
     UseBestResampler(voice);
+    alSourcef(voice, AL_MAX_GAIN, kLoudestGain);
     voices.push_back(voice);
     return voice;
 }

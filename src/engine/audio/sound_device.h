@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -18,7 +19,18 @@ struct VoiceSettings {
     bool loop = false;
 };
 
-/// The mixer and its output: all that the engine asks of OpenAL.
+/// What a stretch of the mix held, for measuring it: the voices that began and ended in it, and how long the limiter
+/// held it down.
+struct MixReport {
+    int starts = 0;
+    int stops = 0;     ///< Of voices that were sounding.
+    int restarts = 0;  ///< Voices that started over while they sounded.
+    std::int64_t framesHeldOverTenthDb = 0;
+    std::int64_t framesHeldOverOneDb = 0;
+};
+
+/// The mixer and its output: all that the engine asks of OpenAL. A voice that sounds never stops or starts dead: it
+/// fades out, and a voice that joins another or begins inside its clip fades in.
 class SoundDevice {
 public:
     enum class Output { Speakers, Loopback };
@@ -26,33 +38,52 @@ public:
 
     static constexpr Voice kNoVoice = 0;  ///< Every function takes it, and does nothing.
     static constexpr int kLoopbackRate = 44100;
+    /// Long enough that no step is heard, short enough that nothing is heard to fade.
+    static constexpr float kJoinSeconds = 0.008f;
 
     /// Throws an `Error` when the output can't be opened.
     explicit SoundDevice(Output output);
     ~SoundDevice();
 
-    /// `kNoVoice` when the mixer has none left.
-    Voice Start(const AudioClip& clip, float fromSeconds, const VoiceSettings& settings);
+    /// `kNoVoice` when the mixer has none left. From silence to `settings.gain` over `fadeInSeconds`.
+    Voice Start(const AudioClip& clip, float fromSeconds, const VoiceSettings& settings, float fadeInSeconds = 0);
     void Adjust(Voice voice, const VoiceSettings& settings);
-    /// Both give the voice back: at once, or when its clip ends.
-    void Stop(Voice voice);
+    /// Both give the voice back: once it has faded out over `fadeSeconds`, or when its clip ends. True when the voice
+    /// was sounding.
+    bool Stop(Voice voice, float fadeSeconds = kJoinSeconds);
     void LetFinish(Voice voice);
+    /// Counted in the next report: the voice that a restart fades out.
+    void NoteRestart() { ++pending.restarts; }
 
     void SetMasterGain(float gain);
     void SetSuspended(bool suspended);
     /// Left and right interleaved, limited as the speakers play it. For the loopback output only.
-    std::vector<float> Mix(int frames);
+    std::vector<float> Mix(int frames, MixReport* report = nullptr);
+    /// The frames by which the limiter delays the mix.
+    int Latency() const;
 
 private:
     struct Connection;
+    /// The part of a voice's gain that fades, moved on by the sound thread.
+    struct Fade {
+        float level = 1;
+        float perFrame = 0;  ///< Up when positive, down to silence and a stop when negative.
+    };
 
     unsigned BufferOf(const AudioClip& clip);
     Voice TakeFreeVoice();
+    /// Runs on the sound thread between the short stretches in which it mixes while anything fades.
+    void StepFades(int frames);
+    void ApplyGain(Voice voice);
 
     std::unique_ptr<Connection> connection;
     std::unordered_map<std::uint64_t, unsigned> buffers;  ///< By the clip's instance id.
     std::vector<Voice> voices;
     std::vector<Voice> givenBack;  ///< Some may still be finishing.
+    std::mutex fading;             ///< Guards the two below, which the sound thread reads.
+    std::unordered_map<Voice, float> gains;
+    std::unordered_map<Voice, Fade> fades;
+    MixReport pending;  ///< What the game has asked since the last mix.
 };
 
 }  // namespace engine

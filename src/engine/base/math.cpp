@@ -77,6 +77,11 @@ Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothSeconds, 
     return current;
 }
 
+int SaturateToInt(std::int64_t value) {
+    using Limits = std::numeric_limits<int>;
+    return static_cast<int>(std::clamp<std::int64_t>(value, Limits::min(), Limits::max()));
+}
+
 int TruncateToInt(float value) {
     using Limits = std::numeric_limits<int>;
     if (std::isnan(value)) return 0;

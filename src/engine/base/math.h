@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 /// The world is left-handed: +x right, +y up, +z forward. Angles cross interfaces in degrees.
@@ -70,6 +71,8 @@ int TruncateToInt(float value);
 int RoundToInt(float value);  ///< Halves go to the even neighbour.
 int FloorToInt(float value);
 int CeilToInt(float value);
+/// The nearest int, so that a sum of ints that leaves their range stops at its end rather than wrapping round.
+int SaturateToInt(std::int64_t value);
 
 /// The unit vector, or zero for a vector too short to have a direction.
 Vec2 Normalized(Vec2 vector);

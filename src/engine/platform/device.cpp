@@ -4,8 +4,11 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 
+#include <cctype>
+#include <filesystem>
 #include <memory>
 
+#include "engine/assets/asset_library.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "engine/platform/settings.h"
@@ -21,6 +24,20 @@ bool IsConnected(const ifaddrs& interface) {
         return false;
     }
     return interface.ifa_addr->sa_family == AF_INET || interface.ifa_addr->sa_family == AF_INET6;
+}
+
+/// A file:// address, with every byte of the path but letters, digits, "/" and "-._~" written as %XX.
+std::string FileAddress(const std::filesystem::path& file) {
+    std::string address = "file://";
+    for (const char c : file.generic_string()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || std::string_view("/-._~").find(c) != std::string_view::npos) {
+            address += c;
+        } else {
+            address += fmt::format("%{:02X}", byte);
+        }
+    }
+    return address;
 }
 
 }  // namespace
@@ -61,6 +78,19 @@ bool Device::OpenAddress(const std::string& address) {
     if (IsWebAddress(address)) return LaunchBrowser(address);
     LogWarning("Not opening \"{}\": it is not an http or https address", address);
     return false;
+}
+
+bool Device::OpenShippedPage(const std::string& path) {
+    const std::optional<std::filesystem::path> file = Assets().FindFile(path);
+    if (!file) {
+        LogWarning("Not opening \"{}\": no content folder has that page", path);
+        return false;
+    }
+    return LaunchBrowser(FileAddress(std::filesystem::absolute(*file)));
+}
+
+bool Device::ShowWebPage(const std::string& address) {
+    return IsWebAddress(address) ? OpenAddress(address) : OpenShippedPage(address);
 }
 
 bool Device::LaunchBrowser(const std::string& address) {

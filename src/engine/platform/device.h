@@ -27,8 +27,12 @@ public:
     /// Opens a page in the player's browser. Addresses come from servers too, so anything but http and https is
     /// refused. Gives false, with a warning, when nothing opened.
     bool OpenAddress(const std::string& address);
-    /// Shows a page over the game where the device has a dialog for that, and otherwise as `OpenAddress` does.
-    virtual bool ShowWebPage(const std::string& address) { return OpenAddress(address); }
+    /// Opens a page that ships with the game, by its path in the content folders, in the player's browser. Gives
+    /// false, with a warning, when none of them has it.
+    bool OpenShippedPage(const std::string& path);
+    /// Shows a page over the game where the device has a dialog for that, and otherwise as `OpenAddress` does. What is
+    /// not an http or https address is the path of a page that ships with the game.
+    virtual bool ShowWebPage(const std::string& address);
 
 protected:
     virtual bool LaunchBrowser(const std::string& address);

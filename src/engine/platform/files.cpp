@@ -17,15 +17,27 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kBytesInAMegabyte = 1 << 20;
+/// A player's progress is nobody else's business: what the game makes, only its user may read.
+constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
+constexpr mode_t kOwnerOnlyFolder = S_IRWXU;
 
 std::string SystemErrorText() {
     return std::generic_category().message(errno);
 }
 
+/// Makes the folders of `folder` that are missing, for the user alone. One that exists keeps its mode.
+void MakeFolders(const fs::path& folder) {
+    if (folder.empty()) return;
+    std::error_code ignored;
+    if (fs::exists(fs::symlink_status(folder, ignored))) return;
+    MakeFolders(folder.parent_path() == folder ? fs::path() : folder.parent_path());
+    mkdir(folder.c_str(), kOwnerOnlyFolder);  // Opening it says why, if this failed.
+}
+
 class OpenFile {
 public:
     OpenFile(const fs::path& path, int flags)
-        : path(path), descriptor(open(path.c_str(), flags | O_CLOEXEC, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH)) {
+        : path(path), descriptor(open(path.c_str(), flags | O_CLOEXEC, kOwnerOnly)) {
         if (descriptor < 0) FailTo("open");
     }
     ~OpenFile() {
@@ -145,8 +157,7 @@ void Disk::Replace(const fs::path& file, std::string_view bytes, const fs::path&
 }
 
 FolderLock::FolderLock(const fs::path& folder) {
-    std::error_code ignored;
-    fs::create_directories(folder, ignored);
+    MakeFolders(folder);
     // The folder itself is locked, not a file in it, so that this works on a read-only disk too.
     descriptor = OpenFile(folder, O_RDONLY | O_DIRECTORY).Release();
     if (flock(descriptor, LOCK_EX | LOCK_NB) == 0) return;
@@ -155,6 +166,13 @@ FolderLock::FolderLock(const fs::path& folder) {
     close(std::exchange(descriptor, -1));
     if (taken) throw FolderInUse(fmt::format("Another copy of the game is using {}", folder.string()));
     Fail("Can't lock {}: {}", folder.string(), reason);
+}
+
+bool FolderLock::Holds(const fs::path& folder) const {
+    struct stat locked {
+    }, named{};
+    if (descriptor < 0 || fstat(descriptor, &locked) != 0 || stat(folder.c_str(), &named) != 0) return false;
+    return locked.st_dev == named.st_dev && locked.st_ino == named.st_ino;
 }
 
 FolderLock::FolderLock(FolderLock&& other) noexcept : descriptor(std::exchange(other.descriptor, -1)) {}

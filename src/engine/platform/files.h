@@ -32,12 +32,15 @@ public:
 /// Keeps other processes out of a folder for as long as it lives. The system lets go if the process dies.
 class FolderLock {
 public:
-    /// Makes the folder. Throws `FolderInUse` when someone else holds it, and `Error` when it can't be made, opened
-    /// or locked.
+    /// Makes the folder, and any missing above it, for the user alone. Throws `FolderInUse` when someone else holds
+    /// it, and `Error` when it can't be made, opened or locked.
     explicit FolderLock(const std::filesystem::path& folder);
     ~FolderLock();
     FolderLock(FolderLock&& other) noexcept;
     FolderLock& operator=(FolderLock&&) = delete;
+
+    /// False once `folder` names another folder than the one locked: it was moved aside, and another put there.
+    bool Holds(const std::filesystem::path& folder) const;
 
 private:
     int descriptor = -1;
@@ -48,8 +51,8 @@ class Disk {
 public:
     virtual ~Disk() = default;
 
-    /// Makes `file` anew and returns once the bytes are on the medium. Whatever was there is removed first, and a link
-    /// planted there is never written through.
+    /// Makes `file` anew, for the user alone, and returns once the bytes are on the medium. Whatever was there is
+    /// removed first, and a link planted there is never written through.
     virtual void Write(const std::filesystem::path& file, std::string_view bytes);
     virtual std::string Read(const std::filesystem::path& file, std::size_t maxBytes);
     /// Replaces `to` in one step.

@@ -69,6 +69,11 @@ std::string_view CheckedEntryLines(std::string_view text) {
 
 }  // namespace
 
+std::string PreferenceFile::Sealed(std::string_view entryLines) {
+    std::string text = fmt::format("{}{}", kHeading, entryLines);
+    return text + ChecksumLine(text);
+}
+
 PreferenceFile::PreferenceFile(fs::path dataFolder, std::unique_ptr<Disk> disk, std::shared_ptr<WorkerThread> writer)
     : folder(std::move(dataFolder)), disk(std::move(disk)), writer(std::move(writer)) {
     if (folder.empty()) return;
@@ -116,6 +121,7 @@ void PreferenceFile::Lock() {
 }
 
 void PreferenceFile::Load() {
+    if (TakeCutShortSave()) return;
     if (LoadOrSetAside(folder / kFileName) == Found::Whole) return;
     if (LoadOrSetAside(folder / kLastGoodName) == Found::Whole)
         LogWarning("Using the last good copy of the saved game");
@@ -135,21 +141,83 @@ PreferenceFile::Found PreferenceFile::LoadOrSetAside(const fs::path& file) {
         return Found::Unreadable;
     }
     try {
-        Snapshot loaded;
-        for (const std::string& line : Split(CheckedEntryLines(text), '\n')) {
-            if (line.empty()) continue;
-            const std::vector<std::string> cells = Split(line, '\t');
-            if (cells.size() != 4) Fail("\"{}\" is not an entry", line);
-            (cells[0] == kPlainStore ? loaded.plain : loaded.secondary)[Unescape(cells[2])] =
-                ReadEntry(cells[1], cells[3]);
-        }
-        plain.entries = std::move(loaded.plain);
-        secondary.entries = std::move(loaded.secondary);
+        Take(ReadEntries(file, text));
         return Found::Whole;
     } catch (const Error& damage) {
         SetAside(file, damage.what());
         return Found::Damaged;
     }
+}
+
+PreferenceFile::Snapshot PreferenceFile::ReadEntries(const fs::path& file, std::string_view text) {
+    Snapshot loaded;
+    for (const std::string& line : Split(CheckedEntryLines(text), '\n')) {
+        if (line.empty()) continue;
+        // The checksum is right, so the file is as it was written: one entry that this game can't take costs that
+        // entry, not the whole profile.
+        const std::vector<std::string> cells = Split(line, '\t');
+        try {
+            if (cells.size() != 4) Fail("it is not an entry");
+            if (cells[0] != kPlainStore && cells[0] != kSecondaryStore) Fail("\"{}\" is not a store", cells[0]);
+            (cells[0] == kPlainStore ? loaded.plain : loaded.secondary)[Unescape(cells[2])] =
+                ReadEntry(cells[1], cells[3]);
+        } catch (const Error& error) {
+            LogError("{}: the entry \"{}\" is left out: {}", file.string(), cells.size() == 4 ? cells[2] : line,
+                     error.what());
+        }
+    }
+    return loaded;
+}
+
+void PreferenceFile::Take(Snapshot loaded) {
+    plain.entries = std::move(loaded.plain);
+    secondary.entries = std::move(loaded.secondary);
+}
+
+bool PreferenceFile::ReadsWhole(const fs::path& file) const {
+    try {
+        CheckedEntryLines(disk->Read(file, kMaxFileBytes));
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+fs::path PreferenceFile::PlaceForTheOldSave() {
+    const fs::path file = folder / kFileName;
+    std::error_code ignored;
+    if (!fs::exists(fs::symlink_status(file, ignored))) return {};
+    if (ReadsWhole(file)) return folder / kLastGoodName;
+    // Damaged, or a link, since it was read: it must not push out the last good copy.
+    const std::optional<fs::path> aside = FreeDamagedName(file);
+    LogError("{} is damaged; {}", file.string(),
+             aside ? fmt::format("setting it aside as {}", aside->filename().string())
+                   : fmt::format("it is replaced, as {} damaged copies are kept already", kMaxDamagedCopies));
+    if (aside) Tell(fmt::format("A damaged save was set aside in {}", FolderName()));
+    return aside.value_or(fs::path());
+}
+
+bool PreferenceFile::TakeCutShortSave() {
+    const fs::path file = folder / kFileName;
+    const fs::path cutShort = file.string() + ".new";
+    std::error_code error;
+    if (fs::symlink_status(cutShort, error).type() != fs::file_type::regular) return false;
+    try {
+        Take(ReadEntries(cutShort, disk->Read(cutShort, kMaxFileBytes)));
+    } catch (const Error&) {
+        return false;  // Cut short while it was being written: the save before it holds the progress.
+    }
+    LogWarning("Using {}, a save that was cut short before it took its place", cutShort.string());
+    if (!saving) return true;
+    // Ends the save as it would have ended, so that the next one can't remove the newest copy before it has landed.
+    try {
+        if (const fs::path old = PlaceForTheOldSave(); !old.empty()) disk->Rename(file, old);
+        disk->Rename(cutShort, file);
+        disk->SyncFolder(folder);
+    } catch (const Error& failure) {
+        LogWarning("{}; the next save will put it in place", failure.what());
+    }
+    return true;
 }
 
 void PreferenceFile::SetAside(const fs::path& file, std::string_view damage) {
@@ -187,8 +255,17 @@ std::optional<fs::path> PreferenceFile::FreeDamagedName(const fs::path& file) co
     return std::nullopt;
 }
 
+bool PreferenceFile::HoldsFolder() {
+    if (!folderLock || folderLock->Holds(folder)) return true;
+    // Moved aside, and another folder put in its place: a backup that the player restored, which another copy of the
+    // game may be playing already. Saving this session over it would undo what the player chose.
+    LogError("{} was replaced while the game ran, and is left to the one put in its place", FolderName());
+    StopSaving(fmt::format("the folder {} was replaced while the game ran", FolderName()));
+    return false;
+}
+
 void PreferenceFile::StopSaving(std::string_view why) {
-    if (!std::exchange(saving, false)) return;
+    if (!saving.exchange(false)) return;
     LogError("Progress is not being saved, as {}", why);
     Tell(fmt::format("Progress is not being saved: {}", why));
 }
@@ -201,7 +278,7 @@ std::string PreferenceFile::FolderName() const {
 
 void PreferenceFile::Tell(std::string sentence) {
     const std::lock_guard lock(mutex);
-    notices.push_back(std::move(sentence));
+    if (std::ranges::find(notices, sentence) == notices.end()) notices.push_back(std::move(sentence));
 }
 
 void PreferenceFile::QueueChanges() {
@@ -230,12 +307,13 @@ void PreferenceFile::WriteWaiting() {
 }
 
 bool PreferenceFile::Write(const Snapshot& snapshot) {
-    std::string text(kHeading);
-    AppendEntries(text, kPlainStore, snapshot.plain);
-    AppendEntries(text, kSecondaryStore, snapshot.secondary);
-    text += ChecksumLine(text);
+    std::string lines;
+    AppendEntries(lines, kPlainStore, snapshot.plain);
+    AppendEntries(lines, kSecondaryStore, snapshot.secondary);
+    const std::string text = Sealed(lines);
+    if (!HoldsFolder()) return false;
     try {
-        disk->Replace(folder / kFileName, text, folder / kLastGoodName);
+        disk->Replace(folder / kFileName, text, PlaceForTheOldSave());
         return true;
     } catch (const FolderNotSynced& error) {
         // The save is in place, and writing it again would meet the same fault.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <memory>
@@ -16,8 +17,9 @@ namespace engine {
 
 /// Both preference stores and the one file that holds them, which a thread beside the game writes.
 ///
-/// The file before the newest is kept. When the newest is read whole and found damaged it is set aside under a name of
-/// its own, and that copy is used. A file that can't be read at all, or a folder that can't be locked, is left as it
+/// The file before the newest is kept, if it still reads whole. When the newest is read whole and found damaged it is
+/// set aside under a name of its own, and that copy is used. A newer one, written whole but cut short before it took
+/// its place, comes first. A file that can't be read at all, or a folder that can't be locked, is left as it
 /// is, and nothing is saved until the next launch: a blank profile must never replace progress that is only out of
 /// reach. A disk that is full or read-only is logged once, and tried again at each later flush.
 class PreferenceFile {
@@ -31,6 +33,9 @@ public:
     static constexpr int kMaxDamagedCopies = 5;
     /// A save is some kilobytes; this only keeps a wrong file from filling memory.
     static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
+
+    /// A file's bytes from its entry lines: "plain" or "secondary", a type, a key and a value, between tabs.
+    static std::string Sealed(std::string_view entryLines);
 
     /// Locks `folder` and reads what it holds. Throws `Error` when another copy of the game has it.
     /// With an empty path nothing is read or written. Without a `writer`, the file starts one of its own.
@@ -63,7 +68,18 @@ private:
 
     void Lock();
     void Load();
+    /// Takes a `.new` that was written whole but not yet renamed into place, and puts it there.
+    bool TakeCutShortSave();
     Found LoadOrSetAside(const std::filesystem::path& file);
+    /// Throws `Error` when the file is not whole; logs and leaves out each entry that can't be taken.
+    static Snapshot ReadEntries(const std::filesystem::path& file, std::string_view text);
+    void Take(Snapshot loaded);
+    bool ReadsWhole(const std::filesystem::path& file) const;
+    /// Where the save in place moves when a new one replaces it: the last good copy if it still reads whole, else
+    /// aside as damaged. Empty when there is none, or no free name for a damaged one.
+    std::filesystem::path PlaceForTheOldSave();
+    /// False, and saving stops, when the folder locked is no longer the one of that name.
+    bool HoldsFolder();
     void SetAside(const std::filesystem::path& file, std::string_view damage);
     std::optional<std::filesystem::path> FreeDamagedName(const std::filesystem::path& file) const;
     void StopSaving(std::string_view why);
@@ -78,7 +94,7 @@ private:
     const std::filesystem::path folder;
     const std::unique_ptr<Disk> disk;
     std::optional<FolderLock> folderLock;
-    bool saving = true;  ///< Set before the writer starts, and only read after.
+    std::atomic<bool> saving = true;  ///< The writer may clear it, when the folder is taken from it.
     PreferenceStore plain, secondary;
     std::uint64_t flushesSeen = 0, changesQueued = 0;
 

@@ -14,6 +14,7 @@ namespace {
 struct Registry {
     std::unordered_map<std::type_index, TypeInfo> types;
     std::multimap<std::string, const TypeInfo*, std::less<>> byShortName;
+    std::map<std::uint64_t, std::string> excusedUnheard;  ///< By the name's hash.
 };
 
 Registry& TheRegistry() {
@@ -132,6 +133,22 @@ std::vector<const TypeInfo*> RegisteredTypes() {
 
 bool AnyTypeHandles(Name message) {
     return std::ranges::any_of(RegisteredTypes(), [&](const TypeInfo* type) { return type->HasMethod(message); });
+}
+
+bool ExcuseUnheard(std::initializer_list<std::string_view> messages) {
+    for (const std::string_view message : messages) TheRegistry().excusedUnheard.emplace(Name(message).Hash(), message);
+    return true;
+}
+
+bool IsExcusedUnheard(Name message) {
+    return TheRegistry().excusedUnheard.contains(message.Hash());
+}
+
+std::vector<std::string> ExcusedUnheard() {
+    std::vector<std::string> names;
+    for (const auto& [hash, name] : TheRegistry().excusedUnheard) names.push_back(name);
+    std::ranges::sort(names);
+    return names;
 }
 
 const TypeInfo* FindType(std::string_view name) {

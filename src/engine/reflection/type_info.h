@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/reflection/value.h"
@@ -118,6 +120,11 @@ public:
 std::vector<const TypeInfo*> RegisteredTypes();
 /// Whether any type has a method of that name, and so could hear a message of that name.
 bool AnyTypeHandles(Name message);
+/// Names that code sends although no type hears them yet: moments announced for whatever a scene may hang on them.
+/// Any other name that nothing hears is a misspelling. Given at start-up: `ENGINE_AT_START_UP(ExcuseUnheard({...}))`.
+bool ExcuseUnheard(std::initializer_list<std::string_view> messages);
+bool IsExcusedUnheard(Name message);
+std::vector<std::string> ExcusedUnheard();
 /// Null for an unknown name. Throws when several types share it; their qualified names tell them apart.
 const TypeInfo* FindType(std::string_view name);
 /// A type that was never registered has no fields, no methods and no `create`.

@@ -108,8 +108,9 @@ float Camera::Aspect() const {
 
 float Camera::ShownFieldOfView() const {
     const float aspect = Aspect();
-    if (orthographic || aspect >= keepWidthBelowAspect) return fieldOfView;
-    const float halfHeight = std::tan(fieldOfView * kDegreesToRadians / 2) * keepWidthBelowAspect / aspect;
+    const float degrees = fieldOfView + widening;
+    if (orthographic || aspect >= keepWidthBelowAspect) return degrees;
+    const float halfHeight = std::tan(degrees * kDegreesToRadians / 2) * keepWidthBelowAspect / aspect;
     return 2 * std::atan(halfHeight) * kRadiansToDegrees;
 }
 

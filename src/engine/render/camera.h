@@ -37,7 +37,7 @@ public:
     /// The part of the screen, or of `target`, that it draws.
     Rect PixelRect() const;
     float Aspect() const;
-    /// Degrees from bottom to top on its present screen: `fieldOfView`, or more on a narrow one.
+    /// Degrees from bottom to top on its present screen: `fieldOfView` and `widening`, or more on a narrow one.
     float ShownFieldOfView() const;
     /// The way that it looks: its object's, raised by `tilt`.
     Quat ViewRotation() const;
@@ -61,6 +61,9 @@ public:
 
     bool orthographic = false;
     float fieldOfView = 60;  ///< Degrees from bottom to top.
+    /// Degrees that an effect adds for a moment to what is drawn. They are kept out of `fieldOfView`, so that whoever
+    /// sets or reads that sees their own number whatever the effect is doing. Neither saved nor copied.
+    float widening = 0;
     /// On a screen narrower than this, the view keeps the width that this shape would show and grows taller instead,
     /// so that a scene framed for it loses nothing at the sides. 0 keeps `fieldOfView` on every screen.
     float keepWidthBelowAspect = 0;

@@ -17,9 +17,9 @@ namespace {
 
 constinit std::vector<std::uint32_t> freeSlots;
 
-/// The builds with the standard library's assertions, debug and sanitized, check that the slots stay on one thread.
+/// The checked builds, debug and sanitized, check that the slots stay on one thread.
 void CheckMainThread() {
-#ifdef _GLIBCXX_ASSERTIONS
+#ifdef QUORVEL_CHECKED
     static const std::thread::id kMain = std::this_thread::get_id();
     if (std::this_thread::get_id() != kMain) {
         std::fputs("An object was made or destroyed off the main thread\n", stderr);

@@ -1,6 +1,7 @@
 #include "engine/scene/scene_object.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/reflection/describe.h"
 #include "engine/scene/shared.h"
@@ -21,6 +22,23 @@ Ref<SceneObject> Introduce(SceneObject& object) {
     Shared<World>().RefreshActivity(object);
     World::Notify(parent.Get(), &Component::OnChildrenChanged);
     return object;
+}
+
+/// The names that this application has sent, each checked once against the types that could hear it.
+struct SentMessages {
+    std::unordered_set<std::uint64_t> checked;
+};
+
+/// In the checked builds, a name that no type hears and none excuses is logged the first time it is sent, so the tests
+/// and play scripts fail on a misspelling however the code came by the name: a literal, a constant, a helper's
+/// argument or a table.
+void CheckHeard([[maybe_unused]] const SceneObject& sender, [[maybe_unused]] Name message) {
+#ifdef QUORVEL_CHECKED
+    if (message.Empty() || !Shared<SentMessages>().checked.insert(message.Hash()).second) return;
+    if (!AnyTypeHandles(message) && !IsExcusedUnheard(message)) {
+        LogError("{}: no type hears the message '{}'", sender.Path(), message.Text());
+    }
+#endif
 }
 
 }  // namespace
@@ -226,10 +244,12 @@ bool SceneObject::Settle(bool handled, engine::Name message, Receiver receiver) 
 }
 
 bool SceneObject::Send(engine::Name message, const Value& argument, Receiver receiver) {
+    CheckHeard(*this, message);
     return HearsMessages() && Settle(Deliver(message, argument), message, receiver);
 }
 
 bool SceneObject::Broadcast(engine::Name message, const Value& argument, Receiver receiver) {
+    CheckHeard(*this, message);
     if (!HearsMessages()) return false;
     // Inactive objects are listed too: a handler on the way may activate them.
     std::vector<SceneObject*> tree;
@@ -240,6 +260,7 @@ bool SceneObject::Broadcast(engine::Name message, const Value& argument, Receive
 }
 
 bool SceneObject::SendUpwards(engine::Name message, const Value& argument, Receiver receiver) {
+    CheckHeard(*this, message);
     if (!HearsMessages()) return false;
     bool handled = false;
     for (SceneObject* object = this; object; object = object->parent) handled |= object->Deliver(message, argument);

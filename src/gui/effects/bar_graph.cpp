@@ -45,7 +45,7 @@ ENGINE_TYPE(NewSegmentFlash);
 void NewSegmentFlash::Describe(TypeBuilder<NewSegmentFlash>& type) {
     type.Field("flash", &NewSegmentFlash::flash)
         .Field("seconds", &NewSegmentFlash::seconds)
-        .Field("swell", &NewSegmentFlash::swell)
+        .Field("grownFrom", &NewSegmentFlash::grownFrom)
         .Method("Play", &NewSegmentFlash::Play);
 }
 
@@ -64,5 +64,6 @@ void NewSegmentFlash::Play() {
         glint->SetColor(flash);
         TweenColor(*glint, flash.WithAlpha(0), seconds).SetEase(Ease::InQuad).SetRealTime();
     }
-    PunchScale(segment, Vec3(swell, swell, 0), seconds, 2).SetRealTime();
+    segment.SetLocalScale(Vec3(grownFrom, grownFrom, 1));
+    TweenScale(segment, Vec3(1), seconds).SetEase(Ease::OutBack).SetRealTime();
 }

@@ -30,8 +30,9 @@ private:
     std::optional<int> _maxValue;
 };
 
-/// Shows which segment of the `BarGraph` on its object was lit last, as a purchase raises it: the segment swells for a
-/// moment, in real time, and its child Glint, an image, flashes.
+/// Shows which segment of the `BarGraph` on its object was lit last, as a purchase raises it: the segment grows into
+/// its place, in real time, overshooting a little, so that it reads as one more rather than one recoloured; and its
+/// child Glint, an image, flashes. A segment rests at its natural size.
 class NewSegmentFlash : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder<NewSegmentFlash>& type);
@@ -40,5 +41,5 @@ public:
 
     engine::Color flash = engine::kWhite;
     float seconds = 0.5f;
-    float swell = 0.6f;  ///< How much larger it grows, at most.
+    float grownFrom = 0.1f;  ///< The share of its size that it starts from.
 };

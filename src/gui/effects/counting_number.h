@@ -13,7 +13,13 @@ public:
 
     void CountTo(int value);
     void CountTo(const IntVariable& value) { CountTo(value.Value); }
+    /// Counts `total` up by what was just paid into it, from what it held before: a balance that takes a reward
+    /// keeps step with the reward's own count.
+    void CountBy(int paid);
+    void CountBy(const IntVariable& paid) { CountBy(paid.Value); }
     int Shown() const { return shown; }
+
+    IntReference total;  ///< For `CountBy`.
 
     float seconds = 1;             ///< For the whole count.
     float delay = 0;               ///< Before it starts.
@@ -22,7 +28,10 @@ public:
     engine::Event<> onDone;
 
 private:
+    void Count(int from, int to);
+    /// A step of the count, with its tick.
     void Show(int value);
+    void Write(int value);
 
     int shown = 0;
     float lastTick = -1;

@@ -35,6 +35,8 @@ public:
     static void Describe(engine::TypeBuilder<ScrollingMenuItem>& type);
 
     bool IsSelectable() const { return _isSelectable; }
+    /// Whether it stands wholly on the selection area.
+    bool IsSelected() const { return _selected; }
     engine::UiRect& RectTransform() const { return _rectTransform ? *_rectTransform : OwnRect(); }
     engine::Rect Rect() const { return RectTransform().LocalRect(); }
     engine::Vec3 Position() const { return RectTransform().Owner().Position(); }

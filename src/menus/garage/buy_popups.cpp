@@ -182,13 +182,13 @@ void UIBuyFeedbackPopup::Signal_OnResumeButtonRelease() {
 
 void UIBuyFeedbackPopup::Signal_OnShareRelease() {
     PlayClick();
-    UIRoot::Get()->ShowFBLoginSequence([popup = engine::Ref<UIBuyFeedbackPopup>(this)](bool success) {
+    UIRoot::Instance()->ShowFBLoginSequence([popup = engine::Ref<UIBuyFeedbackPopup>(this)](bool success) {
         if (popup) popup->SuccessCallback(success);
     });
 }
 
 void UIBuyFeedbackPopup::SuccessCallback(bool success) {
-    UIRoot::Get()->HideLoadingPopup();
+    UIRoot::Instance()->HideLoadingPopup();
     if (success) SendFBMessage();
 }
 

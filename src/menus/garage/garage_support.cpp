@@ -2,6 +2,7 @@
 
 #include "core/objects/finite_state_machine.h"
 #include "core/objects/manager.h"
+#include "data/places.h"
 #include "engine/animation/clip_player.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
@@ -155,8 +156,8 @@ bool BuyTier(int tier, CurrencyType currency, int cost) {
 }
 
 std::string TierTitle(int tier) {
-    constexpr std::array kKeys{"europeanCarsTitle", "orientalCarsTitle", "americanCarsTitle", "muscleCarsTitle"};
-    return Translate(kKeys[tier >= 0 && tier < std::ssize(kKeys) ? tier : 0]);
+    const std::size_t place = tier >= 0 && tier < std::ssize(places::kPlaces) ? static_cast<std::size_t>(tier) : 0;
+    return Translate(places::kPlaces[place].titleKey);
 }
 
 std::string EarlyUnlockHint(float cost, float level, std::string_view postfixKey) {
@@ -176,14 +177,14 @@ engine::Task OpenPadlock(ObjectRef opening, ObjectRef closed) {
 }
 
 void StartLasting(engine::Task task) {
-    UIRoot::Get()->StartTask(std::move(task));
+    UIRoot::Instance()->StartTask(std::move(task));
 }
 
 // The main camera
 
 float BorrowCamera(engine::Vec3 position, engine::Vec3 euler) {
     constexpr float kShowroomFieldOfView = 35;
-    engine::Camera& camera = *FindGameplayManager<QuorvelGameplay>()->MainCamera();
+    engine::Camera& camera = *QuorvelGameplay::Instance()->MainCamera();
     camera.GetComponent<FiniteStateMachine>()->SetEnabled(false);
     camera.Owner().SetPose(position, engine::FromEuler(euler));
     return std::exchange(camera.fieldOfView, kShowroomFieldOfView);
@@ -203,7 +204,7 @@ float ViewportX(engine::Vec3 point) {
 // Starting a run
 
 void TakeFuel() {
-    QuorvelFuelManager& tank = *QuorvelFuelManager::Get();
+    QuorvelFuelManager& tank = *QuorvelFuelManager::Instance();
     if (!tank.IsFuelFreezeActive() && tank.Fuel() > 0) tank.SetFuel(tank.Fuel() - 1);
 }
 
@@ -213,7 +214,7 @@ engine::Task ScreensAtRest() {
 
 void ReadyRun(ObjectRef car, ObjectRef baseCar) {
     using enum QuorvelGameplay::GameplayStates;
-    QuorvelGameplay& gameplay = *FindGameplayManager<QuorvelGameplay>();
+    QuorvelGameplay& gameplay = *QuorvelGameplay::Instance();
     HorribleHelper::SetCurrentState(HorribleHelper::GameState::IngamePage);
     // A car that is made while the countdown is at zero starts by braking to a halt.
     gameplay.OnInitGameplayTime();
@@ -232,7 +233,7 @@ void PlayRunMusic() {
 
 void StartRace() {
     QuorvelBooster::Instance()->SaveBoosters();
-    FindGameplayManager<QuorvelGameplay>()->ChangeState(QuorvelGameplay::GameplayStates::Racing);
+    QuorvelGameplay::Instance()->ChangeState(QuorvelGameplay::GameplayStates::Racing);
     if (const auto rivals = QuorvelIngameHiScoreCheck::Instance()) rivals->OnGameplayStarted();
     if (const auto achievements = QuorvelAchievements::Instance()) achievements->OnRunStarted();
 }

@@ -23,7 +23,7 @@ ENGINE_TYPE(UICurrencyPopup);
 namespace {
 
 bool IsFreeCoinsVideoAvailable() {
-    const auto videos = QuorvelCoinsService::Get();
+    const auto videos = QuorvelCoinsService::Instance();
     return videos && videos->IsVideoAdAvailable();
 }
 
@@ -59,11 +59,12 @@ void UICurrencyShopItem::FindObjectsOnce() {
 }
 
 void UICurrencyShopItem::OnFrame() {
-    constexpr std::size_t kClockLength = 8;
     if (itemType != FuelFreeze || !tfFuelFreezeTime || !tfFuelFreezeTime->Owner().IsActive()) return;
-    if (!QuorvelFuelManager::Get()->IsFuelFreezeActive()) return SetFreezeState(true);
-    tfFuelFreezeTime->SetText(
-        engine::FormatDuration(QuorvelFuelManager::Get()->FuelFreezeTimer().ticks).substr(0, kClockLength));
+    if (!QuorvelFuelManager::Instance()->IsFuelFreezeActive()) return SetFreezeState(true);
+    // Whole seconds: "hh:mm:ss" under a day, and the days in front beyond, which a long freeze or a clock set back
+    // can leave.
+    const std::int64_t left = QuorvelFuelManager::Instance()->FuelFreezeTimer().ticks;
+    tfFuelFreezeTime->SetText(engine::FormatDuration(left - left % engine::TimeSpan::kTicksPerSecond));
 }
 
 void UICurrencyShopItem::SetItemType(ShopPopupTypes type) {
@@ -115,7 +116,7 @@ void UICurrencyShopItem::SetFreezeState(bool active) {
 
     tfQuantity->SetText({});
     fuelIcon->SetActive(false);
-    const bool frozen = QuorvelFuelManager::Get()->IsFuelFreezeActive();
+    const bool frozen = QuorvelFuelManager::Instance()->IsFuelFreezeActive();
     garage::SetEnabled(*purchaseButton, !frozen);
     tfFuelFreezeTime->Owner().SetActive(frozen);
     Write(*fuelFreezeGroup, "tfText",
@@ -218,7 +219,7 @@ void UICurrencyPopup::FillItem(int index) {
 }
 
 void UICurrencyPopup::FillFreeCoins() {
-    const auto videos = QuorvelCoinsService::Get();
+    const auto videos = QuorvelCoinsService::Instance();
     items[freeCoinsIndex]->SetTypeText(std::to_string(videos ? videos->FreeCoinsReward() : 0), Translate("btFreeCoins"),
                                        Money, 0);
     RefreshVideoButton();
@@ -276,13 +277,13 @@ void UICurrencyPopup::BuyCoins(const Pack& pack) const {
 }
 
 void UICurrencyPopup::BuyFuel(const Pack& pack) const {
-    QuorvelFuelManager& tank = *QuorvelFuelManager::Get();
+    QuorvelFuelManager& tank = *QuorvelFuelManager::Instance();
     tank.SetFuel(tank.Fuel() + pack.quantity);
     Profile().BuyItem(CurrencyType::SecondCurrency, pack.price);
 }
 
 void UICurrencyPopup::BuyFreeze(const Pack& pack) const {
-    QuorvelFuelManager::Get()->StartFuelFreeze();
+    QuorvelFuelManager::Instance()->StartFuelFreeze();
     Profile().BuyItem(CurrencyType::SecondCurrency, pack.price);
     items.back()->SetTypeText({}, UIRoot::FormatTextNumber(TruncateToInt(pack.price)), FuelFreeze, 0);
 }
@@ -292,7 +293,7 @@ void UICurrencyPopup::ShowFeedbackPopup() const {
 }
 
 void UICurrencyPopup::OnExitCurrencyPopup() {
-    UIManager& manager = *UIManager::Get();
+    UIManager& manager = *UIManager::Instance();
     if (const Ref<UIPopup> front = manager.FrontPopup()) front->pausesGame = false;
     manager.PopPopup();
     manager.Owner().Broadcast("OnCurrencyPopupClosed");

@@ -3,13 +3,13 @@
 #include "core/objects/manager.h"
 #include "core/time/time_manager.h"
 #include "data/config/quorvel_data_loader.h"
+#include "data/places.h"
 #include "data/profile/encrypted_player_prefs.h"
 #include "engine/engine.h"
 #include "menus/garage/garage_support.h"
 #include "menus/popups/ui_new_missions_panel.h"
 #include "progression/economy/quorvel_fuel_manager.h"
 #include "progression/missions/quorvel_single_run_missions.h"
-#include "run/control/places.h"
 #include "run/control/quorvel_gameplay.h"
 #include "run/control/ui_shared_data.h"
 #include "services/sound/quorvel_interface_sounds.h"
@@ -171,7 +171,7 @@ void UIGaragePage::InitializePage() {
 }
 
 void UIGaragePage::FindManagers() {
-    gameplayManager = FindGameplayManager<QuorvelGameplay>();
+    gameplayManager = QuorvelGameplay::Instance();
     environmentManager = gameplayManager->GetComponent<QuorvelEnvironment>();
 }
 
@@ -207,9 +207,9 @@ void UIGaragePage::Signal_OnEnter() {
     UnlockCarsByXP();
     environmentManager->currentEnvironment = QuorvelGameplay::EnvironmentFromIdx(currentSetIndex);
     ShowTier(currentSetIndex);
-    if (!UIManager::Get()->FrontPopup()) {
+    if (!UIManager::Instance()->FrontPopup()) {
         showCarUnlockedPopup = false;
-        if (QuorvelFuelManager::Get()->Fuel() >= 1) CheckForAdvicePopup();
+        if (QuorvelFuelManager::Instance()->Fuel() >= 1) CheckForAdvicePopup();
     }
     OpenMissionPanelSafe();
 }
@@ -243,17 +243,17 @@ void UIGaragePage::OnFrame() {
     if (m_bOpenMission && TimeManager::Master().TotalTime() - m_fWaitToOpenTimer > WAIT_TIME) OpenMissionPanel();
     ScaleCars();
     UIScroller& scroller = *ScrollerOf(currentSetIndex);
-    if (UIManager::Get()->FrontPopup()) scroller.SetIsDragging(false);
+    if (UIManager::Instance()->FrontPopup()) scroller.SetIsDragging(false);
     if (const auto reached = carousel.Follow(scroller, SelectedIndex())) SelectCar(*reached);
     carousel.CoolDown(TimeManager::Master().DeltaTime());
 }
 
 void UIGaragePage::ShowLoadingPopup() {
-    UIRoot::Get()->ShowLoadingPopup();
+    UIRoot::Instance()->ShowLoadingPopup();
 }
 
 void UIGaragePage::HideLoadingPopup() {
-    UIRoot::Get()->HideLoadingPopup();
+    UIRoot::Instance()->HideLoadingPopup();
 }
 
 void UIGaragePage::DeactivateWebArrows() {
@@ -358,7 +358,7 @@ void UIGaragePage::OpenMissionPanelSafe() {
 }
 
 void UIGaragePage::OpenMissionPanel() {
-    if (UIManager::Get()->PopupsInStack() > 0) return OpenMissionPanelSafe();
+    if (UIManager::Instance()->PopupsInStack() > 0) return OpenMissionPanelSafe();
     m_bOpenMission = false;
     missionPanel->Owner().SetActive(true);
     missionPanel->UpdatePanel(QuorvelSingleRunMissions::Instance()->CurrentTierMission());

@@ -59,7 +59,7 @@ void UIGaragePage::OnSpacePressed() {
 
 void UIGaragePage::ForceTutorialChoice() {
     int& firstTierCar = Profile().SelectedGarageCars()[0];
-    if (currentSetIndex != 0 || firstTierCar != 0) QuorvelTutorialManager::Get()->SetLocationAndCarChanged(true);
+    if (currentSetIndex != 0 || firstTierCar != 0) QuorvelTutorialManager::Instance()->SetLocationAndCarChanged(true);
     backupChoice = Choice{std::exchange(currentSetIndex, 0), std::exchange(firstTierCar, 0)};
 
     engine::SceneObject& slider = Cars_EU_Scroller->Owner();

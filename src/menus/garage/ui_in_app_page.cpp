@@ -53,7 +53,7 @@ bool IsAvailable(const Ref<UIShopItem>& item) {
 }
 
 void TellCamera(engine::Name message) {
-    FindGameplayManager<QuorvelGameplay>()->MainCamera()->Owner().Send(message);
+    QuorvelGameplay::Instance()->MainCamera()->Owner().Send(message);
 }
 
 /// The vehicle that the mission needs, or else one that is drawn once for the coming run.
@@ -65,9 +65,9 @@ void OfferSpecialVehicle(const SceneObject& slot) {
     if (needed) {
         vehicle = mission->SpecialVehicleNeeded();
     } else if (vehicle == TruckCargo::None) {
-        vehicle = FindGameplayManager<QuorvelGameplay>()->GetComponent<QuorvelSpawnManager>()->GetNextSpecialVehicles();
+        vehicle = QuorvelGameplay::Instance()->GetComponent<QuorvelSpawnManager>()->GetNextSpecialVehicles();
     }
-    const auto& pictures = QuorvelRankManager::Get()->specialVehiclesSprites;
+    const auto& pictures = QuorvelRankManager::Instance()->specialVehiclesSprites;
     const auto index = static_cast<std::size_t>(vehicle);
     if (index >= pictures.size()) return engine::LogWarning("{} has no special vehicle to show", slot.Path());
     Child<engine::SpriteRenderer>(slot, "Item/Icons/Icon5").sprite = pictures[index];
@@ -121,7 +121,7 @@ void UIInAppPage::OnShopEnter() {
     PlayRunMusic();
     TellCamera("OnResetCameraEvent");
     TellCamera("OnSlideshowEvent");
-    FindGameplayManager<QuorvelGameplay>()->ResetRunParameter();
+    QuorvelGameplay::Instance()->ResetRunParameter();
     missionPanel->UpdatePanel(QuorvelSingleRunMissions::Instance()->CurrentTierMission());
 }
 
@@ -181,8 +181,10 @@ void UIInAppPage::UpdateFreeVideoButtonText() const {
 }
 
 void UIInAppPage::UpdateFreeBoosterButton(int howManyBought) const {
-    OfferFreeBooster(oncePerRun && !purchasedRandomPowerup && howManyBought != std::ssize(shopItems) &&
-                     UIShopItem::ShouldOfferVideoAdForBooster(BoosterType::SurprisePack));
+    const bool videos = UIShopItem::ShouldOfferVideoAdForBooster(BoosterType::SurprisePack);
+    OfferFreeBooster(oncePerRun && !purchasedRandomPowerup && howManyBought != std::ssize(shopItems) && videos);
+    // Where no video can play, as on a desktop, a greyed video button would only puzzle.
+    freeBoosterElement->SetActive(videos);
 }
 
 void UIInAppPage::OfferFreeBooster(bool offered) const {
@@ -314,7 +316,7 @@ void UIInAppPopup::AddShopElements() {
     constexpr int kMostColumns = 4;
     constexpr float kRowGap = 0.4f;
     const UINineSlice& cell = Child<UINineSlice>(*ShopElementPrefab, "Background_normal");
-    const float screenWidth = UIManager::Get()->baseScreenWidth / UIManager::Get()->pixelsPerUnit;
+    const float screenWidth = UIManager::Instance()->baseScreenWidth / UIManager::Instance()->pixelsPerUnit;
     const int columns = std::min(numItems, kMostColumns), rows = (numItems + kMostColumns - 1) / kMostColumns;
     const engine::Vec2 pitch{cell.width + (screenWidth - cell.width * columns - aspectRatio) / (columns + 1),
                              cell.height + kRowGap};
@@ -341,15 +343,15 @@ void UIInAppPopup::FillShopElementData(SceneObject& shopElement, int elementInde
 }
 
 void UIInAppPopup::Signal_OnPlayPressed() {
-    UIManager::Get()->PopPopup();
+    UIManager::Instance()->PopPopup();
     QuorvelBooster::Instance()->SaveBoosters();
-    FindGameplayManager<QuorvelGameplay>()->ChangeState(QuorvelGameplay::GameplayStates::Racing);
+    QuorvelGameplay::Instance()->ChangeState(QuorvelGameplay::GameplayStates::Racing);
     if (const auto sounds = QuorvelInterfaceSounds::Instance()) {
         sounds->PlayGeneralInterfaceSound(QuorvelInterfaceSounds::InterfaceSoundsType::Ready);
     }
-    if (const Ref<UIFlyer> flyer = UIManager::Get()->PlayFlyer(std::string_view("SimpleFlyer"), {})) {
+    if (const Ref<UIFlyer> flyer = UIManager::Instance()->PlayFlyer(std::string_view("SimpleFlyer"), {})) {
         Write(flyer->Owner().GetComponentInChildren<UITextField>(), Translate("item_ready"));
-        flyer->onEnd.AddTarget(UIRoot::Get()->Owner(), "OnReadyEnded");
+        flyer->onEnd.AddTarget(UIRoot::Instance()->Owner(), "OnReadyEnded");
     }
     QuorvelBooster::Instance()->ActivateEquippedBoosters();
     PlayClick();

@@ -39,14 +39,14 @@ bool UIShopItem::IsPack(BoosterType type) {
 
 bool UIShopItem::ShouldOfferVideoAdForBooster(BoosterType type) {
     if (type != BoosterType::SurprisePack) return false;
-    const auto videos = QuorvelCoinsService::Get();
+    const auto videos = QuorvelCoinsService::Instance();
     return videos && videos->IsBoosterVideoAvailable();
 }
 
 void UIShopItem::WatchBoosterVideo(std::function<void(bool)> onEnd) {
-    QuorvelCoinsService::Get()->WatchVideoForCallback([onEnd = std::move(onEnd)](bool success) {
+    QuorvelCoinsService::Instance()->WatchVideoForCallback([onEnd = std::move(onEnd)](bool success) {
         onEnd(success);
-        const auto days = QuorvelDaysCounterForAdvertising::Get();
+        const auto days = QuorvelDaysCounterForAdvertising::Instance();
         if (success && days) days->OnVideoAdShown(QuorvelCoinsService::VideoType::Booster);
     });
 }
@@ -151,7 +151,7 @@ void UIShopItem::Signal_OnMoreOut() {
 
 void UIShopItem::Signal_OnInfoReleased() {
     PlayClick();
-    const auto popup = UIManager::Get()->FrontPopup();
+    const auto popup = UIManager::Instance()->FrontPopup();
     if (!popup) return engine::LogError("{}: no popup is open to describe the booster in", Path());
     Write(popup->Owner(), "content/popupTitle", Linked().displayedName);
     Write(popup->Owner(), "content/popupTextField", Linked().description);

@@ -25,7 +25,7 @@ constexpr std::string_view firstTimeGameStartID = "ftgs_id_sp";
 
 engine::Task StartFirstRun() {
     co_await ScreensAtRest();
-    const ObjectRef car = FindGameplayManager<QuorvelGameplay>()->Cars_EU.at(0);
+    const ObjectRef car = QuorvelGameplay::Instance()->Cars_EU.at(0);
     ReadyRun(car, car);
     StartRace();
     PlayRunMusic();
@@ -115,11 +115,10 @@ void UIStartPage::ClickAreaReleased(Ref<UIButton> button) {
     const UITierItem& card = *button->Owner().GetComponentInParent<UITierItem>();
     if (Profile().IsParkingLotLocked(card.tierId)) return BuyTierReleased(card.BuyButton);
 
-    Environments& place =
-        FindGameplayManager<QuorvelGameplay>()->GetComponent<QuorvelEnvironment>()->currentEnvironment;
+    Environments& place = QuorvelGameplay::Instance()->GetComponent<QuorvelEnvironment>()->currentEnvironment;
     place = QuorvelGameplay::EnvironmentFromIdx(card.tierId);
     if (Profile().FirstTimePlaying() && place != Environments::Europe) {
-        QuorvelTutorialManager::Get()->SetLocationAndCarChanged(true);
+        QuorvelTutorialManager::Instance()->SetLocationAndCarChanged(true);
         place = Environments::Europe;
     }
     Signal_OnPlayRelease();
@@ -128,7 +127,7 @@ void UIStartPage::ClickAreaReleased(Ref<UIButton> button) {
 void UIStartPage::Signal_OnPlayRelease() {
     EncryptedPlayerPrefs::SetInt("firstTimePlayAlphaVer", 0);
     if (!Profile().FirstTimePlaying()) return;
-    QuorvelGameplay& gameplay = *FindGameplayManager<QuorvelGameplay>();
+    QuorvelGameplay& gameplay = *QuorvelGameplay::Instance();
     gameplay.ReactivatePlayer();
     gameplay.LoadNewLevel(false);
     if (EncryptedPlayerPrefs::GetInt(firstTimeGameStartID, 1) != 1) return;

@@ -120,7 +120,7 @@ void UITrucksPage::Signal_OnEnter() {
     currentSpecialCarSelected = Carousel::Wrap(Profile().SelectedSpecialCar());
     backupFOV = BorrowCamera(kCameraPosition, kCameraEuler);
 
-    if (UIRoot& root = *UIRoot::Get(); root.CheckForSpecialVehicleUnlockedPopup()) {
+    if (UIRoot& root = *UIRoot::Instance(); root.CheckForSpecialVehicleUnlockedPopup()) {
         const int unlocked = static_cast<int>(root.SpecialVehicleJustUnlockedByXPPopup());
         if (Carousel::Wrap(unlocked) == unlocked) currentSpecialCarSelected = unlocked;
         root.ShowSpecialVehicleUnlockedPopup();

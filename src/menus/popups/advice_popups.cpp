@@ -50,17 +50,17 @@ void AdvicePopup::Signal_OnOkSingleButtonRelease() const {
 }
 
 void AdvicePopup::Signal_OnOkTutorialButtonRelease() const {
-    QuorvelTutorialManager::Get()->ActivateIngameArrows(true);
+    QuorvelTutorialManager::Instance()->ActivateIngameArrows(true);
     ClickAndPop();
 }
 
 void AdvicePopup::Signal_OnHelpButtonRelease() const {
     PlayClick();
-    if (TimeManager::Master().IsPaused()) UIManager::Get()->PopPopup();
+    if (TimeManager::Master().IsPaused()) UIManager::Instance()->PopPopup();
 }
 
 void AdvicePopup::OnBackButtonAction() const {
-    if (!UIManager::Get()->disableInputs && !ReleaseIfEnabled(Owner(), "BlockButton")) ReleaseCancelOrOk();
+    if (!UIManager::Instance()->disableInputs && !ReleaseIfEnabled(Owner(), "BlockButton")) ReleaseCancelOrOk();
 }
 
 void AdvicePopup::ReleaseCancelOrOk() const {

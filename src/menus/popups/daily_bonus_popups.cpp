@@ -136,7 +136,7 @@ void UIDailyBonusPopup::OnShow() {
     title->SetText(Translate("daily_bonus_title"));
     subTitle->SetText(Translate("daily_bonus_descr"));
 
-    const int today = QuorvelDailyBonusManager::Get()->DaysInARow() - 1;
+    const int today = QuorvelDailyBonusManager::Instance()->DaysInARow() - 1;
     for (int index = 0; index < kDayCount; ++index) FillCell(index, today);
     currentDayIdx = today >= 0 && today < kDayCount && PrizeOf(today) ? today : -1;
     if (currentDayIdx < 0) return;
@@ -183,7 +183,8 @@ void UIDailyBonusPopup::GrantToday() {
         }
         misteryReward = (*day.misteryRewards)[engine::Random().Int(0, static_cast<int>(day.misteryRewards->size()))];
     }
-    QuorvelDailyBonusManager::Get()->AssignDailyBonusReward(currentDayIdx, misteryReward ? &*misteryReward : nullptr);
+    QuorvelDailyBonusManager::Instance()->AssignDailyBonusReward(currentDayIdx,
+                                                                 misteryReward ? &*misteryReward : nullptr);
 }
 
 void UIDailyBonusPopup::SetDayIcon(engine::SpriteRenderer& icon, const DailyBonusData& data, bool active) const {
@@ -194,7 +195,7 @@ void UIDailyBonusPopup::SetDayIcon(engine::SpriteRenderer& icon, const DailyBonu
         icon.Owner().SetLocalScale(Vec3(scale));
     };
     const auto& icons = dailyBonusIcons;
-    const QuorvelDailyBonusManager& manager = *QuorvelDailyBonusManager::Get();
+    const QuorvelDailyBonusManager& manager = *QuorvelDailyBonusManager::Instance();
     const int quantity = data.quantity;
     switch (data.bonusType) {
         case DailyBonus::Coin:
@@ -214,7 +215,7 @@ void UIDailyBonusPopup::SetDayIcon(engine::SpriteRenderer& icon, const DailyBonu
 }
 
 Ref<engine::Sprite> UIDailyBonusPopup::GetCarSprite() const {
-    const auto sprite = CarSprite::Find(carIcons, QuorvelDailyBonusManager::Get()->CurrentRewardCar());
+    const auto sprite = CarSprite::Find(carIcons, QuorvelDailyBonusManager::Instance()->CurrentRewardCar());
     return sprite ? sprite : dailyBonusIcons.at(kManyDiamonds);
 }
 
@@ -312,12 +313,12 @@ void UIDailyBonusSequencePopup::OnCreate() {
 }
 
 void UIDailyBonusSequencePopup::Signal_OnEnter() {
-    if (!dailyBonusPopup) dailyBonusPopup = Child<UIDailyBonusPopup>(UIRoot::Get()->Owner(), "DailyBonusPopup");
+    if (!dailyBonusPopup) dailyBonusPopup = Child<UIDailyBonusPopup>(UIRoot::Instance()->Owner(), "DailyBonusPopup");
     titleText->SetText(Translate("streak_bonus_title"));
     descriptionText->SetText(Translate("streak_bonus_description"));
     saveText->SetText(Translate("streak_bonus_buy_text1"));
     daysLeftPrefixText->SetText(Translate("streak_bonus_buy_text2"));
-    daysLeftText->SetText(std::to_string(QuorvelDailyBonusManager::Get()->DaysRemaining()));
+    daysLeftText->SetText(std::to_string(QuorvelDailyBonusManager::Instance()->DaysRemaining()));
     daysLeftPostfixText->SetText(Translate("streak_bonus_buy_text3"));
     icon->sprite = dailyBonusPopup->GetCarSprite();
 
@@ -334,7 +335,7 @@ void UIDailyBonusSequencePopup::Signal_OnOkButtonRelease() const {
 
 void UIDailyBonusSequencePopup::Signal_OnBuyButtonRelease() const {
     PlayClick();
-    UIManager& manager = *UIManager::Get();
+    UIManager& manager = *UIManager::Instance();
     PlayerPersistentData& profile = *PlayerPersistentData::Instance();
     const auto cost = static_cast<float>(buyStreakBonusCost);
     if (!profile.CanAfford(currency, cost)) {
@@ -342,7 +343,7 @@ void UIDailyBonusSequencePopup::Signal_OnBuyButtonRelease() const {
         manager.FrontPopup()->Owner().Send("Initialize", config::ShopPopupTypes::Diamonds);
         return;
     }
-    QuorvelDailyBonusManager::Get()->RestoreDailyBonusStreak();
+    QuorvelDailyBonusManager::Instance()->RestoreDailyBonusStreak();
     profile.IncrementCurrency(currency, -cost);
     buyButton->SetState(UIButton::StateType::Disabled);
     manager.PopPopup();

@@ -32,7 +32,7 @@ void UIMissionsPanel::Describe(engine::TypeBuilder<UIMissionsPanel>& type) {
 void UIMissionsPanel::OnFirstFrame() {
     startYPosition = Owner().Position().y;
     for (const char* text : {"titleText", "missionText"})
-        UIManager::Get()->LayOut(Child<UILayoutAndScaling>(Owner(), text));
+        UIManager::Instance()->LayOut(Child<UILayoutAndScaling>(Owner(), text));
 }
 
 void UIMissionsPanel::ShowMissionsPanel(MissionType type) {
@@ -180,7 +180,7 @@ void UISkipMissionPopup::Signal_OnCancelRelease() const {
 }
 
 void UISkipMissionPopup::Advance() const {
-    UIRoot::Get()->Owner().Send("OnMissionPageAdvance");
+    UIRoot::Instance()->Owner().Send("OnMissionPageAdvance");
 }
 
 void UISkipMissionPopup::OnBackButtonAction() const {

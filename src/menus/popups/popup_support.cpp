@@ -62,11 +62,12 @@ void WriteProgress(UITextField& prefix, UITextField& goal, UITextField& postfix,
 }
 
 void StartFireworks(const SceneObject& parent, std::string_view path, int count) {
-    if (const auto fireworks = QuorvelFireworks::Get()) fireworks->StartFireworksEffect(count, Child(parent, path));
+    if (const auto fireworks = QuorvelFireworks::Instance())
+        fireworks->StartFireworksEffect(count, Child(parent, path));
 }
 
 void ClearFireworks() {
-    if (const auto fireworks = QuorvelFireworks::Get()) fireworks->ClearFireworks();
+    if (const auto fireworks = QuorvelFireworks::Instance()) fireworks->ClearFireworks();
 }
 
 void StopAllTweens() {
@@ -79,13 +80,13 @@ void ResetFadeIn(SceneObject& popup) {
 }
 
 bool IsInFront(const SceneObject& popup) {
-    const Ref<UIPopup> front = UIManager::Get()->FrontPopup();
+    const Ref<UIPopup> front = UIManager::Instance()->FrontPopup();
     return front && &front->Owner() == &popup;
 }
 
 void ClickAndPop() {
     PlayClick();
-    UIManager::Get()->PopPopup();
+    UIManager::Instance()->PopPopup();
 }
 
 void SetLocalX(SceneObject& object, float x) {

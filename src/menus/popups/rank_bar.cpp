@@ -147,7 +147,7 @@ Element& UIRankScroller::Place(const Element& prototype, float x, float y) {
 void UIRankScroller::InitRankScroller(bool isPopup) {
     updatePlayerFlag = !isPopup;
     DestroyScroller();
-    const int startLevel = std::max(0, engine::FloorToInt(QuorvelRankManager::Get()->CurrentRank()));
+    const int startLevel = std::max(0, engine::FloorToInt(QuorvelRankManager::Instance()->CurrentRank()));
     const int lastLevel = maxLevel < 0 ? startLevel + defaultLevelWindow : maxLevel;
     firstLevel = static_cast<float>(startLevel);
     deltaXPosition = LevelSpacing();
@@ -166,7 +166,7 @@ void UIRankScroller::InitRankScroller(bool isPopup) {
 }
 
 float UIRankScroller::LevelSpacing() const {
-    const UIManager& manager = *UIManager::Get();
+    const UIManager& manager = *UIManager::Instance();
     const float aspectScale = static_cast<float>(manager.baseScreenHeight) * manager.UICamera()->Aspect() /
                               static_cast<float>(manager.baseScreenWidth);
     const float width =
@@ -186,7 +186,7 @@ void UIRankScroller::ResetRankScroller() const {
 }
 
 void UIRankScroller::AddUnlockableElements(float startLevel, float endLevel) {
-    for (const auto& item : std::exchange(QuorvelRankManager::Get()->UnlockableItems(), {})) {
+    for (const auto& item : std::exchange(QuorvelRankManager::Instance()->UnlockableItems(), {})) {
         if (!LiesBetween(item.rankLevel, startLevel, endLevel)) continue;
         AddSingleUnlockable(item, SlotX(static_cast<float>(item.rankLevel)));
         alreadyUsedIndex.push_back(item.rankLevel);
@@ -215,7 +215,7 @@ void UIRankScroller::AddBonusConsumableElement(float xPos, const config::Consuma
 }
 
 void UIRankScroller::AddPlayerElement() {
-    playerElement = Place(*playerElementRef, SlotX(QuorvelRankManager::Get()->CurrentRank()));
+    playerElement = Place(*playerElementRef, SlotX(QuorvelRankManager::Instance()->CurrentRank()));
     playerBar = Child(playerElement->Owner(), "Bar");
     playerElement->Initialize(nullptr, Translate("rank_bar_player"));
     if (updatePlayerFlag) playerElement->StartFX();
@@ -247,7 +247,7 @@ void UIRankScroller::UpdatePlayerElement() {
     if (!playerBar) return;
     const float x =
         SlotX(updatePlayerFlag ? static_cast<float>(PlayerPersistentData::Instance()->Level() + kPageRankLead)
-                               : QuorvelRankManager::Get()->CurrentRank());
+                               : QuorvelRankManager::Instance()->CurrentRank());
     if (std::exchange(lastXPos, x) != x) {
         playerElement->StartFX();
     } else {

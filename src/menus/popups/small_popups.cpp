@@ -57,11 +57,11 @@ void UIFeedbackPopup::Signal_OnResumeButtonRelease() const {
 
 void UIFeedbackPopup::Signal_OnShareButtonRelease() const {
     PlayClick();
-    UIRoot::Get()->ShowFBLoginSequence(SuccessCallback);
+    UIRoot::Instance()->ShowFBLoginSequence(SuccessCallback);
 }
 
 void UIFeedbackPopup::SuccessCallback(bool success) {
-    UIRoot::Get()->HideLoadingPopup();
+    UIRoot::Instance()->HideLoadingPopup();
     if (success) SendFBMessage();
 }
 
@@ -95,7 +95,7 @@ void UIVideoFeedbackPopup::Describe(engine::TypeBuilder<UIVideoFeedbackPopup>& t
 }
 
 void UIVideoFeedbackPopup::OnEnable() {
-    tfCoinsAmount->SetText(std::to_string(QuorvelCoinsService::Get()->FreeCoinsReward()));
+    tfCoinsAmount->SetText(std::to_string(QuorvelCoinsService::Instance()->FreeCoinsReward()));
     ResetFadeIn(Owner());
 }
 
@@ -125,7 +125,7 @@ void UIVideoFeedbackPopup::Signal_OnCancelRelease() const {
 
 void UIVideoFeedbackPopup::Signal_OnWatchNowRelease() const {
     ClickAndPop();
-    QuorvelCoinsService::Get()->OnFreeCoinsSelected();
+    QuorvelCoinsService::Instance()->OnFreeCoinsSelected();
 }
 
 void UIVideoFeedbackPopup::OnBackButtonAction() const {

@@ -18,8 +18,6 @@ using namespace popups;
 namespace {
 
 constexpr engine::Vec2 kCreditsStart{0, -19};
-constexpr std::string_view kInfoButton = "content/OptionsObjects/Info";
-constexpr std::string_view kAchievementsButton = "content/OptionsObjects/Achievements";
 
 void ShowSwitch(const UIButton& button, std::string_view onIcon, std::string_view offIcon, bool on) {
     ShowChild(button.Owner(), onIcon, on);
@@ -58,26 +56,12 @@ void UIOptionsPopup::Describe(engine::TypeBuilder<UIOptionsPopup>& type) {
 
 void UIOptionsPopup::SetUp() const {
     ShowSwitches();
-    ShowInfoOnlyWithAPage();
     tfDevelopedBy->SetText(Translate("developed_by"));
     WriteAt(Owner(), "content/OptionsObjects/TutorialObjects/tfTutorialLabel", Translate("tutorial"));
 }
 
-void UIOptionsPopup::ShowInfoOnlyWithAPage() const {
-    // As shipped no page is set, and a button that opens nothing only puzzles: the trophies then stand alone, centred.
-    const bool hasPage = !engine::Setting("web.informationPage").empty();
-    const engine::Ref<engine::SceneObject> info = Owner().FindChild(kInfoButton);
-    const engine::Ref<engine::SceneObject> trophies = Owner().FindChild(kAchievementsButton);
-    if (!info || !trophies) return;
-    info->SetActive(hasPage);
-    // The two stand as a pair about the middle, so the trophies mirror the information button.
-    engine::Vec3 place = trophies->LocalPosition();
-    place.x = hasPage ? -info->LocalPosition().x : 0;
-    trophies->SetLocalPosition(place);
-}
-
 void UIOptionsPopup::ShowSwitches() const {
-    ShowSwitch(*btTutorial, "icon_check_yes", "icon_check_no", QuorvelTutorialManager::Get()->TutorialActive());
+    ShowSwitch(*btTutorial, "icon_check_yes", "icon_check_no", QuorvelTutorialManager::Instance()->TutorialActive());
     ShowSwitch(*btSounds, "icon_sound_on", "icon_sound_off", sound::IsStoredOn(sound::Switch::Sounds));
     ShowSwitch(*btMusics, "icon_music_on", "icon_music_off", sound::IsStoredOn(sound::Switch::Music));
 }
@@ -108,7 +92,7 @@ void UIOptionsPopup::RewindCredits() const {
 
 void UIOptionsPopup::Signal_OnTutorialRelease() const {
     PlayClick();
-    QuorvelTutorialManager& tutorial = *QuorvelTutorialManager::Get();
+    QuorvelTutorialManager& tutorial = *QuorvelTutorialManager::Instance();
     tutorial.SetTutorialActive(!tutorial.TutorialActive());
     ShowSwitches();
 }

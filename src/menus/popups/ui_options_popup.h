@@ -34,6 +34,5 @@ public:
 private:
     void SetUp() const;
     void ShowSwitches() const;
-    void ShowInfoOnlyWithAPage() const;
     void RewindCredits() const;
 };

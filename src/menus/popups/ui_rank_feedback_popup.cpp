@@ -23,7 +23,7 @@ constexpr float kPlainDelaySeconds = 0.4f, kGiftDelaySeconds = 0.75f;
 
 std::string UnlockedName() {
     using enum QuorvelRankManager::UnlockableType;
-    for (const auto& item : QuorvelRankManager::Get()->UnlockableItems()) {
+    for (const auto& item : QuorvelRankManager::Instance()->UnlockableItems()) {
         if (item.rankLevel != PlayerPersistentData::Instance()->Level()) continue;
         return Translate(item.category == Tier  ? "tier_unlocked"
                          : item.category == Car ? "car_unlocked"
@@ -153,11 +153,11 @@ void UIRankFeedbackPopup::PayPendingDiamond() {
 
 void UIRankFeedbackPopup::Signal_OnShareRelease() const {
     PlayClick();
-    UIRoot::Get()->ShowFBLoginSequence(SuccessCallback);
+    UIRoot::Instance()->ShowFBLoginSequence(SuccessCallback);
 }
 
 void UIRankFeedbackPopup::SuccessCallback(bool success) {
-    UIRoot::Get()->HideLoadingPopup();
+    UIRoot::Instance()->HideLoadingPopup();
     if (success) SendFBMessage();
 }
 

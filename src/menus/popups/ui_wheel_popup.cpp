@@ -128,7 +128,7 @@ void UIWheelPopup::Signal_OnExtraSpinRelease() {
 }
 
 engine::SceneObject& UIWheelPopup::BringUp(const std::string& popupName) const {
-    UIManager& manager = *UIManager::Get();
+    UIManager& manager = *UIManager::Instance();
     const engine::Ref<UIPopup> popup = manager.FindPopup(popupName);
     if (!popup) engine::Fail("there is no popup named '{}'", popupName);
     if (manager.FrontPopup() != popup) manager.PushPopup(*popup, false);

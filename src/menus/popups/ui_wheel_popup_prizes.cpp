@@ -88,7 +88,7 @@ void UIWheelPopup::SetupAvailableWheelCars() {
 
 bool UIWheelPopup::CanBeWon(const WheelItem& prize) const {
     if (prize.item == WheelPrize::Car) return !carAvailableForReward.empty();
-    return prize.item != WheelPrize::FuelFreeze || !QuorvelFuelManager::Get()->IsFuelFreezeActive();
+    return prize.item != WheelPrize::FuelFreeze || !QuorvelFuelManager::Instance()->IsFuelFreezeActive();
 }
 
 bool UIWheelPopup::RestoreLayout() {
@@ -141,7 +141,7 @@ std::optional<config::WheelItem> UIWheelPopup::DrawPrize(Level level) {
 }
 
 void UIWheelPopup::SaveWheelConfiguration() const {
-    Prefs::SetString(kDateKey, engine::FormatDate(DateTimeManager::Get()->Now().ticks));
+    Prefs::SetString(kDateKey, engine::FormatDate(DateTimeManager::Instance()->Now().ticks));
     for (int slice = 0; slice < std::ssize(wheelItems); ++slice) {
         const WheelItem& prize = wheelItems[slice];
         Prefs::SetString(SliceKey(kKindKey, slice), engine::EnumName(prize.item));
@@ -219,7 +219,7 @@ const std::vector<int>& UIWheelPopup::CandidateSlices(float roll) {
 
 void UIWheelPopup::GetYourReward(WheelItem priceType) {
     PlayerPersistentData& profile = *PlayerPersistentData::Instance();
-    QuorvelFuelManager& fuel = *QuorvelFuelManager::Get();
+    QuorvelFuelManager& fuel = *QuorvelFuelManager::Instance();
     PlayPrizeSound(priceType.item);
     switch (priceType.item) {
         case WheelPrize::Coin: return profile.SetCoins(profile.Coins() + static_cast<float>(priceType.quantity));

@@ -200,7 +200,7 @@ void UIWheelPopup::OnPhysicsStep() {
 void UIWheelPopup::OnFrame() {
     if (!std::exchange(spinDragAreaInitialized, true)) InitSpinDragArea();
     if (isWheelRotating || IsSpinning()) return ResetSwipe();
-    if (!IsInFront(Owner()) || UIManager::Get()->disableInputs) return;
+    if (!IsInFront(Owner()) || UIManager::Instance()->disableInputs) return;
     UpdateDragArea();
     UpdateSwipe();
 }
@@ -211,7 +211,7 @@ void UIWheelPopup::InitSpinDragArea() {
 }
 
 void UIWheelPopup::UpdateDragArea() {
-    const engine::Camera& camera = *UIManager::Get()->UICamera();
+    const engine::Camera& camera = *UIManager::Instance()->UICamera();
     const Vec2 centre = camera.WorldToScreen(wheelCentre->Position());
     const float radius = glm::distance(Vec2(camera.WorldToScreen(wheelEdge->Position())), centre);
     spinDragArea = {centre.x - radius, centre.y - radius, 2 * radius, 2 * radius};

@@ -146,11 +146,11 @@ void UIWheelFeedbackPopup::Signal_OnOkRelease() const {
 
 void UIWheelFeedbackPopup::Signal_OnShareRelease() const {
     PlayClick();
-    UIRoot::Get()->ShowFBLoginSequence(SuccessCallback);
+    UIRoot::Instance()->ShowFBLoginSequence(SuccessCallback);
 }
 
 void UIWheelFeedbackPopup::SuccessCallback(bool /*success*/) {
-    UIRoot::Get()->HideLoadingPopup();
+    UIRoot::Instance()->HideLoadingPopup();
 }
 
 void UIWheelFeedbackPopup::OnBackButtonAction() const {

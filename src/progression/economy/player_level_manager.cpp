@@ -55,7 +55,7 @@ void PlayerLevelManager::UpdateExperiencePoints(const IntVariable& additionalXP)
     const int gain = additionalXP.Value;
     if (XpAdded) XpAdded->RaiseEvent({Level.Value(), CurrentXP.Value(), XPThreshold.Value(), gain});
 
-    CurrentXP.Set(CurrentXP.Value() + gain);
+    CurrentXP.Set(engine::SaturateToInt(std::int64_t{CurrentXP.Value()} + gain));
     if (CurrentXP.Value() >= XPThreshold.Value() && Level.Value() < MaxLevel.Value()) {
         Level.Set(Level.Value() + 1);
         CurrentXP.Set(CurrentXP.Value() - XPThreshold.Value());

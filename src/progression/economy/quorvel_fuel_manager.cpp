@@ -18,7 +18,7 @@ namespace {
 constexpr bool kRestart = true, kKeepProgress = false;
 
 QuorvelSessionsManager& Sessions() {
-    return *QuorvelSessionsManager::Get();
+    return *QuorvelSessionsManager::Instance();
 }
 
 }  // namespace
@@ -95,7 +95,8 @@ void QuorvelFuelManager::OnFuelTimerExpired(const Timer& timer) {
 void QuorvelFuelManager::Refill(engine::DateTime dueDate) {
     if (fuel >= maxFuel) return;
     const double periodSeconds = fuelFillTime.TotalSeconds();
-    const double periodsLate = std::max(0.0, (DateTimeManager::Get()->Now() - dueDate).TotalSeconds() / periodSeconds);
+    const double periodsLate =
+        std::max(0.0, (DateTimeManager::Instance()->Now() - dueDate).TotalSeconds() / periodSeconds);
     fuel = static_cast<int>(std::min<double>(fuel + 1 + std::floor(periodsLate), maxFuel));
     if (fuel >= maxFuel) return;
 

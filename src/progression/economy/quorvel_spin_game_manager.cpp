@@ -30,7 +30,7 @@ void Grant(const Prize& prize) {
     profile.SetCoins(profile.Coins() + prize.coins);
     profile.SetDiamonds(profile.Diamonds() + prize.diamonds);
     if (prize.fuel > 0) {
-        QuorvelFuelManager& tank = *QuorvelFuelManager::Get();
+        QuorvelFuelManager& tank = *QuorvelFuelManager::Instance();
         tank.SetFuel(tank.Fuel() + prize.fuel);
     }
 }

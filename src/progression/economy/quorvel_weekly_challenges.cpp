@@ -73,7 +73,7 @@ void QuorvelWeeklyChallenges::SetupWeeklyChallenge() {
     weeklyCoins = MakeChallenge("coins");
     LoadPlayerPrefsData();
 
-    QuorvelSessionsManager& sessions = *QuorvelSessionsManager::Get();
+    QuorvelSessionsManager& sessions = *QuorvelSessionsManager::Instance();
     const engine::Name handler = "OnWeeklyChallengeTimerExpired";
     sessions.onTimerExpired.RemoveTarget(Owner(), handler);
     sessions.onTimerExpired.AddTarget(Owner(), handler);
@@ -98,7 +98,7 @@ void QuorvelWeeklyChallenges::ResetWeeklyChallenge() {
     // A week can end on resume, just before the profile loads again and would bring back the old one.
     Store();
     EncryptedPlayerPrefs::SetInt(kGrowthKey, engine::Clamp(extraSessions + 1, 0, maxSessionPerDay));
-    QuorvelSessionsManager::Get()->SetTimer(kWeeklyChallengeTimerId, TimeSpan::FromDays(kDaysPerWeek), true);
+    QuorvelSessionsManager::Instance()->SetTimer(kWeeklyChallengeTimerId, TimeSpan::FromDays(kDaysPerWeek), true);
 }
 
 void QuorvelWeeklyChallenges::OnWeeklyChallengeTimerExpired(const QuorvelSessionsManager::Timer& timer) {
@@ -112,6 +112,6 @@ void QuorvelWeeklyChallenges::UpdateWeeklyChallenges(int sessionMeters, int sess
 
 TimeSpan QuorvelWeeklyChallenges::WeeklyChallengeTimer() const {
     QuorvelSessionsManager::Timer week;
-    const bool running = QuorvelSessionsManager::Get()->TryGetTimer(kWeeklyChallengeTimerId, week);
+    const bool running = QuorvelSessionsManager::Instance()->TryGetTimer(kWeeklyChallengeTimerId, week);
     return running ? week.remainingTime : TimeSpan::FromSeconds(-1);
 }

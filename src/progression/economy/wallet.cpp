@@ -8,16 +8,6 @@
 
 ENGINE_TYPE(Wallet);
 
-namespace {
-
-/// A balance stops at the ends of its range, so that a gain never turns into a debt.
-int Saturate(std::int64_t amount) {
-    using Limits = std::numeric_limits<int>;
-    return static_cast<int>(std::clamp<std::int64_t>(amount, Limits::min(), Limits::max()));
-}
-
-}  // namespace
-
 void Wallet::Describe(engine::TypeBuilder<Wallet>& type) {
     using engine::Overload;
     type.Field("Amount", &Wallet::Amount)
@@ -56,9 +46,9 @@ void Wallet::Set(int value) {
 }
 
 void Wallet::Add(int value) {
-    Set(Saturate(std::int64_t{Get()} + value));
+    Set(engine::SaturateToInt(std::int64_t{Get()} + value));  // A gain never turns into a debt.
 }
 
 void Wallet::Remove(int value) {
-    Set(Saturate(std::int64_t{Get()} - value));
+    Set(engine::SaturateToInt(std::int64_t{Get()} - value));
 }

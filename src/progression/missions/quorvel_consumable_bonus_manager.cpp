@@ -36,7 +36,7 @@ void UnlockCarOfLevel(int level) {
     const auto isTheCar = [&](const QuorvelRankManager::Unlockable& item) {
         return item.category == QuorvelRankManager::UnlockableType::Car && item.rankLevel == level;
     };
-    if (std::ranges::any_of(QuorvelRankManager::Get()->UnlockableItems(), isTheCar)) {
+    if (std::ranges::any_of(QuorvelRankManager::Instance()->UnlockableItems(), isTheCar)) {
         Profile().GetPlayerData(Profile().GetCarLockedId(level)).UnlockCar();
     }
 }
@@ -46,9 +46,10 @@ void Grant(const ConsumableBonus& bonus) {
     switch (bonus.type) {
         case GemsPack: return Profile().IncrementCurrency(config::CurrencyType::SecondCurrency, amount);
         case CoinsPack: return Profile().IncrementCurrency(config::CurrencyType::FirstCurrency, amount);
-        case FuelPack: return QuorvelFuelManager::Get()->SetFuel(QuorvelFuelManager::Get()->Fuel() + bonus.quantity);
+        case FuelPack:
+            return QuorvelFuelManager::Instance()->SetFuel(QuorvelFuelManager::Instance()->Fuel() + bonus.quantity);
         case FreeSpinsPack: return Profile().SetExtraSpin(Profile().ExtraSpin() + bonus.quantity);
-        case FuelFreeze: return QuorvelFuelManager::Get()->StartFuelFreeze();
+        case FuelFreeze: return QuorvelFuelManager::Instance()->StartFuelFreeze();
         case Other: return UnlockCarOfLevel(bonus.level);
         default: return;  // The rank-up popup pays the diamonds itself.
     }
@@ -131,7 +132,7 @@ engine::Ref<engine::Sprite> QuorvelConsumableBonusManager::GetConsumableSprite(C
         case Car: return freeSpinsSpriteRef;
         case FuelFreeze: return fuelFreezeSpriteRef;
         case Other:
-            for (const auto& item : QuorvelRankManager::Get()->UnlockableItems()) {
+            for (const auto& item : QuorvelRankManager::Instance()->UnlockableItems()) {
                 if (item.rankLevel == Profile().Level()) return item.sprite;
             }
             return nullptr;

@@ -34,11 +34,11 @@ void QuorvelDailyBonusManager::Describe(engine::TypeBuilder<QuorvelDailyBonusMan
 
 void QuorvelDailyBonusManager::OnCreate() {
     Manager::OnCreate();
-    QuorvelSessionsManager::Get()->onSessionBegin.AddTarget(Owner(), "OnDailyBonusSessionBegin");
+    QuorvelSessionsManager::Instance()->onSessionBegin.AddTarget(Owner(), "OnDailyBonusSessionBegin");
 }
 
 void QuorvelDailyBonusManager::OnDestroy() {
-    if (const auto sessions = QuorvelSessionsManager::Get()) sessions->onSessionBegin.RemoveTarget(Owner());
+    if (const auto sessions = QuorvelSessionsManager::Instance()) sessions->onSessionBegin.RemoveTarget(Owner());
     Manager::OnDestroy();
 }
 
@@ -100,7 +100,7 @@ void QuorvelDailyBonusManager::Grant(const DailyBonusData& reward) {
         case DailyBonus::Diamond: return profile.SetDiamonds(profile.Diamonds() + reward.quantity);
         case DailyBonus::ExtraSpin: return profile.SetExtraSpin(profile.ExtraSpin() + reward.quantity);
         case DailyBonus::Fuel:
-            return QuorvelFuelManager::Get()->SetFuel(QuorvelFuelManager::Get()->Fuel() + reward.quantity);
+            return QuorvelFuelManager::Instance()->SetFuel(QuorvelFuelManager::Instance()->Fuel() + reward.quantity);
         case DailyBonus::Boost:
             if (auto* booster = QuorvelBooster::Instance()->GetBoosterById(nextBoosterToWin); !booster->equipped) {
                 booster->TryBuying(1, true, true);

@@ -4,6 +4,7 @@
 #include <deque>
 #include <vector>
 
+#include "data/places.h"
 #include "engine/scene/component.h"
 #include "progression/missions/driver_mission.h"
 
@@ -27,8 +28,7 @@ public:
     using CarId = config::CarId;
 
     static constexpr int numActiveMissions = 4;
-    static constexpr std::array<Environments, numActiveMissions> kSlotEnvironments{
-        Environments::Europe, Environments::Asia, Environments::NY, Environments::USA};
+    static constexpr std::array<Environments, numActiveMissions> kSlotEnvironments = places::kEnvironments;
 
     static void Describe(engine::TypeBuilder<QuorvelSingleRunMissions>& type);
     static engine::Ref<QuorvelSingleRunMissions> Instance();

@@ -31,7 +31,7 @@ constexpr WreckTypes kWreckTypes[] = {
 };
 
 bool InTutorial() {
-    const auto tutorial = QuorvelTutorialManager::Get();
+    const auto tutorial = QuorvelTutorialManager::Instance();
     return tutorial && tutorial->TutorialActive();
 }
 

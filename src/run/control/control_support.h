@@ -13,12 +13,12 @@ void Raise(const engine::Ref<GameEventOf<Payload...>>& event, std::type_identity
 }
 
 inline bool IsTutorialActive() {
-    const engine::Ref<QuorvelTutorialManager> tutorial = QuorvelTutorialManager::Get();
+    const engine::Ref<QuorvelTutorialManager> tutorial = QuorvelTutorialManager::Instance();
     return tutorial && tutorial->TutorialActive();
 }
 
 inline bool WasTutorialActive() {
-    const engine::Ref<QuorvelTutorialManager> tutorial = QuorvelTutorialManager::Get();
+    const engine::Ref<QuorvelTutorialManager> tutorial = QuorvelTutorialManager::Instance();
     return tutorial && tutorial->WasTutorialActive();
 }
 

@@ -179,9 +179,7 @@ void QuorvelGameplay::InitializeGameplay() {
     gameState = GameplayStates::Offgame;
     ResetBoosts();
     checkpointCounter = 0;
-    if (const auto sounds = engine::FindWithTag("Sounds")) {
-        interfaceSounds = sounds->GetComponent<QuorvelInterfaceSounds>();
-    }
+    interfaceSounds = QuorvelInterfaceSounds::Instance();
     cameraManager = engine::FindWithTag("MainCamera");
 }
 
@@ -229,7 +227,7 @@ void QuorvelGameplay::EnterRacing() {
 }
 
 void QuorvelGameplay::EnterOffgame() {
-    if (const auto tutorial = QuorvelTutorialManager::Get()) tutorial->CheckTutorialEnded();
+    if (const auto tutorial = QuorvelTutorialManager::Instance()) tutorial->CheckTutorialEnded();
     carChangedTimer = carTurboTimer = kOff;
     if (const auto sounds = QuorvelSounds::Instance()) {
         sounds->StopSpeech();

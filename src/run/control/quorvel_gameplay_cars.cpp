@@ -4,6 +4,7 @@
 
 #include "core/level/level_root.h"
 #include "data/config/quorvel_data_loader.h"
+#include "data/places.h"
 #include "engine/engine.h"
 #include "engine/physics/body.h"
 #include "progression/economy/selected_car_stats.h"
@@ -11,7 +12,6 @@
 #include "progression/missions/quorvel_single_run_missions.h"
 #include "run/control/control_support.h"
 #include "run/control/horrible_helper.h"
-#include "run/control/places.h"
 #include "run/control/quorvel_gameplay.h"
 #include "run/effects/effect_behaviour.h"
 #include "run/spawning/quorvel_objects_pool.h"
@@ -172,8 +172,10 @@ void QuorvelGameplay::ReactivatePlayer() {
     const auto isSelected = [this](const Ref<SceneObject>& car) {
         return SelectedCarStats && car->GetComponent<::PlayerKinematics>()->CarStats == SelectedCarStats->GetSelected();
     };
-    for (int tier = 0; tier < std::ssize(places::kPlaces); ++tier) {
-        const Templates& lot = GetCarsFromIndex(tier);
+    // Not the garage's order of the places: a car that stands in two lots is taken from the first of these.
+    using enum QuorvelEnvironment::Environments;
+    for (const auto place : {Asia, USA, Europe, NY}) {
+        const Templates& lot = GetCarsFromIndex(EnvironmentIdx(place));
         if (const auto car = std::ranges::find_if(lot, isSelected); car != lot.end()) {
             CreatePlayerCarByRef(*car, {});
             break;
@@ -200,7 +202,7 @@ void QuorvelGameplay::ChangePlayerCar(Ref<SceneObject> newCar, Vec3 fakeCarPosit
     if (isPlayerSpecialCar) LevelRoot::Broadcast("OnPausePlayerEngine");
     if (HorribleHelper::CurrentState() == Page::IngamePage) PutOnTrack(*newCar);
     LevelRoot::Broadcast("OnChangePlayerCar");
-    if (const auto ui = UIRoot::Get()) ui->OnChangePlayerCar();
+    if (const auto ui = UIRoot::Instance()) ui->OnChangePlayerCar();
     CarryOverState(old, fakeCarPosition != kNoTruck);
 }
 

@@ -66,7 +66,7 @@ engine::Task QuorvelGameplay::OnResetRestartFromSaveMe() {
 }
 
 void QuorvelGameplay::StartGoSequence() {
-    if (const auto tutorial = QuorvelTutorialManager::Get()) tutorial->SetDeactivatePlayerInputs(false);
+    if (const auto tutorial = QuorvelTutorialManager::Instance()) tutorial->SetDeactivatePlayerInputs(false);
     if (interfaceSounds && !run_control::IsTutorialActive()) {
         interfaceSounds->PlayGeneralInterfaceSound(QuorvelInterfaceSounds::InterfaceSoundsType::Ready);
     }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "data/places.h"
 #include "engine/engine.h"
-#include "run/control/places.h"
 #include "run/control/quorvel_gameplay.h"
 #include "run/spawning/quorvel_objects_pool.h"
 #include "vehicles/track/neverending_track_modified.h"

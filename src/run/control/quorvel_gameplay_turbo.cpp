@@ -108,7 +108,7 @@ void QuorvelGameplay::ActivateTurbo() {
         StopBlinkSound();
         player->Owner().Send("ActivateBlink", true);
     } else if (run_control::IsTutorialActive()) {
-        const auto tutorial = QuorvelTutorialManager::Get();
+        const auto tutorial = QuorvelTutorialManager::Instance();
         tutorial->ActivateIngameArrows(true);
         tutorial->SetDeactivatePlayerInputs(false);
         turboDuration *= kTutorialTurboShare;
@@ -145,7 +145,7 @@ void QuorvelGameplay::UpdateTurbo(float dt) {
     player->Owner().Send("OnTurboUpdate", turboRatio);
     if (turboRatio < kDenseTrafficUntilRatio) SetTrafficSpacing(1);
     if (turboRatio < kTutorialTrucksFromRatio) {
-        if (const auto tutorial = QuorvelTutorialManager::Get()) tutorial->CanSpawnTrucks();
+        if (const auto tutorial = QuorvelTutorialManager::Instance()) tutorial->CanSpawnTrucks();
     }
     if (turboRatio <= 0) FinishTurbo();
 }

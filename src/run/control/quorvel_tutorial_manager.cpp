@@ -193,7 +193,7 @@ void QuorvelTutorialManager::ShowTutorialPopup(const std::string& text, const st
     wasTutorialActive = tutorialActive = tutorialOnScreen = true;
     if (TUTORIAL_WITH_SLOWMOTION && !alreadyPaused) {
         inRallenty = true;
-        InterpolatedTimeEffects::Get()->AddInterpEffect(kSlowDownSeconds, 1, kSlowestSpeed);
+        InterpolatedTimeEffects::Instance()->AddInterpEffect(kSlowDownSeconds, 1, kSlowestSpeed);
         TimeManager::Master().Pause();
     }
     onPopupTitle.Invoke(titleText);
@@ -236,13 +236,13 @@ void QuorvelTutorialManager::GoNextStep() {
 void QuorvelTutorialManager::ResumeFromPopup() {
     StopRallenty();
     if (TimeManager::Master().IsPaused()) TimeManager::Master().Resume();
-    InterpolatedTimeEffects::Get()->AddInterpEffect(kSpeedUpSeconds, kSpeedUpFrom, 1);
+    InterpolatedTimeEffects::Instance()->AddInterpEffect(kSpeedUpSeconds, kSpeedUpFrom, 1);
 }
 
 void QuorvelTutorialManager::StopRallenty() {
     if (!TUTORIAL_WITH_SLOWMOTION) return;
     inRallenty = false;
-    if (const auto effects = InterpolatedTimeEffects::Get()) effects->RemoveAllInterpEffects();
+    if (const auto effects = InterpolatedTimeEffects::Instance()) effects->RemoveAllInterpEffects();
 }
 
 void QuorvelTutorialManager::FinishStep() {

@@ -24,7 +24,7 @@ bool IsPlayer(const engine::Collider& collider) {
 void CheckpointTrigger::OnTriggerEnter(engine::Collider& other) {
     if (entered || !IsPlayer(other)) return;
     entered = true;
-    UIRoot::Get()->OnCheckpointEnter();
+    UIRoot::Instance()->OnCheckpointEnter();
 }
 
 void CheckpointTrigger::OnTriggerExit(engine::Collider& other) {

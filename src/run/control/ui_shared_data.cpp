@@ -36,7 +36,7 @@ void UISharedData::Describe(engine::TypeBuilder<UISharedData>& type) {
 }
 
 engine::Ref<UISharedData> UISharedData::Find() {
-    const engine::Ref<UIRoot> root = UIRoot::Get();
+    const engine::Ref<UIRoot> root = UIRoot::Instance();
     const engine::Ref<UISharedData> beside = root ? root->GetComponent<UISharedData>() : nullptr;
     return beside ? beside : engine::FindComponent<UISharedData>();
 }
@@ -54,7 +54,7 @@ void UISharedData::OnCreate() {
 void UISharedData::FindLostReferences() {
     if (!playerKinematics || !playerKinematics->Owner().IsActive())
         playerKinematics = hud::Tagged<PlayerKinematics>("Player");
-    if (!gameplayManager) gameplayManager = FindGameplayManager<QuorvelGameplay>();
+    if (!gameplayManager) gameplayManager = QuorvelGameplay::Instance();
 }
 
 int UISharedData::InterfaceDistance() const {

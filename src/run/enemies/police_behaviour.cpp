@@ -63,9 +63,9 @@ void SwitchSiren(engine::Ref<engine::AudioSource> siren, bool on) {
 
 std::optional<std::size_t> LiveryOf(QuorvelEnvironment::Environments place) {
     using enum QuorvelEnvironment::Environments;
-    constexpr std::array kOrder{NY, Asia, Europe, USA};
-    const auto found = std::ranges::find(kOrder, place);
-    return found == kOrder.end() ? std::nullopt : std::optional<std::size_t>(found - kOrder.begin());
+    constexpr std::array kLiveryOrder{NY, Asia, Europe, USA};  // That of `policeMaterials` in the scene data.
+    const auto found = std::ranges::find(kLiveryOrder, place);
+    return found == kLiveryOrder.end() ? std::nullopt : std::optional<std::size_t>(found - kLiveryOrder.begin());
 }
 
 }  // namespace

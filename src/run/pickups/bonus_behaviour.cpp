@@ -118,7 +118,7 @@ void BonusBehaviour::MyFixedUpdate() {
 }
 
 void BonusBehaviour::OfferTutorial(const PlayerKinematics& car) const {
-    const auto tutorial = QuorvelTutorialManager::Get();
+    const auto tutorial = QuorvelTutorialManager::Instance();
     if (!tutorial || !tutorial->TutorialActive() || tutorial->IsTutorialOnScreen()) return;
     if (tutorial->NextTutorial() != QuorvelTutorialManager::TutorialType::Turbo) return;
     if (Owner().Position().z - car.Owner().Position().z < kTutorialMetres) tutorial->ShowTutorial();

@@ -35,6 +35,8 @@ constexpr engine::Freeze kOnTheRoad = engine::Freeze::PositionY | engine::Freeze
 constexpr float kRoadEdge = 8;
 constexpr float kInLaneWithin = 0.5f;
 constexpr float kForwardAccScale = 10;
+/// A pickup that drives: the magnet steers it instead, and it lies flat.
+constexpr engine::Name kPickupTag = "Bonus";
 
 constexpr int kLaneChangePercent = 19;
 constexpr float kNearestLaneChange = 100, kFarthestLaneChange = 150;  // Ahead of the player.
@@ -228,7 +230,7 @@ void OpponentKinematics::MyFixedUpdate() {
     UpdateTimers(dt);
 
     if (run_control::IsTutorialActive()) {
-        PromptTutorial(*QuorvelTutorialManager::Get());
+        PromptTutorial(*QuorvelTutorialManager::Instance());
     } else if (change.stage != LaneChange::Stage::None && !spawnManager->TruckWillSpawnShortly()) {
         ChangeLaneUpdate(dt);
         BlinkingArrowsUpdate(dt);
@@ -244,7 +246,7 @@ void OpponentKinematics::NoteArrival() {
 }
 
 void OpponentKinematics::Drive(float dt) {
-    const bool isPickup = QuorvelObjectsPool::IsABonus(kind);
+    const bool isPickup = Owner().Tag() == kPickupTag;
     const auto direction = static_cast<float>(forwardDirectionOnLane);
     if (!isPickup || !gameplayManager->MagnetActive()) {
         const Vec3 velocity = rb->Velocity();

@@ -254,7 +254,7 @@ void QuorvelSpawnManager::OnPhysicsStep() {
     if (!player) OnChangePlayerCar();
     if (!player) return;
 
-    const Ref<QuorvelTutorialManager> tutorial = QuorvelTutorialManager::Get();
+    const Ref<QuorvelTutorialManager> tutorial = QuorvelTutorialManager::Instance();
     const bool inTutorial = run_control::IsTutorialActive();
     const float distance = inTutorial ? PlayerPosition().z : player->Distance();
     if (inTutorial) {
@@ -358,7 +358,7 @@ void QuorvelSpawnManager::SpawnDueEntries(float distance) {
 // Recycling
 
 void QuorvelSpawnManager::OnFrame() {
-    if (const Ref<QuorvelTutorialManager> tutorial = QuorvelTutorialManager::Get()) {
+    if (const Ref<QuorvelTutorialManager> tutorial = QuorvelTutorialManager::Instance()) {
         tutorial->UpdateSkippableTutorialTimer();
     }
     const float dt = TimeManager::Master().DeltaTime();

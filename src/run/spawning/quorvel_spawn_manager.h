@@ -145,8 +145,6 @@ private:
     static void SetDistances(SpawnableObjectClass& entry, const Distances& distances);
     static ObjectType TypeOf(const engine::SceneObject& spawned);
     engine::Vec3 PlayerPosition() const;
-    /// Has the HUD count down to a gate just placed here.
-    void CountDownToGate(float gateZ) const;
     SpawnableObjectClass* TrafficEntry();
     void RestartTraffic();
 

@@ -5,11 +5,9 @@
 #include "core/time/time_manager.h"
 #include "data/config/quorvel_data_loader.h"
 #include "engine/engine.h"
-#include "engine/physics/collider.h"
 #include "progression/economy/special_vehicle_stats.h"
 #include "run/control/control_support.h"
 #include "run/control/quorvel_gameplay.h"
-#include "run/control/ui_shared_data.h"
 #include "run/enemies/police_behaviour.h"
 #include "run/enemies/track_obstacles_manager.h"
 #include "run/pickups/bonus_behaviour.h"
@@ -120,26 +118,12 @@ Ref<OpponentKinematics> QuorvelSpawnManager::SpawnObject(const SpawnableObjectCl
         const Ref<SceneObject> object =
             Place(type, kForward * (firstZ + static_cast<float>(i) * distanceBetween) + positionOffset);
         if (!object) return nullptr;
-        if (type == ObjectType::Checkpoint) {
-            CountDownToGate(object->Position().z);
-        } else {
-            PutInLane(*object, type, lane);
-        }
+        if (type != ObjectType::Checkpoint) PutInLane(*object, type, lane);
         Track(*object);
         lastCar = object->GetComponent<OpponentKinematics>();
     }
     if (QuorvelObjectsPool::IsATruck(type) && !inTutorial) nextTruckLane = ChooseFreeLane(false, true);
     return lastCar;
-}
-
-void QuorvelSpawnManager::CountDownToGate(float gateZ) const {
-    const auto shown = UISharedData::Find();
-    if (!shown || !player) return;
-    // A gate counts from the moment the car's nose meets its line, the plane of its pillars, where its trigger begins.
-    // Counting to that same place, a car that stops short is told truly by how much.
-    const auto body = player->GetComponent<engine::BoxCollider>();
-    const float noseReach = body ? body->center.z + body->size.z / 2 : 0;
-    shown->SetMaxCheckpointDistance(engine::CeilToInt(gateZ - noseReach - player->StartDistance().z));
 }
 
 int QuorvelSpawnManager::LaneFor(ObjectType type) const {
@@ -409,7 +393,7 @@ void QuorvelSpawnManager::OnTutorialChange(QuorvelTutorialManager::TutorialType 
     if (step == Step::SingleSlipstream) StageTutorialSlipstream();
     if (step != Step::Turbo) return;
 
-    const int lane = std::clamp(player->CurrentLane() + QuorvelTutorialManager::Get()->PlayerLaneDelta(),
+    const int lane = std::clamp(player->CurrentLane() + QuorvelTutorialManager::Instance()->PlayerLaneDelta(),
                                 road::kFirstLane, road::kLastLane);
     for (const float ahead : {100.0f, 125.0f, 150.0f}) {
         SpawnObject(SpawnableObjectClass(ObjectType::BonusTurbo), 1, 0, lane, AheadBy(ahead));
@@ -425,7 +409,7 @@ void QuorvelSpawnManager::StageTutorialSlipstream() {
     player->Owner().Send("PalyerHasCollided");
 
     const SpawnableObjectClass car(ObjectType::TrafficVehicle), coins(ObjectType::BonusMoney);
-    QuorvelTutorialManager::Get()->AddTutorialCar(SpawnObject(car, 1, 0, road::kMiddleLane, AheadBy(kCarAhead)));
+    QuorvelTutorialManager::Instance()->AddTutorialCar(SpawnObject(car, 1, 0, road::kMiddleLane, AheadBy(kCarAhead)));
     for (const int side : {-1, 1}) {
         SpawnObject(coins, kCoinsInRow, kCoinSpacing, road::kMiddleLane + side, AheadBy(kCarAhead));
     }

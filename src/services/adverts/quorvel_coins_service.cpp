@@ -32,7 +32,7 @@ int Today(int (DaysCounter::*count)() const) {
 
 int DayIndex() {
     int days = 0;
-    QuorvelSessionsManager::Get()->GetDaysPassedSinceFirstSession(days);
+    QuorvelSessionsManager::Instance()->GetDaysPassedSinceFirstSession(days);
     return days;
 }
 

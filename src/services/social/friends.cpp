@@ -42,7 +42,7 @@ void QuorvelIngameHiScoreCheck::OnGameplayFinished() {
 }
 
 engine::Task QuorvelIngameHiScoreCheck::ReadyMarkers() {
-    const auto tutorial = QuorvelTutorialManager::Get();
+    const auto tutorial = QuorvelTutorialManager::Instance();
     while (tutorial && tutorial->TutorialActive()) co_await engine::EndOfFrame();
     if (const auto markers = engine::FindComponent<QuorvelFBFriendsSpawner>()) markers->Initialize();
 }

@@ -43,5 +43,5 @@ void UIGameCenterPopup::Signal_OnAchievementsRelease() const {
 
 void UIGameCenterPopup::Signal_OnCloseRelease() const {
     hud::PlayClick();
-    UIManager::Get()->PopPopup();
+    UIManager::Instance()->PopPopup();
 }

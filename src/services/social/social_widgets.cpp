@@ -1,6 +1,5 @@
 #include "services/social/social_widgets.h"
 
-#include "engine/base/text.h"
 #include "engine/canvas/controls.h"
 #include "engine/engine.h"
 #include "gui/layouts/scroll_rect.h"
@@ -187,7 +186,7 @@ void LeaderboardVisualController::Fill(const std::vector<engine::LeaderboardScor
         }
         const auto profile = std::ranges::find(profiles, userId, &engine::UserProfile::id);
         _cells[row]->SetScoreData(rank, profile == profiles.end() ? "Unknown" : profile->userName,
-                                  engine::FormatNumber(value, "N0") + " m");
+                                  fmt::format("{} m", value));
     }
     ShowPanel(_leaderboardContent);
 }

@@ -13,6 +13,7 @@ constexpr int kPlayerSourceCount = 3;
 constexpr float kPitchPerSpeed = 0.015f;
 constexpr float kHighestEnginePitch = 2.4f;
 constexpr float kEngineRestartSeconds = 1;
+constexpr float kVariedHitPitch = 0.05f;  ///< So that crashes in a row never sound twice the same.
 
 }  // namespace
 
@@ -69,10 +70,12 @@ void PlayerSounds::FollowSpeed() {
 }
 
 void PlayerSounds::PlayPlayerSound(PlayerSoundsType type) {
+    const sound::Source source = sound::FirstIdle(playerSources);
+    if (source) source->pitchVariation = type == PlayerSoundsType::Hit ? kVariedHitPitch : 0;
     switch (type) {
-        case PlayerSoundsType::Hit: sound::Play(sound::FirstIdle(playerSources), sound::RandomClip(hits)); break;
-        case PlayerSoundsType::TurboStart: sound::Play(sound::FirstIdle(playerSources), turboStartClip); break;
-        case PlayerSoundsType::Scrape: sound::Play(sound::FirstIdle(playerSources), scrapeClip); break;
+        case PlayerSoundsType::Hit: sound::Play(source, sound::RandomClip(hits)); break;
+        case PlayerSoundsType::TurboStart: sound::Play(source, turboStartClip); break;
+        case PlayerSoundsType::Scrape: sound::Play(source, scrapeClip); break;
     }
 }
 

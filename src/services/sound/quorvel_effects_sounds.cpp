@@ -10,6 +10,7 @@ namespace {
 
 constexpr float kFullVolumeDistance = 25;
 constexpr float kFarthestDistance = 150;
+constexpr float kVariedPitch = 0.05f;  ///< So that a run's many explosions never sound twice the same.
 
 }  // namespace
 
@@ -31,6 +32,7 @@ void QuorvelEffectsSounds::OnCreate() {
         engine::KeepAcrossScenes(*object);
         fxSources.push_back(sound::AddSource(*object));
         fxSources.back()->SetRange(engine::Rolloff::Logarithmic, kFullVolumeDistance, kFarthestDistance);
+        fxSources.back()->pitchVariation = kVariedPitch;
     }
 }
 

@@ -18,6 +18,7 @@ constexpr int kGameSourceCount = 10;
 constexpr float kFadePerSecond = 0.6f;
 constexpr float kDuckedMusicVolume = 0.1f;
 constexpr float kDuckedEffectVolume = 0.5f;
+constexpr float kVariedCoinPitch = 0.04f;  ///< So that a row of coins never rings twice the same.
 
 engine::AudioSource& MusicSource() {
     return *QuorvelSoundsManager::Instance()->BackgroundMusicSource;
@@ -105,7 +106,12 @@ void QuorvelSounds::OnFrame() {
 }
 
 void QuorvelSounds::PlayGeneralGameSound(GeneralGameSounds gameSound) {
-    PlayDucked(sound::FirstIdle(gameSoundsSources), ClipOf(gameSound));
+    PlayVaried(sound::FirstIdle(gameSoundsSources), ClipOf(gameSound), 0);
+}
+
+void QuorvelSounds::PlayVaried(sound::Source source, sound::Clip clip, float pitchVariation) const {
+    if (source) source->pitchVariation = pitchVariation;
+    PlayDucked(source, clip);
 }
 
 sound::Clip QuorvelSounds::ClipOf(GeneralGameSounds gameSound) const {
@@ -130,10 +136,10 @@ sound::Clip QuorvelSounds::ClipOf(GeneralGameSounds gameSound) const {
 void QuorvelSounds::PlayBonusCollected(ObjectType type) {
     const sound::Source source = sound::FirstIdle(gameSoundsSources);
     switch (type) {
-        case ObjectType::BonusMoney: return PlayDucked(source, bonusMoney);
-        case ObjectType::BonusMoneyBig: return PlayDucked(source, bonusBigMoney);
-        case ObjectType::BonusMagnet: return PlayDucked(source, bonusMagnet);
-        case ObjectType::BonusShield: return PlayDucked(source, bonusShield);
+        case ObjectType::BonusMoney: return PlayVaried(source, bonusMoney, kVariedCoinPitch);
+        case ObjectType::BonusMoneyBig: return PlayVaried(source, bonusBigMoney, kVariedCoinPitch);
+        case ObjectType::BonusMagnet: return PlayVaried(source, bonusMagnet, 0);
+        case ObjectType::BonusShield: return PlayVaried(source, bonusShield, 0);
         default: return;
     }
 }

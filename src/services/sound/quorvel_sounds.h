@@ -142,6 +142,8 @@ private:
 
     sound::Clip ClipOf(GeneralGameSounds gameSound) const;
     void PlayDucked(sound::Source source, sound::Clip clip) const;
+    /// With a pitch that varies from one play to the next by up to that share.
+    void PlayVaried(sound::Source source, sound::Clip clip, float pitchVariation) const;
     void StepMusicFade();
     void StepBadGuysFade();
     /// Gives the line's length in seconds.

@@ -10,7 +10,7 @@ ENGINE_TYPE(QuorvelSoundsManager);
 namespace {
 
 bool IsTutorialRunning() {
-    const engine::Ref<QuorvelTutorialManager> tutorial = QuorvelTutorialManager::Get();
+    const engine::Ref<QuorvelTutorialManager> tutorial = QuorvelTutorialManager::Instance();
     return tutorial && tutorial->TutorialActiveAndIngame();
 }
 

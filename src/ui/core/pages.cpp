@@ -36,7 +36,7 @@ void UIPopup::Describe(engine::TypeBuilder<UIPopup>& type) {
 }
 
 void UIPopup::OnCreate() {
-    const engine::Ref<UIManager> manager = UIManager::Get();
+    const engine::Ref<UIManager> manager = UIManager::Instance();
     awakeGuard = true;
     if (manager) manager->AddPopup(*this);
     Owner().SetActive(false);
@@ -58,7 +58,7 @@ void UIPopup::LeaveStack() {
 }
 
 void UIPopup::OnDestroy() {
-    if (const auto manager = UIManager::Get()) manager->RemovePopup(*this);
+    if (const auto manager = UIManager::Instance()) manager->RemovePopup(*this);
 }
 
 // Dots

@@ -56,11 +56,11 @@ void UIButton::OnCreate() {
 
 void UIButton::OnEnable() {
     if (state != StateType::Disabled) SetState(StateType::Normal);
-    if (const auto manager = UIManager::Get()) manager->AddButton(*this);
+    if (const auto manager = UIManager::Instance()) manager->AddButton(*this);
 }
 
 void UIButton::OnDisable() {
-    if (const auto manager = UIManager::Get()) manager->RemoveButton(*this);
+    if (const auto manager = UIManager::Instance()) manager->RemoveButton(*this);
 }
 
 bool UIButton::Contains(engine::Vec3 worldPoint) const {

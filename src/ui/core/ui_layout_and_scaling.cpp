@@ -16,11 +16,11 @@ void UILayoutAndScaling::Describe(engine::TypeBuilder<UILayoutAndScaling>& type)
 
 void UILayoutAndScaling::OnEnable() {
     ResetLayoutAndScaling();
-    if (const auto manager = UIManager::Get()) manager->AddLayout(*this);
+    if (const auto manager = UIManager::Instance()) manager->AddLayout(*this);
 }
 
 void UILayoutAndScaling::OnDisable() {
-    if (const auto manager = UIManager::Get()) manager->RemoveLayout(*this);
+    if (const auto manager = UIManager::Instance()) manager->RemoveLayout(*this);
 }
 
 void UILayoutAndScaling::ResetLayoutAndScaling() {
@@ -50,7 +50,7 @@ void UILayoutAndScaling::ApplyScaling(float heightScale, float aspectScale) {
 }
 
 void UILayoutAndScaling::ApplyLayout(float aspectScale) {
-    const UIManager& manager = *UIManager::Get();
+    const UIManager& manager = *UIManager::Instance();
     const engine::SceneObject& camera = manager.UICamera()->Owner();
     engine::Vec3 place = camera.DirectionToLocal(Owner().Position());
     if (xLayout == LayoutType::Inner) {

@@ -51,7 +51,7 @@ void UINineSlice::CreateSlices() {
 }
 
 void UINineSlice::OnEnable() {
-    if (const auto manager = UIManager::Get()) manager->AddNineSlice(*this);
+    if (const auto manager = UIManager::Instance()) manager->AddNineSlice(*this);
     if (!slicesParent) return;
     slicesParent->SetActive(true);
     UpdateSlices();
@@ -59,7 +59,7 @@ void UINineSlice::OnEnable() {
 }
 
 void UINineSlice::OnDisable() {
-    if (const auto manager = UIManager::Get()) manager->RemoveNineSlice(*this);
+    if (const auto manager = UIManager::Instance()) manager->RemoveNineSlice(*this);
     if (slicesParent) slicesParent->SetActive(false);
 }
 

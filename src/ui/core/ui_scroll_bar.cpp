@@ -20,7 +20,7 @@ constexpr int kLayersAboveScroller = 2;
 constexpr float kRollSpeed = 0.5f;  ///< Units a second.
 
 Vec3 PointerInWorld() {
-    return UIManager::Get()->ScreenToWorld({engine::Input().PointerPosition(), 0});
+    return UIManager::Instance()->ScreenToWorld({engine::Input().PointerPosition(), 0});
 }
 
 bool Moves(UIScroller::DragActions axis) {
@@ -149,7 +149,7 @@ void UIScrollerController::OnCreate() {
 }
 
 void UIScrollerController::OnFrame() {
-    const float dt = UIManager::Get()->UITimeSource().DeltaTime();
+    const float dt = UIManager::Instance()->UITimeSource().DeltaTime();
     const float speed = scr->OffsetVelocity().y;
     if (engine::Input().PointerHeld() || speed * speed >= dt) return;
     const float y = scr->Offset().y + dt * kRollSpeed;

@@ -77,11 +77,11 @@ void UIScroller::OnCreate() {
 void UIScroller::OnEnable() {
     offsetNode->SetActive(true);
     RecountIfChanged();
-    if (const auto manager = UIManager::Get()) manager->AddScroller(*this);
+    if (const auto manager = UIManager::Instance()) manager->AddScroller(*this);
 }
 
 void UIScroller::OnDisable() {
-    if (const auto manager = UIManager::Get()) manager->RemoveScroller(*this);
+    if (const auto manager = UIManager::Instance()) manager->RemoveScroller(*this);
     SetIsDragging(false);  // The finger's release will not reach a hidden scroller.
     if (!offsetNode) return;
     RecountIfChanged();

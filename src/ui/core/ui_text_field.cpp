@@ -26,7 +26,7 @@ constexpr float kLeastScale = 0.001f;
 constexpr float kLeastTextSize = 0.00001f;
 
 float PixelsPerUnit() {
-    const Ref<UIManager> manager = UIManager::Get();
+    const Ref<UIManager> manager = UIManager::Instance();
     return manager ? manager->pixelsPerUnit : UIManager::kDefaultPixelsPerUnit;
 }
 
@@ -68,11 +68,11 @@ void UITextField::OnEnable() {
     if (!textMesh) CreateTextMesh();
     if (textMesh && scaleToFit) FitCharacterSize();
     ShowIfEnabled();
-    if (const auto manager = UIManager::Get()) manager->AddTextField(*this);
+    if (const auto manager = UIManager::Instance()) manager->AddTextField(*this);
 }
 
 void UITextField::OnDisable() {
-    if (const auto manager = UIManager::Get()) manager->RemoveTextField(*this);
+    if (const auto manager = UIManager::Instance()) manager->RemoveTextField(*this);
     if (textMesh) textMesh->Owner().SetActive(false);
 }
 

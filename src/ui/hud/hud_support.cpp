@@ -30,7 +30,7 @@ int Meters(float units) {
 }
 
 bool StoppedJustShortOfCheckpoint() {
-    const engine::Ref<QuorvelGameplay> gameplay = FindGameplayManager<QuorvelGameplay>();
+    const engine::Ref<QuorvelGameplay> gameplay = QuorvelGameplay::Instance();
     const engine::Ref<UISharedData> shown = UISharedData::Find();
     if (!gameplay || !shown) return false;
     return static_cast<float>(shown->CheckpointDistance()) * QuorvelUtils::ToQuorvelMeters <
@@ -44,19 +44,19 @@ void PlayClick() {
 }
 
 void ToggleFinalCamera() {
-    const engine::Ref<QuorvelGameplay> gameplay = FindGameplayManager<QuorvelGameplay>();
+    const engine::Ref<QuorvelGameplay> gameplay = QuorvelGameplay::Instance();
     if (const auto camera = gameplay ? gameplay->MainCamera() : nullptr) camera->Owner().Send("OnFinalCameraEvent");
 }
 
 void ResumeRun() {
     PlayClick();
-    UIManager::Get()->PopPopup();
-    FindGameplayManager<QuorvelGameplay>()->ChangeState(QuorvelGameplay::GameplayStates::Racing);
+    UIManager::Instance()->PopPopup();
+    QuorvelGameplay::Instance()->ChangeState(QuorvelGameplay::GameplayStates::Racing);
     SetTutorialSoundPaused(false);
 }
 
 void SilenceFlyers(std::string_view name) {
-    const auto manager = UIManager::Get();
+    const auto manager = UIManager::Instance();
     const UIManager::Flyers* playing = manager ? manager->GetActiveFlyers(name) : nullptr;
     for (engine::Ref<UIFlyer> next = playing ? playing->Head() : nullptr; next;) {
         UIFlyer& flyer = *std::exchange(next, next->next);
@@ -66,20 +66,20 @@ void SilenceFlyers(std::string_view name) {
 }
 
 bool IsTutorialActive() {
-    const auto tutorial = QuorvelTutorialManager::Get();
+    const auto tutorial = QuorvelTutorialManager::Instance();
     return tutorial && tutorial->TutorialActive();
 }
 
 void StopTutorial() {
-    if (IsTutorialActive()) QuorvelTutorialManager::Get()->StopTutorial();
+    if (IsTutorialActive()) QuorvelTutorialManager::Instance()->StopTutorial();
 }
 
 void StopTutorialSlowMotion() {
-    if (const auto tutorial = QuorvelTutorialManager::Get()) tutorial->StopRallenty();
+    if (const auto tutorial = QuorvelTutorialManager::Instance()) tutorial->StopRallenty();
 }
 
 void SetTutorialSoundPaused(bool paused) {
-    const auto tutorial = QuorvelTutorialManager::Get();
+    const auto tutorial = QuorvelTutorialManager::Instance();
     const auto sounds = QuorvelSoundsManager::Instance();
     if (!tutorial || !tutorial->TutorialActiveAndIngame() || !sounds) return;
     if (paused) {

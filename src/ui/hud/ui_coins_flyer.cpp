@@ -74,19 +74,19 @@ void UICoinsFlyer::Initialize(const CoinsFlyerData& data) {
 }
 
 void UICoinsFlyer::InitializeWithPercentage(const CoinsFlyerData& data) {
-    const Vec3 half{UIManager::Get()->HalfScreen(), 0};
+    const Vec3 half{UIManager::Instance()->HalfScreen(), 0};
     Begin(data, half * data.initPosition, half * data.goalPosition);
 }
 
 // In these two, the goal's x counts in aspects rather than in half screens.
 void UICoinsFlyer::InitializeWithPercentageY(const CoinsFlyerData& data) {
-    const Vec2 half = UIManager::Get()->HalfScreen();
+    const Vec2 half = UIManager::Instance()->HalfScreen();
     Begin(data, {data.flyerWidth - half.x, half.y * data.initPosition.y, 0},
           {half.x / half.y * data.goalPosition.x, half.y * data.goalPosition.y, 0});
 }
 
 void UICoinsFlyer::InitializeWithPercentageY2(const CoinsFlyerData& data) {
-    const Vec2 half = UIManager::Get()->HalfScreen();
+    const Vec2 half = UIManager::Instance()->HalfScreen();
     Begin(data, {half.x - data.flyerWidth + kRightEdgeOverhang, half.y * data.initPosition.y, 0},
           {-half.x / half.y * data.goalPosition.x, half.y * data.goalPosition.y, 0});
 }
@@ -146,7 +146,7 @@ void UICoinsFlyer::Fade(float dt) {
 void UICoinsFlyer::Arrive() {
     engine::Destroy(Owner());
     if (const int coins = flight.coinsGained; coins > 0) {
-        QuorvelGameplay& gameplay = *FindGameplayManager<QuorvelGameplay>();
+        QuorvelGameplay& gameplay = *QuorvelGameplay::Instance();
         gameplay.SetCoinsCollected(gameplay.CoinsCollected() + coins);
         if (const auto achievements = QuorvelAchievements::Instance()) {
             achievements->AchievementEvent(QuorvelAchievements::AchievementType::COINS_MEDIUM, coins);

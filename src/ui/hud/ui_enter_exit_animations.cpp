@@ -165,7 +165,7 @@ void UIEnterExitAnimations::setAlpha(float newAlpha) {
 
 engine::Task UIEnterExitAnimations::EnablePlayerInput(float duration) {
     co_await engine::Seconds(duration);
-    UIManager::Get()->disableInputs = false;
+    UIManager::Instance()->disableInputs = false;
 }
 
 void TweenAnimator::Describe(engine::TypeBuilder<TweenAnimator>& type) {

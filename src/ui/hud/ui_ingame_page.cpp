@@ -194,7 +194,7 @@ void UIIngamePage::FindTurboWidgets() {
 
 void UIIngamePage::OnEnable() {
     fbAdviseDuration = QuorvelDataLoader::Instance()->GetFBAdviseDuration();
-    gameplayManager = FindGameplayManager<QuorvelGameplay>();
+    gameplayManager = QuorvelGameplay::Instance();
     uiSharedData = UISharedData::Find();
     FollowPlayer();
 
@@ -229,7 +229,7 @@ void UIIngamePage::ResetTexts() {
 
 void UIIngamePage::Signal_OnEnter() {
     if (TimeManager::Master().IsPaused()) TimeManager::Master().Resume();
-    if (!gameplayManager) gameplayManager = FindGameplayManager<QuorvelGameplay>();
+    if (!gameplayManager) gameplayManager = QuorvelGameplay::Instance();
     if (engine::Screen().Aspect() > kWideAspect) WidenProgressBar();
     startChangeAlphaTime = -1;
     ActivateResumeButton(false);
@@ -391,8 +391,8 @@ void UIIngamePage::RefreshMissionProgress() {
     if (!mission) return;
     const int shown = std::min(engine::FloorToInt(mission->Counter()), mission->checkCounter);
     if (std::exchange(oldShownPartial, shown) == shown) return;
-    tfMissionPartial->SetText(std::to_string(shown));
-    tfMissionTotal->SetText(std::to_string(mission->checkCounter) + mission->GoalUnitIngame());
+    tfMissionPartial->SetText(UIRoot::FormatTextNumber(shown));
+    tfMissionTotal->SetText(UIRoot::FormatTextNumber(mission->checkCounter) + mission->GoalUnitIngame());
     if (tfPartialBounceAnim && BouncesOnProgress(mission->category)) Replay(*tfPartialBounceAnim);
 }
 

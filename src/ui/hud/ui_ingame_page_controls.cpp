@@ -30,12 +30,12 @@ constexpr float kTitleBlinkSeconds = 0.3f, kKeyboardSwingSeconds = 0.2f;
 constexpr float kCheatSeconds = 2;
 
 void ReportTap(Tap tap) {
-    if (const auto tutorial = QuorvelTutorialManager::Get()) tutorial->OnInputProcessed(tap);
+    if (const auto tutorial = QuorvelTutorialManager::Instance()) tutorial->OnInputProcessed(tap);
 }
 
 /// Hints move through the tutorial's own pauses, but not through the player's.
 float HintDeltaTime() {
-    UIManager& manager = *UIManager::Get();
+    UIManager& manager = *UIManager::Instance();
     return manager.IsPopupInStack(kPausePopup) ? 0 : manager.UITimeSource().DeltaTime();
 }
 
@@ -128,11 +128,11 @@ void UIIngamePage::OnApplicationPause(bool paused) {
 engine::Task UIIngamePage::Signal_OnPauseRelease() {
     hud::PlayClick();
     co_await engine::EndOfFrame();
-    if (UIManager::Get()->IsPopupInStack(kPausePopup)) co_return;
+    if (UIManager::Instance()->IsPopupInStack(kPausePopup)) co_return;
     meters->SetText(UIRoot::FormatTextNumber(uiSharedData->InterfaceDistance()));
     gameplayManager->ChangeState(QuorvelGameplay::GameplayStates::Paused);
     ActivateResumeButton(true);
-    UIManager::Get()->PushPopup(kPausePopup, true);
+    UIManager::Instance()->PushPopup(kPausePopup, true);
     hud::SetTutorialSoundPaused(true);
 }
 
@@ -202,7 +202,7 @@ void UIIngamePage::FadeArrows() {
 }
 
 void UIIngamePage::PulseArrows() {
-    if (!hud::IsTutorialActive() || !QuorvelTutorialManager::Get()->CanBeSkipped()) return;
+    if (!hud::IsTutorialActive() || !QuorvelTutorialManager::Instance()->CanBeSkipped()) return;
     const float step = HintDeltaTime() * kArrowSwellPerSecond;
     const auto pulse = [&](LaneArrow& arrow, float mirror) {
         if (!arrow.pulsing) return;
@@ -226,7 +226,7 @@ void UIIngamePage::BlinkTutorialTitle() {
 
 void UIIngamePage::UpdateBlink() {
     if (startBlinkTime < 0 || !arrowLeft.keyboardHint || !arrowRight.keyboardHint) return;
-    const float now = UIManager::Get()->UITimeSource().TotalTime();
+    const float now = UIManager::Instance()->UITimeSource().TotalTime();
     const float elapsed = engine::Clamp(now - startBlinkTime, 0.0f, blinkInterval);
     const float blinkScale = Qel::Math::QelEasing::EaseOutSine(elapsed, startScale, scaleChange, blinkInterval);
     if (elapsed < blinkInterval) {

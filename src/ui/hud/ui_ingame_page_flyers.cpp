@@ -26,14 +26,14 @@ constexpr Vec3 kBehindCar{0, 0, -2.5f};
 constexpr int kPoliceCoins = 100;
 
 void PlayTextFlyer(const std::string& text, Vec3 position) {
-    const Ref<UIFlyer> flyer = UIManager::Get()->PlayFlyer("SimpleFlyer", position);
+    const Ref<UIFlyer> flyer = UIManager::Instance()->PlayFlyer("SimpleFlyer", position);
     if (flyer) flyer->Owner().GetComponentInChildren<UITextField>()->SetText(text);
 }
 
 }  // namespace
 
 Vec3 UIIngamePage::PagePoint(Vec3 worldPoint) const {
-    const UIManager& manager = *UIManager::Get();
+    const UIManager& manager = *UIManager::Instance();
     const engine::Vec2 onScreen = gameplayManager->MainCamera()->WorldToViewport(worldPoint);
     const Vec3 point = manager.UICamera()->ViewportToWorld({onScreen, 0});
     const engine::Vec2 reach = kPageReach * manager.HalfScreen().x;
@@ -136,7 +136,7 @@ void UIIngamePage::OnDestroyTimeStoppedFlyer() {
 }
 
 void UIIngamePage::Test_LaunchHiScoreFlyer(const std::string& text, Ref<engine::Sprite> opponentsPicture) {
-    if (const auto flyer = UIManager::Get()->PlayFlyer("SimpleFlyerWithPictures", gOffset)) {
+    if (const auto flyer = UIManager::Instance()->PlayFlyer("SimpleFlyerWithPictures", gOffset)) {
         hud::Child<engine::SpriteRenderer>(flyer->Owner(), "opponents_avatar/fb_user").sprite = opponentsPicture;
     }
     PlayTextFlyer(text, gOffset);

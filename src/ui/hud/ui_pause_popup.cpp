@@ -60,15 +60,15 @@ void UIPausePopup::Signal_OnResumeRelease() {
 void UIPausePopup::Signal_OnRestartRelease() {
     hud::EndMissionSession();
     hud::StopTutorialSlowMotion();
-    FindGameplayManager<QuorvelGameplay>()->SetFirstTimeSaveMeShown(true);
-    UIRoot::Get()->RestartFromGame();
+    QuorvelGameplay::Instance()->SetFirstTimeSaveMeShown(true);
+    UIRoot::Instance()->RestartFromGame();
 }
 
 void UIPausePopup::Signal_OnQuitRelease() {
     hud::EndMissionSession();
     hud::StopTutorialSlowMotion();
     hud::PlayClick();
-    UIRoot::Get()->QuitFromGame();
+    UIRoot::Instance()->QuitFromGame();
 }
 
 void UIPausePopup::OnBackButtonAction() {
@@ -101,7 +101,7 @@ void FillRow(const SceneObject& row, const missions::DriverMission& mission) {
     value.Owner().SetActive(!completed);
     hud::Child(row, "icon_mission_completed").SetActive(completed);
 
-    const auto dailyBonus = QuorvelDailyBonusManager::Get();
+    const auto dailyBonus = QuorvelDailyBonusManager::Instance();
     SceneObject& badge = hud::Child(row, "NewsBadge");
     badge.SetActive(dailyBonus && dailyBonus->NewsBadgdesActive());
     if (badge.IsActiveSelf())
@@ -138,7 +138,7 @@ void UIIngameMissionsAnimation::Initialize() {
 }
 
 void UIIngameMissionsAnimation::StartIngameMissionAnimation() {
-    const auto tutorial = QuorvelTutorialManager::Get();
+    const auto tutorial = QuorvelTutorialManager::Instance();
     if (tutorial && tutorial->WasTutorialActive()) return;
     StopIngameMissionAnimation();
     StartTask(ShowRows());
@@ -152,7 +152,7 @@ void UIIngameMissionsAnimation::StopIngameMissionAnimation() {
 }
 
 engine::Task UIIngameMissionsAnimation::ShowRows() {
-    if (const auto dailyBonus = QuorvelDailyBonusManager::Get()) {
+    if (const auto dailyBonus = QuorvelDailyBonusManager::Instance()) {
         dailyBonus->SetForceActiveMissionsUpdate(false);
         dailyBonus->SetNewsBadgdesActive(false);
     }

@@ -33,11 +33,11 @@ std::string AnnouncedKey(TruckCargo vehicle) {
 }
 
 void PopPopup() {
-    if (const auto manager = UIManager::Get()) manager->PopPopup();
+    if (const auto manager = UIManager::Instance()) manager->PopPopup();
 }
 
 bool IsOutOfFuel() {
-    const auto fuel = QuorvelFuelManager::Get();
+    const auto fuel = QuorvelFuelManager::Instance();
     return fuel && fuel->Fuel() < 1 && !fuel->IsFuelFreezeActive();
 }
 
@@ -123,7 +123,7 @@ void UIRoot::QuitFromGame() {
     PopPopup();
     hud::StopTutorial();
     hud::SilenceFlyers("SimpleFlyer");
-    if (const auto gameplay = FindGameplayManager<QuorvelGameplay>()) {
+    if (const auto gameplay = QuorvelGameplay::Instance()) {
         gameplay->ChangeState(QuorvelGameplay::GameplayStates::Offgame);
         gameplay->Owner().Send("ResetEnvironment");
     }
@@ -156,7 +156,7 @@ engine::Task UIRoot::DelaySequence() {
     co_await engine::Seconds(kSaveMeDelaySeconds);
     hud::ToggleFinalCamera();
     hud::EndMissionSession();
-    if (const auto manager = UIManager::Get()) manager->PushPopup("SaveMePopup", true);
+    if (const auto manager = UIManager::Instance()) manager->PushPopup("SaveMePopup", true);
 }
 
 // Pages
@@ -205,7 +205,7 @@ void UIRoot::ShowSpecialVehicleUnlockedPopup() {
 }
 
 void UIRoot::ShowLoadingPopup() {
-    const auto manager = UIManager::Get();
+    const auto manager = UIManager::Instance();
     const auto popup = manager ? manager->FindPopup(kLoadingPopup) : nullptr;
     if (!popup || manager->IsPopupInStack(*popup)) return;
     manager->PushPopup(*popup, true);
@@ -213,5 +213,5 @@ void UIRoot::ShowLoadingPopup() {
 }
 
 void UIRoot::HideLoadingPopup() {
-    if (const auto manager = UIManager::Get()) manager->RemovePopupFromStack(kLoadingPopup);
+    if (const auto manager = UIManager::Instance()) manager->RemovePopupFromStack(kLoadingPopup);
 }

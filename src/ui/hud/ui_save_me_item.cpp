@@ -99,7 +99,7 @@ void UISaveMeItem::OnEnable() {
 }
 
 bool UISaveMeItem::IsFreeVideoAvailable() {
-    const auto service = QuorvelCoinsService::Get();
+    const auto service = QuorvelCoinsService::Instance();
     return service && service->IsFreeSaveMeVideoAvailable();
 }
 
@@ -108,7 +108,7 @@ void UISaveMeItem::Signal_OnWatchVideoForSaveMe() {
     SetIsFirstTimeInSession(false);
     OfferVideo(false);
     if (!IsFreeVideoAvailable()) return;
-    QuorvelCoinsService::Get()->WatchVideoForCallback([item = engine::Ref<UISaveMeItem>(this)](bool watched) {
+    QuorvelCoinsService::Instance()->WatchVideoForCallback([item = engine::Ref<UISaveMeItem>(this)](bool watched) {
         if (watched && item && item->Owner().IsActive()) item->DoSaveMe(true);
     });
 }
@@ -173,12 +173,12 @@ void UISaveMeItem::DoSaveMe(bool avoidPaying) {
     hud::ToggleFinalCamera();
     if (!avoidPaying) profile.BuyItem(currentCurrency, price);
     ContinueRun();
-    UIManager::Get()->PopPopup();
-    UIManager::Get()->RemovePopupFromStack("SaveMePopup");
+    UIManager::Instance()->PopPopup();
+    UIManager::Instance()->RemovePopupFromStack("SaveMePopup");
 }
 
 void UISaveMeItem::ContinueRun() {
-    QuorvelGameplay& gameplay = *FindGameplayManager<QuorvelGameplay>();
+    QuorvelGameplay& gameplay = *QuorvelGameplay::Instance();
     gameplay.restartFromSaveMe = true;
     gameplay.Owner().Send(MessageOf(buttonType), seconds);
     if (!gameplay.FirstTimeSaveMeShown() && parent) parent->GetComponent<UISaveMePopup>()->CountDiamondSaveMe();
@@ -186,9 +186,9 @@ void UISaveMeItem::ContinueRun() {
 }
 
 void UISaveMeItem::OpenCurrencyPopup() const {
-    const Ref<UIPopup> shop = UIManager::Get()->FindPopup("CurrencyPopup");
+    const Ref<UIPopup> shop = UIManager::Instance()->FindPopup("CurrencyPopup");
     if (!shop) return;
-    UIManager::Get()->PushPopup(*shop, true);
+    UIManager::Instance()->PushPopup(*shop, true);
     using enum config::ShopPopupTypes;
     shop->Owner().Send("Initialize", currentCurrency == CurrencyType::FirstCurrency ? Money : Diamonds);
 }

@@ -75,7 +75,7 @@ void UISaveMePopup::OnEnable() {
 void UISaveMePopup::CreateItem(SaveMeButtonType type) {
     UISaveMeItem& item = *engine::Clone(*saveMeItemPrefab, Owner())->GetComponent<UISaveMeItem>();
     item.parent = Owner();
-    item.Owner().SetPosition(UIRoot::Get()->Owner().Position());
+    item.Owner().SetPosition(UIRoot::Instance()->Owner().Position());
     item.hand->SetActive(type == SaveMeButtonType::HelpingHand);
     item.turbo->SetActive(type == SaveMeButtonType::ThirdBolt);
     item.crono->SetActive(type == SaveMeButtonType::Time);
@@ -107,12 +107,12 @@ void UISaveMePopup::MoveClearOfCar() {
     const Ref<SceneObject> car = engine::FindWithTag("Player");
     const float side = car && car->Position().x < 0 ? 1 : -1;
     Owner().SetLocalPosition(
-        {side * kSideShift * UIManager::Get()->HalfScreen().x, originalPosition.y, originalPosition.z});
+        {side * kSideShift * UIManager::Instance()->HalfScreen().x, originalPosition.y, originalPosition.z});
 }
 
 UISaveMePopup::SaveMeButtonType UISaveMePopup::ChooseOffer() const {
     if (hud::StoppedJustShortOfCheckpoint()) return SaveMeButtonType::HelpingHand;
-    const QuorvelGameplay& gameplay = *FindGameplayManager<QuorvelGameplay>();
+    const QuorvelGameplay& gameplay = *QuorvelGameplay::Instance();
     return gameplay.TurboCounter() == QuorvelGameplay::kBoltsPerTurbo - 1 ? SaveMeButtonType::ThirdBolt
                                                                           : SaveMeButtonType::Time;
 }
@@ -122,7 +122,7 @@ void UISaveMePopup::ShowOffer(const SaveMeButtonStruct& offer) {
     currentItem->Owner().SetActive(true);
     timeBar = hud::Child(currentItem->Owner(), "Time/Bar/bar_orange_bg");
     ShowTimeLeft();
-    if (FindGameplayManager<QuorvelGameplay>()->FirstTimeSaveMeShown()) {
+    if (QuorvelGameplay::Instance()->FirstTimeSaveMeShown()) {
         counter = 0;
         currentItem->SetItemValues(offer.coins, offer.type, offer.seconds, CurrencyType::FirstCurrency);
     } else {
@@ -172,13 +172,13 @@ void UISaveMePopup::SkipPopup() {
 
 void UISaveMePopup::EndRun() {
     hud::RemoveFriendMarkers();
-    QuorvelGameplay& gameplay = *FindGameplayManager<QuorvelGameplay>();
+    QuorvelGameplay& gameplay = *QuorvelGameplay::Instance();
     gameplay.OnChangeCarEvent({});
     gameplay.ChangeState(QuorvelGameplay::GameplayStates::Offgame);
     DestroyAnimatedTexts();
     hud::ToggleFinalCamera();
 
-    UIManager& manager = *UIManager::Get();
+    UIManager& manager = *UIManager::Instance();
     manager.RemovePopupFromStack("SaveMePopup");
     manager.PopPopup();
     if (const auto missions = QuorvelSingleRunMissions::Instance()) missions->SetCanActivatePassedMissions(false);

@@ -23,7 +23,7 @@ constexpr std::array<SetUp, 4> kSetUps{{
     {70, {{0, 8.5f, -4.5f}, {0, 0.9f, 5.3f}}},
     {55, {{0, 5.8f, -3.8f}, {0, 2.2f, 2.5f}}},
     {60, {{0, 6.04f, -4}, {0, 1.35f, 3.36f}}},
-    {55, {{0, 8.5f, -8.2f}, {0, 1.45f, 3.8f}}},
+    {55, {{0, 8.5f, -6.7f}, {0, 1.45f, 5.3f}}},
 }};
 constexpr Framing kTurboFraming{{0, 5.8f, -4}, {0, 2.1f, 2.5f}};
 constexpr Framing kFinalFraming{{-6.5f, 5, -5.5f}, {-4.5f, 1.7f, 0}};

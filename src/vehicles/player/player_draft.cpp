@@ -135,7 +135,7 @@ void PlayerDraft::OnPhysicsStep() {
 bool PlayerDraft::MayDraft() const {
     const bool driving = Gameplay()->Gameplaystarted() || kinematics->PlayerIsStopping();
     if (driving && !Gameplay()->IsSpecialCarActive()) return true;
-    const auto tutorial = QuorvelTutorialManager::Get();
+    const auto tutorial = QuorvelTutorialManager::Instance();
     return tutorial && tutorial->TutorialActive();
 }
 

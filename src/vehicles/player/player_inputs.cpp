@@ -57,7 +57,7 @@ void PlayerInputs::Describe(engine::TypeBuilder<PlayerInputs>& type) {
 }
 
 void PlayerInputs::OnFrame() {
-    const auto tutorial = QuorvelTutorialManager::Get();
+    const auto tutorial = QuorvelTutorialManager::Instance();
     const engine::InputState& input = engine::Input();
     if (stopInputs && !(tutorial && tutorial->IsTutorialOnScreen())) {
         // Or a key that is let go during a pause would steer on after it.

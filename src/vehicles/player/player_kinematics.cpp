@@ -362,7 +362,7 @@ void PlayerKinematics::OnTimeEndedForReal() {
     rb->SetFrozen(Freeze::All);
 
     if (OnRunOver) OnRunOver->RaiseEvent();
-    if (const Ref<UIRoot> ui = UIRoot::Get()) ui->LaunchTimeOutFlyer();
+    if (const Ref<UIRoot> ui = UIRoot::Instance()) ui->LaunchTimeOutFlyer();
     Owner().Send("OnDead");
     SendToCamera("StopShakeCamera");
     GameplayManager()->SetCurrentRunScore(engine::TruncateToInt(distance));

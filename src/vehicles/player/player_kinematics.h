@@ -31,7 +31,8 @@ public:
     enum class PlayerDataType { Acceleration, MaxSpeed, Resistance, TurboSpeed };
 
     static void Describe(engine::TypeBuilder<PlayerKinematics>& type);
-    /// Whether a landing's blast throws this spawned object aside: the traffic, the police and their road blocks.
+    /// Whether a landing's blast throws this spawned object aside: a driven object named as traffic, or tagged
+    /// "Police".
     static bool ThrownByBlast(const engine::SceneObject& spawned);
 
     void OnCreate() override;
@@ -118,7 +119,8 @@ public:
     /// Zones may overlap. Special vehicles ignore them.
     void OnEnterCentralMud();
     void OnExitCentralMud();
-    bool IsOnDirt() const { return dirtTimer >= 0; }
+    /// Only while the car is in the mud: its wobble settles at the next step after it leaves.
+    bool IsOnDirt() const { return isOnCentralMud > 0 && dirtTimer >= 0; }
 
     // Ramps and jumps
 

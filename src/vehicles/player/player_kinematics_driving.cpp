@@ -75,7 +75,7 @@ bool PlayerKinematics::LaneInput::Take() {
 }
 
 void PlayerKinematics::GateInputs() {
-    const auto tutorial = QuorvelTutorialManager::Get();
+    const auto tutorial = QuorvelTutorialManager::Instance();
     const bool racing = GameplayManager()->GameState() == QuorvelGameplay::GameplayStates::Racing;
     const bool crawling = isStopping && Speed() <= kSlowestSteering;
     const bool pinned = forceOnLane >= 0;

@@ -56,6 +56,9 @@ constexpr float kGravity = 9.8f, kDescentGravity = kGravity * 3.5f;
 constexpr float kLastSecondDropHeight = 3.5f;
 constexpr float kLaneReach = 1.5f;
 constexpr float kBlastRadius = 10;
+/// A landing throws aside the traffic, by the name its pool gives it, and the police with their road blocks.
+constexpr std::string_view kBlastedName = "TrafficVehicle";
+constexpr engine::Name kBlastedTag = "Police";
 constexpr FollowCharacter::ShakeData kLandingShake{.duration = 0.8f, .noise = 0.8f};
 
 void PlaySound(QuorvelSounds::GeneralGameSounds sound) {
@@ -193,7 +196,7 @@ void PlayerKinematics::Wobble(float dt) {
         const float rise = kWobbleRisePerStep * std::sin(dirtTimer * kWobbleRiseRate);
         const float roll = kWobbleRollDegrees * (std::sin(dirtTimer * kWobbleRollRate) - 0.5f);
         Owner().SetPose(position + engine::kUp * rise, engine::FromEuler({0, 0, roll}));
-    } else if (IsOnDirt()) {
+    } else if (dirtTimer >= 0) {
         dirtTimer = kOff;
         Owner().SetPose({position.x, 0, position.z}, engine::Quat());
     }
@@ -308,10 +311,8 @@ void PlayerKinematics::Land() {
 }
 
 bool PlayerKinematics::ThrownByBlast(const engine::SceneObject& spawned) {
-    const auto spawnable = spawned.GetComponent<SpawnableObjectType>();
-    if (!spawnable || !spawned.GetComponent<OpponentKinematics>()) return false;
-    using enum ObjectType;
-    return spawnable->type == TrafficVehicle || spawnable->type == Police || spawnable->type == RoadBlock;
+    if (!spawned.GetComponent<OpponentKinematics>()) return false;
+    return spawned.Name().find(kBlastedName) != std::string::npos || spawned.Tag() == kBlastedTag;
 }
 
 void PlayerKinematics::BlastTraffic() {
@@ -333,7 +334,7 @@ void PlayerKinematics::BlastTraffic() {
 }
 
 void PlayerKinematics::EndBounce() {
-    if (const auto tutorial = QuorvelTutorialManager::Get(); tutorial && tutorial->TutorialActive()) {
+    if (const auto tutorial = QuorvelTutorialManager::Instance(); tutorial && tutorial->TutorialActive()) {
         tutorial->SetTutorialStopped(false);
         tutorial->ShowPopup();
     }

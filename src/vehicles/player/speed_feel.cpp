@@ -1,6 +1,7 @@
 #include "vehicles/player/speed_feel.h"
 
 #include "core/math/qel_easing.h"
+#include "core/objects/finite_state_machine.h"
 #include "core/time/time_manager.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
@@ -35,6 +36,7 @@ void SpeedFeel::Describe(engine::TypeBuilder<SpeedFeel>& type) {
 
 void SpeedFeel::OnEnable() {
     camera = GetComponent<engine::Camera>();
+    follower = GetComponent<FiniteStateMachine>();
     blur = GetComponent<MotionBlur>();
     if (blur) blur->SetEnabled(false);
     lines.clear();
@@ -44,19 +46,18 @@ void SpeedFeel::OnEnable() {
             lines.push_back({particles, particles->rate});
         }
     }
-    rush = kick = lastGoal = 0;
-    Apply();
+    End();
 }
 
 void SpeedFeel::OnDisable() {
-    rush = kick = lastGoal = 0;
-    Apply();
+    End();
     for (const Lines& line : lines) {
         if (line.particles) line.particles->rate = line.fullRate;
     }
 }
 
 void SpeedFeel::OnAfterFrame() {
+    if (!InCharge()) return End();
     const float dt = TimeManager::Master().DeltaTime();
     if (dt <= 0) return;
     const float goal = Goal();
@@ -72,13 +73,22 @@ void SpeedFeel::OnAfterFrame() {
     Apply();
 }
 
+bool SpeedFeel::InCharge() const {
+    const auto run = QuorvelGameplay::Instance();
+    const bool racing = run && run->GameState() == QuorvelGameplay::GameplayStates::Racing && run->PlayerKinematics();
+    // A garage that borrows the camera stops the state machine that follows the car.
+    const bool following = !follower || follower->IsEnabled();
+    return racing && following && !TimeManager::Master().IsPaused();
+}
+
+void SpeedFeel::End() {
+    rush = kick = lastGoal = transformLeft = 0;
+    wasSpecial = false;
+    Apply();
+}
+
 float SpeedFeel::Goal() {
     const auto run = QuorvelGameplay::Instance();
-    if (!run || run->GameState() != QuorvelGameplay::GameplayStates::Racing || !run->PlayerKinematics()) {
-        wasSpecial = false;
-        transformLeft = 0;
-        return 0;
-    }
     if (run->IsSpecialCarActive() && !wasSpecial) transformLeft = transformSeconds;
     wasSpecial = run->IsSpecialCarActive();
 
@@ -93,10 +103,7 @@ float SpeedFeel::Goal() {
 void SpeedFeel::Apply() {
     // Quick to open and gentle at its widest, as a lens pulled by the speed.
     const float share = Qel::Math::QelEasing::EaseOutQuad(rush, 0, 1, 1);
-    if (camera) {
-        camera->fieldOfView += widerView * share - appliedView;
-        appliedView = widerView * share;
-    }
+    if (camera) camera->widening = widerView * share;
     if (blur) {
         blur->blurStrength = fullBlur * kick * kick;
         // A game that draws nothing, such as a script's, would open a device only for the blur to test it.

@@ -9,12 +9,15 @@ class Camera;
 class ParticleSystem;
 }  // namespace engine
 
+class FiniteStateMachine;
 class MotionBlur;
 
 /// Beside the run's camera: makes the run's big moments read as speed. A turbo, a ramp's jump and a transform each
 /// widen the view and thicken the camera's speed lines, easing in quickly and out slowly, and each starts with a kick
 /// that smears the picture for a moment. Between them it changes nothing and costs nothing: the blur, which costs a
-/// software renderer more than half its frame rate, is switched off.
+/// software renderer more than half its frame rate, is switched off. The view is widened as it is drawn, never in the
+/// camera's `fieldOfView`, and all of it ends at once with the race, at a pause, and when the camera stops following
+/// the car.
 class SpeedFeel : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder<SpeedFeel>& type);
@@ -34,6 +37,9 @@ public:
     engine::Ref<engine::SceneObject> speedLines;
 
 private:
+    /// Whether the camera is following a race that runs.
+    bool InCharge() const;
+    void End();
     float Goal();
     void Apply();
 
@@ -43,12 +49,12 @@ private:
     };
 
     engine::Ref<engine::Camera> camera;
+    engine::Ref<FiniteStateMachine> follower;  ///< Moves the camera after the car.
     engine::Ref<MotionBlur> blur;
     std::vector<Lines> lines;
     float rush = 0;  ///< From 0, an ordinary second, to 1, a turbo.
     float kick = 0;  ///< From 1 as a moment starts, down to 0.
     float lastGoal = 0;
-    float appliedView = 0;  ///< Degrees this has added to the camera's field of view, which others also set.
     bool wasSpecial = false;
     float transformLeft = 0;  ///< Seconds.
 };

@@ -28,22 +28,9 @@ constexpr float kTutorialMass = 100000;  ///< A beginner can't shove the lesson 
 constexpr float kHighestTakeOff = 10;
 constexpr float kTailCheckDelaySeconds = 0.5f, kTailCheckDistance = 90;
 
-/// How a vehicle rides a transform truck: all of it on the flat bed, between the exhaust stacks and clear of the cab.
-struct CargoPose {
-    Vec3 offset;  ///< From the placeholder.
-    float scale = 1;
-};
-
-/// By `TruckCargo`. The monster truck and the tank are wider than the bed, and at full size the monster truck's wheels
-/// would straddle the stacks.
-constexpr std::array<CargoPose, 5> kCargoPoses{{
-    {.offset = {0, 0, 0}, .scale = 0.84f},
-    {.offset = {0, 0, 0}, .scale = 0.82f},
-    {.offset = {0, 0, -0.6f}},
-    {.offset = {0, 0.4f, -0.4f}},
-    {.offset = {0, 0, -0.7f}},
-}};
-constexpr float kTurretAstern = 180;  ///< Degrees: a tank's gun would reach over the cab.
+/// From the placeholder, in the truck's frame, by `TruckCargo`. Each display model is made to stand on the bed with it.
+constexpr std::array<Vec3, 5> kCargoOffsets{
+    {{0, 0, 0}, {0, 0, 0}, {0, 0.2f, -0.6f}, {0, 0.5f, -0.4f}, {0, 0.4f, -0.7f}}};
 
 struct BoosterDraw {
     TruckCargo cargo = TruckCargo::None;
@@ -123,12 +110,8 @@ void TruckBehaviour::StandOnPlaceholder() {
 
 void TruckBehaviour::Stow() {
     StandOnPlaceholder();
-    const CargoPose& pose = kCargoPoses[static_cast<std::size_t>(fakeCarType)];
-    fakeCarInstance->SetLocalPosition(fakeCarInstance->LocalPosition() + pose.offset);
-    fakeCarInstance->SetLocalScale(Vec3(pose.scale));
-    if (fakeCarType == TruckCargo::Tank) {
-        special::RequiredChild(*fakeCarInstance, "tank_turret").SetLocalEuler({0, kTurretAstern, 0});
-    }
+    fakeCarInstance->SetLocalPosition(fakeCarInstance->LocalPosition() +
+                                      kCargoOffsets[static_cast<std::size_t>(fakeCarType)]);
 }
 
 void TruckBehaviour::RemoveFakeCar() {

@@ -115,6 +115,23 @@ TEST_F(AnimationTest, APlayerSamplesStopsLoopsAndRestartsWithItsObject) {
     EXPECT_NEAR(lamp.LocalPosition().y, 2.5f, 1e-3f);
 }
 
+TEST_F(AnimationTest, AClipPlayedOnlyIfShownLeavesAHiddenObjectStill) {
+    SceneObject& lamp = Place("ClipPlayer: {clip: $moves/Rise, playOnEnable: false}");
+    ClipPlayer& player = *lamp.GetComponent<ClipPlayer>();
+    lamp.SetActive(false);
+    player.PlayIfShown();
+    lamp.SetActive(true);
+    stage.Seconds(0.5);
+    EXPECT_FALSE(player.IsPlaying());
+    EXPECT_EQ(lamp.LocalPosition().y, 0);
+
+    player.PlayIfShown();
+    stage.Seconds(0.5);
+    EXPECT_NEAR(lamp.LocalPosition().y, 5, 1e-3f);
+    player.PlayIfShown();
+    EXPECT_EQ(player.State().NormalizedTime(), 0) << "it starts again";
+}
+
 TEST_F(AnimationTest, ATriggerWaitsForItsConditionsAtAnyTimeScale) {
     Animator& door = *Place("Animator: {machine: $moves/Door}").GetComponent<Animator>();
     Time().SetScale(0);

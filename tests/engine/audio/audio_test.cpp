@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+
 #include "engine/audio/audio_system.h"
 #include "engine/audio/limiter.h"
 #include "support/hearing.h"
@@ -157,6 +160,68 @@ TEST_F(Mix, SoundsThatMeetAtTheirLoudestStayUnderTheCeiling) {
     EXPECT_GT(together.Level(), 2 * alone.Level());
     EXPECT_LE(together.peak, engine::Limiter::Settings().ceiling);
     EXPECT_GT(6 * alone.peak, 2 * engine::Limiter::Settings().ceiling);
+}
+
+TEST_F(Mix, EveryStopStartAndRestartOfASoundingVoiceGlidesWithoutAClick) {
+    stage.Write("low.wav", test::ToneFile(220, 1));
+    stage.Load(kSpeaker);
+    AudioSource& source = stage.Get<AudioSource>("Speaker");
+    source.loop = true;
+    source.Play();
+    Listen(stage);
+    const float own = test::LargestStep(test::Record(stage, 0.2));
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"restarted", [&] { source.SetPosition(0); }},
+        {"moved", [&] { source.SetPosition(0.37f); }},
+        {"paused", [&] { source.Pause(); }},
+        {"resumed", [&] { source.Play(); }},
+        {"stopped", [&] { source.Stop(); }},
+        {"started", [&] { source.Play(); }},
+        {"given a new clip", [&] { source.SetClip(stage.Asset<engine::AudioClip>("low.wav")), source.Play(); }},
+        {"muted", [&] { source.mute = true; }},
+        {"heard again", [&] { source.mute = false; }},
+        {"destroyed", [&] { engine::Destroy(source.Owner()); }},
+    };
+    for (const auto& [what, change] : changes) {
+        stage.Frames();
+        Listen(stage, 0.013);
+        change();
+        EXPECT_LT(test::LargestStep(test::Record(stage, 0.05)), 1.5f * own) << "clicks when " << what;
+    }
+    EXPECT_TRUE(Listen(stage).IsSilent());
+}
+
+TEST_F(Mix, IdenticalSoundsStartedInOneFrameAreOneVoiceALittleLouder) {
+    stage.Write("low.wav", test::ToneFile(220, 1));
+    std::string speakers;
+    for (int i = 0; i < 5; ++i) speakers += fmt::format("- {{name: Speaker{}, AudioSource: {{clip: $tone.wav}}}}\n", i);
+    stage.Load(speakers + "- {name: Low, AudioSource: {clip: $low.wav}}");
+    const auto start = [&](int count) {
+        for (int i = 0; i < count; ++i) stage.Get<AudioSource>(fmt::format("Speaker{}", i)).Play();
+        return Listen(stage, 0.1).Level();
+    };
+    const float one = start(1);
+    Listen(stage, 1);
+    EXPECT_NEAR(start(5) / one, std::pow(5.0f, 0.25f), 0.05f);
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(stage.Get<AudioSource>(fmt::format("Speaker{}", i)).IsPlaying());
+    Listen(stage, 1);
+    stage.Get<AudioSource>("Low").Play();
+    EXPECT_GT(start(1) / one, 1.3f) << "a different sound is a voice of its own";
+}
+
+TEST_F(Mix, AVariedPitchIsDrawnAtEachStartFromTheTop) {
+    stage.Load(kSpeaker);
+    AudioSource& source = stage.Get<AudioSource>("Speaker");
+    source.pitchVariation = 0.1f;
+    std::set<int> heard;
+    for (int i = 0; i < 6; ++i) {
+        source.Stop();
+        source.Play();
+        const float hz = Listen(stage).hz;
+        EXPECT_NEAR(hz, 440, 50);
+        heard.insert(static_cast<int>(hz / 5));
+    }
+    EXPECT_GT(heard.size(), 2u);
 }
 
 TEST_F(Mix, PlacedSourcesFadeWithDistanceAndComeFromTheirSide) {

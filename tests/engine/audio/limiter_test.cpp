@@ -43,6 +43,22 @@ TEST(Limiter, WhatStaysUnderTheCeilingOnlyComesOutLate) {
     limiter.Process(out);
     for (size_t i = 0; i + kLookAheadFrames * 2 < in.size(); ++i) ASSERT_EQ(out[i + kLookAheadFrames * 2], in[i]);
     EXPECT_EQ(limiter.Gain(), 1);
+    EXPECT_EQ(limiter.TakeHeld().overTenthDb, 0);
+}
+
+TEST(Limiter, CountsTheFramesThatItHoldsDownUntilAsked) {
+    Limiter limiter(kRate);
+    // Half a second a decibel and a half too loud, then a second of silence for the gain to come back.
+    std::vector<float> loud =
+        Signal(kRate / 2, [](int frame) { return Tone(frame, 1.2f * Limiter::Settings().ceiling); });
+    std::vector<float> quiet(kRate * 2, 0);
+    limiter.Process(loud);
+    limiter.Process(quiet);
+    const Limiter::Held held = limiter.TakeHeld();
+    EXPECT_GT(held.overOneDb, kRate / 2 - kLookAheadFrames);
+    EXPECT_GT(held.overTenthDb, held.overOneDb);
+    EXPECT_LT(held.overTenthDb, kRate / 2 + kRate) << "it lets go within a second";
+    EXPECT_EQ(limiter.TakeHeld().overTenthDb, 0);
 }
 
 TEST(Limiter, NothingThatMeetsGoesOverTheCeiling) {

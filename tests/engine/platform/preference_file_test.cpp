@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <map>
+#include <optional>
 #include <semaphore>
 
 #include "support/log_watch.h"
@@ -43,6 +44,8 @@ private:
 };
 
 constexpr int kStepsInASave = 6;
+constexpr int kStepOfTheReadBack = 3;
+constexpr int kStepOfTheSecondRename = 5;
 
 /// Fails reads, the lock or folder syncs as the disk of a user who is not root would, so that this holds for root too.
 class FaultyDisk : public Disk {
@@ -170,12 +173,12 @@ TEST_F(PreferenceFileTest, AFaultOrACrashAtAnyStepLeavesTheOldOrTheNewWhole) {
             Buy(file, 2);
             file.SaveAndWait();
         }
-        // The last step is the folder's sync, after the new file is in place.
+        // The last step is the folder's sync, after the new file is in place. From the third on, a kill leaves the
+        // new file whole beside the old.
         const bool landed = faultyStep == kStepsInASave;
         EXPECT_TRUE(landed ? log.Count("saved, but the disk did not confirm it") == 1 : log.TakeError("No space left"));
-        const int expected = landed ? 2 : 1;
-        EXPECT_EQ(PurchaseSavedIn(asIfKilled.Path()), expected);
-        EXPECT_EQ(PurchaseSavedIn(dir.Path()), expected);
+        EXPECT_EQ(PurchaseSavedIn(asIfKilled.Path()), faultyStep >= kStepOfTheReadBack ? 2 : 1);
+        EXPECT_EQ(PurchaseSavedIn(dir.Path()), landed ? 2 : 1);
     }
 }
 
@@ -315,7 +318,8 @@ TEST_F(PreferenceFileTest, NumbersTheDamagedCopiesAndNeverReplacesOne) {
             setAside["preferences.txt.damaged" + number] = before.at("preferences.txt");
             setAside["preferences.last-good.txt.damaged" + number] = before.at("preferences.last-good.txt");
             for (const auto& [name, bytes] : setAside) EXPECT_EQ(after.at(name), bytes) << name;
-            EXPECT_TRUE(Mentions(notices, "A damaged save was set aside in " + dir.Path().string()));
+            EXPECT_EQ(notices, std::vector<std::string>{"A damaged save was set aside in " + dir.Path().string()})
+                << "both copies, one sentence";
         } else {
             EXPECT_EQ(after, before) << "past the bound, the damaged file stays and nothing is saved";
             EXPECT_TRUE(log.TakeError("not being saved"));
@@ -379,6 +383,144 @@ TEST_F(PreferenceFileTest, SavesNothingWithoutTheFolderLock) {
     EXPECT_TRUE(log.TakeError("Permission denied"));
     EXPECT_TRUE(log.TakeError("not being saved"));
     EXPECT_TRUE(Mentions(notices, "Progress is not being saved: the folder " + dir.Path().string()));
+}
+
+TEST_F(PreferenceFileTest, KeepsTheLastGoodCopyWhenTheSaveInPlaceWasSpoiledWhileTheGamePlayed) {
+    const std::function<void(const fs::path&)> spoils[] = {
+        [&](const fs::path& file) {
+            std::string text = dir.Read(file.filename().string());
+            text.replace(text.size() / 2, 4, "junk");
+            dir.Write(file.filename().string(), text);
+        },
+        [](const fs::path& file) {
+            fs::remove(file);
+            fs::create_symlink("nowhere", file);
+        },
+    };
+    for (const auto& spoil : spoils) {
+        fs::remove_all(dir.Path());
+        fs::create_directories(dir.Path());
+        SaveProgress();
+        const fs::path save = dir.Path() / PreferenceFile::kFileName;
+        std::vector<std::string> notices;
+        {
+            PreferenceFile file(dir.Path());
+            spoil(save);
+            Buy(file, 9);
+            file.SaveAndWait();
+            notices = file.TakeNotices();
+        }
+        EXPECT_TRUE(log.TakeError("preferences.txt is damaged; setting it aside"));
+        EXPECT_TRUE(Mentions(notices, "A damaged save was set aside"));
+        EXPECT_TRUE(fs::exists(fs::symlink_status(dir.Path() / "preferences.txt.damaged")));
+
+        spoil(save);
+        EXPECT_EQ(PurchaseSavedIn(dir.Path()), 3) << "the last good copy is the one from before the spoiled save";
+        log.TakeError("is damaged");
+    }
+}
+
+TEST_F(PreferenceFileTest, AWholeSaveKilledBetweenItsRenamesIsTakenAndPutInPlace) {
+    struct Case {
+        const char* others;
+        std::function<void(const fs::path&)> spoil;
+    };
+    const Case cases[] = {
+        {"the last good copy damaged",
+         [](const fs::path& folder) { std::ofstream(folder / PreferenceFile::kLastGoodName, std::ios::app) << "x"; }},
+        {"the last good copy missing and a dangling link in place of the save",
+         [](const fs::path& folder) {
+             fs::remove(folder / PreferenceFile::kLastGoodName);
+             fs::create_symlink("nowhere", folder / PreferenceFile::kFileName);
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.others);
+        fs::remove_all(dir.Path());
+        fs::create_directories(dir.Path());
+        SaveProgress();
+        const test::TempDir killed;
+        {
+            int step = 0;
+            PreferenceFile file(dir.Path(), std::make_unique<WatchedDisk>([&] {
+                                    if (++step != kStepOfTheSecondRename) return;
+                                    fs::copy(dir.Path(), killed.Path());
+                                    Fail("Killed");
+                                }));
+            Buy(file, 2);
+            file.SaveAndWait();
+        }
+        EXPECT_TRUE(log.TakeError("Killed"));
+        test.spoil(killed.Path());
+        const int usedBefore = log.Count("Using ");
+
+        EXPECT_EQ(PurchaseSavedIn(killed.Path()), 2);
+        EXPECT_EQ(log.Count("Using " + (killed.Path() / "preferences.txt.new").string()), 1);
+        EXPECT_FALSE(fs::exists(killed.Path() / "preferences.txt.new"));
+        EXPECT_EQ(PurchaseSavedIn(killed.Path()), 2) << "in its place, it needs no second rescue";
+        EXPECT_EQ(log.Count("Using "), usedBefore + 1);
+        log.TakeError("is damaged");
+    }
+}
+
+TEST_F(PreferenceFileTest, LeavesAFolderThatWasReplacedWhileItPlayedToTheOnePutInItsPlace) {
+    const fs::path folder = dir.Path() / "data", movedAside = dir.Path() / "data.old";
+    for (const bool anotherCopyPlays : {false, true}) {
+        SCOPED_TRACE(anotherCopyPlays);
+        fs::remove_all(folder);
+        fs::remove_all(movedAside);
+        std::vector<std::string> notices;
+        {
+            PreferenceFile first(folder);
+            Buy(first, 1);
+            first.SaveAndWait();
+            fs::rename(folder, movedAside);
+            fs::copy(movedAside, folder);  // A backup.
+            std::optional<PreferenceFile> second;
+            if (anotherCopyPlays) {
+                second.emplace(folder);
+                Buy(*second, 5);
+                second->SaveAndWait();
+            }
+            Buy(first, 2);
+            first.SaveAndWait();
+            Buy(first, 3);
+            first.SaveAndWait();
+            notices = first.TakeNotices();
+        }
+        EXPECT_EQ(PurchaseSavedIn(folder), anotherCopyPlays ? 5 : 1);
+        EXPECT_EQ(PurchaseSavedIn(movedAside), 1);
+        EXPECT_TRUE(log.TakeError("was replaced while the game ran"));
+        EXPECT_TRUE(Mentions(notices, "Progress is not being saved: the folder " + folder.string()));
+    }
+}
+
+TEST_F(PreferenceFileTest, LeavesOutOnlyTheEntriesThatCantBeTaken) {
+    dir.Write(PreferenceFile::kFileName, PreferenceFile::Sealed("plain\tint\tspent\t4\n"
+                                                                "plain\tint\tcoins\t99999999999\n"
+                                                                "secondary\tdate\tborn\t2026\n"
+                                                                "attic\tint\tdust\t1\n"
+                                                                "secondary\tint\towned\t4\n"
+                                                                "a line of no entry\n"));
+    EXPECT_EQ(PurchaseSavedIn(dir.Path()), 4);
+    for (const char* left : {"\"coins\"", "\"born\"", "\"dust\"", "\"a line of no entry\""}) {
+        EXPECT_TRUE(log.TakeError(left)) << left;
+    }
+    EXPECT_FALSE(fs::exists(dir.Path() / "preferences.txt.damaged"));
+}
+
+TEST_F(PreferenceFileTest, MakesItsFolderAndFilesForTheUserAlone) {
+    const fs::path made = dir.Path() / "made/on/demand";
+    {
+        PreferenceFile file(made);
+        Buy(file, 1);
+        file.SaveAndWait();
+    }
+    for (const fs::path& folder : {dir.Path() / "made", dir.Path() / "made/on", made}) {
+        EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all) << folder;
+    }
+    EXPECT_EQ(fs::status(made / PreferenceFile::kFileName).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(PreferenceFileTest, RefusesAFolderThatIsInUse) {

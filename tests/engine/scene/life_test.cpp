@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <thread>
+
 #include "engine/scene/probe.h"
 
 namespace test {
@@ -153,6 +156,56 @@ TEST(Messages, ReachDisabledComponentsAndSurviveChangesOnTheWay) {
     EXPECT_FALSE(root.Send("", {}, Receiver::Required));
     EXPECT_FALSE(root.Send("Unheard", {}, Receiver::Required));
     EXPECT_TRUE(stage.log.TakeError("Unheard has no receiver"));
+#ifdef QUORVEL_CHECKED
+    EXPECT_TRUE(stage.log.TakeError("Test/A: no type hears the message 'Unheard'"));
+#endif
+}
+
+/// However the code comes by a name, the checked builds see it where it is sent, once.
+TEST(Messages, ANameThatNoTypeHearsIsLoggedTheFirstTimeItIsSent) {
+#ifndef QUORVEL_CHECKED
+    GTEST_SKIP() << "only the debug and sanitized builds check what they send";
+#endif
+    Stage stage;
+    stage.Load("[{name: A, Probe: {}, children: [{name: B, Probe: {}}]}]");
+    SceneObject &a = stage.Object("A"), &b = stage.Object("B");
+    constexpr Name kConstant = "Pnig";
+    const auto tell = [&](Name message) { a.Broadcast(message); };
+    const std::array<Name, 1> table{"Pinng"};
+    ExcuseUnheard({"AnnouncedForLater"});
+
+    a.Send(kConstant);
+    tell("SetMod");
+    b.SendUpwards(table[0]);
+    b.Send(Name(std::string("Pi") + "ng"));
+    a.Send("AnnouncedForLater");
+    a.Send(kConstant);
+    b.Broadcast("Ping");
+    EXPECT_TRUE(stage.log.TakeError("Test/A: no type hears the message 'Pnig'"));
+    EXPECT_TRUE(stage.log.TakeError("Test/A: no type hears the message 'SetMod'"));
+    EXPECT_TRUE(stage.log.TakeError("Test/A/B: no type hears the message 'Pinng'"));
+    EXPECT_FALSE(stage.log.TakeError("no type hears")) << "each name is checked once, and a heard one never";
+
+    stage.Restart();
+    stage.Load("[{name: C, Probe: {}}]");
+    stage.Object("C").Send(kConstant);
+    EXPECT_TRUE(stage.log.TakeError("no type hears the message 'Pnig'")) << "a new application checks anew";
+}
+
+/// The slots that references read have no lock, so the checked builds stop at an object made on another thread.
+TEST(Life, AnObjectMadeOffTheMainThreadStopsACheckedBuild) {
+#ifndef QUORVEL_CHECKED
+    GTEST_SKIP() << "only the debug and sanitized builds check the thread";
+#endif
+    struct Loose : Object {
+        std::string Path() const override { return "loose"; }
+    };
+    EXPECT_DEATH(
+        {
+            Loose here;
+            std::thread([] { Loose there; }).join();
+        },
+        "off the main thread");
 }
 
 TEST(Scenes, LoadAndUnloadInOrderOnALaterFrameAtAnyTimeScale) {

@@ -83,7 +83,7 @@ protected:
         return std::exchange(stage.Get<BoosterListener>("Level").heard, {});
     }
     static QuorvelBooster& Boosters() { return *QuorvelBooster::Instance(); }
-    static QuorvelFuelManager& Tank() { return *QuorvelFuelManager::Get(); }
+    static QuorvelFuelManager& Tank() { return *QuorvelFuelManager::Instance(); }
     static PlayerPersistentData& Profile() { return *PlayerPersistentData::Instance(); }
     QuorvelWeeklyChallenges& Week() { return stage.Get<QuorvelWeeklyChallenges>("Level"); }
 
@@ -229,7 +229,7 @@ TEST_F(ProfileEconomyTest, TheSpinGameReachesEveryRowOfItsTier) {
         Profile().SetCoins(0);
         Profile().SetDiamonds(0);
         Tank().SetFuel(0);
-        QuorvelSpinGameManager::Get()->SpinGameReward(QuorvelSpinGameManager::SpinPrizes::Medium);
+        QuorvelSpinGameManager::Instance()->SpinGameReward(QuorvelSpinGameManager::SpinPrizes::Medium);
         seen.insert({Profile().ExtraSpin(), static_cast<int>(Profile().Coins()), Profile().Diamonds(), Tank().Fuel()});
     }
     EXPECT_EQ(seen, (std::set<Grant>{{2, 0, 0, 0}, {0, 500, 0, 0}, {0, 0, 2, 0}, {0, 0, 0, 3}}));

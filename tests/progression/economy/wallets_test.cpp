@@ -209,6 +209,14 @@ TEST_F(ProgressTest, ExperienceGainsOneLevelARunEvenWhenNobodyLoadedIt) {
     }
 }
 
+TEST_F(ProgressTest, ExperienceAtTheTopOfItsRangeStopsThereAndStillLevelsUp) {
+    PlayerLevelManager& levels = stage.Asset<PlayerLevelManager>("e/levels");
+    levels.Load();
+    levels.CurrentXP.Set(std::numeric_limits<int>::max());
+    levels.UpdateExperiencePoints(IntVariable(1));
+    EXPECT_EQ((std::vector{levels.Level.Value(), levels.CurrentXP.Value(), TakeHeard()}), (std::vector{2, 10000, 2}));
+}
+
 class TimedRewardsTest : public test::EconomyStage {
 protected:
     void LaunchAfter(double seconds) {
@@ -251,6 +259,23 @@ TEST_F(TimedRewardsTest, FuelComesBackOneUnitASpanWhetherTheGameRunsOrNot) {
     EXPECT_EQ(Fuel(), 5);
 }
 
+TEST_F(TimedRewardsTest, AClockWoundOnAndBackFillsTheTankOnce) {
+    const auto wind = [&](double minutes) {
+        stage.clock.SetUtcNow(stage.clock.UtcNow() + engine::TimeSpan::FromMinutes(minutes));
+        LaunchAfter(0);
+    };
+    LaunchAfter(0);
+    WalletOf("fuel").Set(0);
+    wind(60);
+    EXPECT_EQ(Fuel(), 5);
+    wind(-60);
+    WalletOf("fuel").Set(0);
+    wind(60);
+    EXPECT_EQ(Fuel(), 0) << "the hour was paid for already";
+    Minutes(11);
+    EXPECT_EQ(Fuel(), 1) << "and a span after it, the tank fills again";
+}
+
 TEST_F(TimedRewardsTest, AGeneratorWithoutASpanSaysSo) {
     stage.Asset<GenerateCurrency>("e/refill").TimeSpanInTicks = 0;
     WalletOf("fuel").Set(0);
@@ -283,8 +308,9 @@ TEST_F(TimedRewardsTest, TheStreakAdvancesBreaksAndPaysOnceADay) {
         double hoursAway;
         Answer answer;
         int paid;
-    } launches[] = {{0, None, 1},  {12, None, 0}, {36, None, 2}, {-30, None, 0},  {50, BuyBack, 3}, {24, None, 4},
-                    {47, None, 5}, {25, None, 1}, {25, None, 2}, {48, Refuse, 0}, {25, None, 1}};
+    } launches[] = {{0, None, 1},   {12, None, 0}, {36, None, 2},  {-30, None, 0}, {30, None, 0},   {50, BuyBack, 3},
+                    {24, None, 4},  {47, None, 5}, {25, None, 1},  {25, None, 2},  {48, Refuse, 0}, {25, None, 1},
+                    {-24, None, 0}, {24, None, 0}, {-24, None, 0}, {48, None, 2}};
     std::string rewards;
     for (int day = 1; day <= 5; ++day) {
         rewards += fmt::format(
