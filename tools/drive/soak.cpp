@@ -22,8 +22,10 @@ constexpr int kSettlingRuns = 12;
 constexpr double kMostGrowth = 1.5;
 /// A player who is asked whether to spend mostly says yes.
 constexpr float kShareOfYes = 0.75f;
-/// The time manager's refresh, and the check of the date after the latest return, which gives up within a minute.
-constexpr int kMostTimeTasks = 2;
+/// A return to the game checks the date for 30 s at most, and a little over for the last attempt to come round.
+constexpr double kDateCheckSeconds = 31;
+/// Once those checks have given up, the time manager runs its refresh alone.
+constexpr int kMostTimeTasks = 1;
 
 int CountObjects(const engine::SceneObject& object) {
     int count = 1;
@@ -108,12 +110,14 @@ private:
         driver.clock.Advance(seconds);
         awaySeconds += seconds;
         engine::App().SetPaused(false);
+        lastReturn = engine::Time().RealNow();
         driver.Frames();
         ++tally.returns;
     }
 
     /// Each return checks the date for a while; none may outlast that.
     void CountTimeTasks(int runs) {
+        driver.Pass(std::max(0.0, lastReturn + kDateCheckSeconds - engine::Time().RealNow()));
         const int tasks = DateTimeManager::Instance()->RunningTaskCount();
         tally.timeTasks = std::max(tally.timeTasks, tasks);
         if (tasks > kMostTimeTasks) {
@@ -175,6 +179,7 @@ private:
     engine::RandomSource random;
     Tally tally;
     double awaySeconds = 0;  ///< The minutes of a soak are of play.
+    double lastReturn = -kDateCheckSeconds;
 };
 
 }  // namespace

@@ -126,8 +126,8 @@ private:
 class GameTarget : public QuietTarget {
 protected:
     static constexpr const char* kService = "http://service.test/";
-    /// Of the clock. A resume's check of the date gives up after half of this.
-    static constexpr int kMostSecondsOfTasks = 60;
+    /// Of the clock. A resume's check of the date gives up after a quarter of this.
+    static constexpr double kMostSecondsOfTasks = 120;
 
     GameTarget() {
         device->kind = engine::DeviceKind::Android;
@@ -148,14 +148,14 @@ protected:
         }
     }
 
-    /// Runs frames, a second of the clock each and at least one, until `owner` has no more than `lasting` tasks. What
-    /// an input starts must end, or millions of inputs would pile it up.
+    /// Runs frames, at least one, until `owner` has no more than `lasting` tasks. What an input starts must end, or
+    /// millions of inputs would pile it up. The first frame takes a second of the clock, each later one twice as long.
     void RunOutTasks(const engine::Component& owner, int lasting) {
-        for (int second = 1;; ++second) {
-            clock.Advance(1);
+        for (double seconds = 1, passed = 0;; seconds *= 2) {
+            clock.Advance(seconds);
             app.Frame();
             if (owner.RunningTaskCount() <= lasting) return;
-            Require(second < kMostSecondsOfTasks, "a task that an input started never ends");
+            Require((passed += seconds) < kMostSecondsOfTasks, "a task that an input started never ends");
         }
     }
 
