@@ -259,7 +259,7 @@ TEST_F(TimedRewardsTest, FuelComesBackOneUnitASpanWhetherTheGameRunsOrNot) {
     EXPECT_EQ(Fuel(), 5);
 }
 
-TEST_F(TimedRewardsTest, TheRefillTakesTheDeviceClockAsItComes) {
+TEST_F(TimedRewardsTest, AClockWoundOnAndBackFillsTheTankOnce) {
     const auto wind = [&](double minutes) {
         stage.clock.SetUtcNow(stage.clock.UtcNow() + engine::TimeSpan::FromMinutes(minutes));
         LaunchAfter(0);
@@ -271,7 +271,9 @@ TEST_F(TimedRewardsTest, TheRefillTakesTheDeviceClockAsItComes) {
     wind(-60);
     WalletOf("fuel").Set(0);
     wind(60);
-    EXPECT_EQ(Fuel(), 5) << "the next span is counted from the clock as it reads when the tank ran dry";
+    EXPECT_EQ(Fuel(), 0) << "the hour was paid for already";
+    Minutes(11);
+    EXPECT_EQ(Fuel(), 1) << "and a span after it, the tank fills again";
 }
 
 TEST_F(TimedRewardsTest, AGeneratorWithoutASpanSaysSo) {
@@ -302,14 +304,13 @@ TEST_F(TimedRewardsTest, FreezesAddUpAndOneAfterAnExpiredOneCountsFromNow) {
 
 TEST_F(TimedRewardsTest, TheStreakAdvancesBreaksAndPaysOnceADay) {
     enum Answer { None, BuyBack, Refuse };
-    // The device clock is taken as it comes: one set back measures nothing, and the next launch measures from it.
     const struct {
         double hoursAway;
         Answer answer;
         int paid;
-    } launches[] = {{0, None, 1},  {12, None, 0},  {36, None, 2}, {-30, None, 0}, {50, BuyBack, 3},
-                    {24, None, 4}, {47, None, 5},  {25, None, 1}, {25, None, 2},  {48, Refuse, 0},
-                    {25, None, 1}, {-24, None, 0}, {24, None, 2}, {-24, None, 0}, {24, None, 3}};
+    } launches[] = {{0, None, 1},   {12, None, 0}, {36, None, 2},  {-30, None, 0}, {30, None, 0},   {50, BuyBack, 3},
+                    {24, None, 4},  {47, None, 5}, {25, None, 1},  {25, None, 2},  {48, Refuse, 0}, {25, None, 1},
+                    {-24, None, 0}, {24, None, 0}, {-24, None, 0}, {48, None, 2}};
     std::string rewards;
     for (int day = 1; day <= 5; ++day) {
         rewards += fmt::format(

@@ -83,15 +83,26 @@ Task GenerateCurrency::Countdown(Ticks dateUtcInTicks, Ticks precision) {
     Generate(1);
 }
 
+Ticks GenerateCurrency::PaidUntil() const {
+    // The next span begins no earlier than this: so a clock wound on fills the wallet once, and one set back must
+    // run on past that time before it pays anything more.
+    const Ticks saved = PlayerPrefsUtils::GetLong(PlayerPrefsKey, 0, kPlainStore);
+    return std::max(Now(), _countdown.IsRunning() ? saved - TimeSpanInTicks : saved);
+}
+
 bool GenerateCurrency::HasSpan() const {
     if (TimeSpanInTicks <= 0) engine::LogError("{}: TimeSpanInTicks must be above 0", Path());
     return TimeSpanInTicks > 0;
 }
 
 void GenerateCurrency::ScheduleUnlessFull(int balance, Ticks ticksFromNow) {
-    if (balance >= Threshold.Value()) return std::exchange(_countdown, {}).Stop();
+    const Ticks paidUntil = PaidUntil();
+    if (balance >= Threshold.Value()) {
+        std::exchange(_countdown, {}).Stop();
+        return PlayerPrefsUtils::SetLong(PlayerPrefsKey, paidUntil, kSaveAtOnce, kPlainStore);
+    }
     if (!HasSpan()) return;
-    const Ticks due = Now() + ticksFromNow;
+    const Ticks due = paidUntil + ticksFromNow;
     PlayerPrefsUtils::SetLong(PlayerPrefsKey, due, kSaveAtOnce, kPlainStore);
     Replace(_countdown, Countdown(due, kReportPeriod));
 }
