@@ -166,20 +166,35 @@ TEST_F(ProgramTest, TheLayoutCheckFindsTextOutOfPlace) {
 
 TEST_F(ProgramTest, TheLayoutCheckFindsTheCarCovered) {
     // A car in the middle of the view, and one thing laid over the screen in each case.
-    const auto scene = [](const char* over) {
+    const auto sceneWith = [](const char* cars, const char* over) {
         return fmt::format(R"(- name: Eye
   tag: MainCamera
   position: [0, 0, -10]
   Camera: {{fieldOfView: 40}}
-- name: Car
-  tag: Player
-  MeshRenderer: {{mesh: {{Mesh: {{primitive: Cube}}}}}}
+{}
 - name: Menu
   components: [Canvas]
   children:
 {})",
-                           over);
+                           cars, over);
     };
+    const auto scene = [&](const char* over) {
+        return sceneWith("- {name: Car, tag: Player, MeshRenderer: {mesh: {Mesh: {primitive: Cube}}}}", over);
+    };
+    // A carousel's front car in the middle and a smaller one to its right, whose scale is given.
+    const auto carousel = [&](const char* besideScale, const char* over) {
+        return sceneWith(fmt::format(R"(- name: Carousel
+  UIScroller: {{}}
+  children:
+    - {{name: Front, <<: &car {{components: [{{Body: {{useGravity: false}}}}, {{PlayerDraft: {{enabled: false}}}}, {{PlayerKinematics: {{enabled: false}}}},
+                                            {{MeshRenderer: {{mesh: {{Mesh: {{primitive: Cube}}}}}}}}]}}}}
+    - {{name: Beside, position: [1.5, 0, 0], scale: {}, <<: *car}})",
+                                     besideScale)
+                             .c_str(),
+                         over);
+    };
+    const char* overBeside =
+        "    - {name: Arrow, UiRect: {size: [120, 120], at: [300, 0]}, Image: {color: \"#3f6fe8\"}}";
     const std::pair<std::string, const char*> cases[] = {
         {scene("    - {name: Card, UiRect: {anchor: Left, size: [300, 200], margin: [20, 0]}, Image: {color: "
                "\"#1c2c5c\"}}"),
@@ -192,6 +207,9 @@ TEST_F(ProgramTest, TheLayoutCheckFindsTheCarCovered) {
         {scene("    - {name: Shade, Image: {color: \"#060b2090\"}}\n"
                "    - {name: Card, UiRect: {size: [300, 200]}, Image: {color: \"#1c2c5c\"}}"),
          nullptr},
+        // Each car of a carousel on the screen is judged, and not only the one in front; one shrunk to nothing is gone.
+        {carousel("0.5", overBeside), "Menu/Arrow covers the car Carousel/offsetNode/Beside"},
+        {carousel("0", overBeside), nullptr},
     };
     dir.Write("content/sets/test.yaml", "start: [Test]");
     for (const auto& [text, fault] : cases) {

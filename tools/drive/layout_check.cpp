@@ -25,7 +25,6 @@
 #include "gui/layouts/scrolling_menu.h"
 #include "ui/core/ui_page.h"
 #include "ui/core/ui_popup.h"
-#include "ui/core/ui_scroller.h"
 #include "ui/core/ui_text_field.h"
 #include "vehicles/player/player_kinematics.h"
 
@@ -342,22 +341,13 @@ constexpr float kCoverSlackPixels = 2;
 /// The most of a car's width and of its height that a mark on it may take.
 constexpr float kLargestMarkShare = 0.5f;
 
-/// The vehicles that a screen shows the player: the car of the run, the car in front of a garage's carousel, which
-/// stands inert, and the vehicle in front of a showroom.
+/// The vehicles that a screen shows the player: the car of the run, the cars of a garage's carousel, which stand
+/// inert, and the vehicle in front of a showroom.
 std::vector<Ref<SceneObject>> VehiclesShown() {
     std::vector<Ref<SceneObject>> vehicles = engine::FindAllWithTag("Player");
-    // Of a carousel's cars, the one in front, which the carousel draws largest; those beside it are glimpses.
-    std::map<const UIScroller*, Ref<SceneObject>> fronts;
     for (const Ref<PlayerKinematics>& car : engine::FindComponents<PlayerKinematics>()) {
-        const Ref<UIScroller> carousel = car->Owner().GetComponentInParent<UIScroller>();
-        if (!carousel) {
-            vehicles.push_back(car->Owner());
-            continue;
-        }
-        Ref<SceneObject>& front = fronts[carousel.Get()];
-        if (!front || car->Owner().WorldScale().x > front->WorldScale().x) front = car->Owner();
+        vehicles.push_back(car->Owner());
     }
-    for (const auto& [carousel, front] : fronts) vehicles.push_back(front);
     for (const Ref<ScrollingMenuItem>& stand : engine::FindComponents<ScrollingMenuItem>()) {
         const Ref<SceneObject> vehicle = stand->Owner().FindDescendant("Vehicle");
         if (stand->IsSelected() && vehicle) vehicles.push_back(vehicle);
@@ -408,10 +398,12 @@ struct Vehicle {
     Rect drawn;
 };
 
+/// Those of them that the screen shows: a carousel's cars beyond its ends, or shrunk to nothing, are not on show.
 std::vector<Vehicle> VehiclesDrawn() {
     std::vector<Vehicle> drawn;
     for (const Ref<SceneObject>& vehicle : VehiclesShown()) {
-        if (const std::optional<Rect> box = DrawnBox(*vehicle)) drawn.push_back({vehicle, *box});
+        const std::optional<Rect> box = DrawnBox(*vehicle);
+        if (box && box->width >= 1 && box->height >= 1 && box->Overlaps(ScreenRect())) drawn.push_back({vehicle, *box});
     }
     return drawn;
 }
