@@ -78,7 +78,7 @@ private:
         // Damaged copies set aside by earlier inputs would soon fill every numbered name.
         for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path())) fs::remove_all(entry.path());
         folder.Write(engine::PreferenceFile::kFileName, input);
-        folder.Write(engine::PreferenceFile::kLastGoodName, Sealed(input));
+        folder.Write(engine::PreferenceFile::kLastGoodName, engine::PreferenceFile::Sealed(input));
         std::string saved;
         bool loaded = false;
         {
@@ -98,13 +98,6 @@ private:
         void Write(const fs::path& file, std::string_view bytes) override { std::ofstream(file) << bytes; }
         void SyncFolder(const fs::path&) override {}
     };
-
-    static std::string Sealed(std::string_view entries) {
-        const std::string text = fmt::format("preferences 1\n{}", entries);
-        std::uint64_t hash = 0xcbf29ce484222325;
-        for (const unsigned char byte : text) hash = (hash ^ byte) * 0x100000001b3;
-        return fmt::format("{}checksum {:016x}\n", text, hash);
-    }
 
     /// As text, in which a NaN equals itself.
     static std::string Contents(engine::PreferenceFile& file) {
