@@ -7,7 +7,7 @@
 
 namespace engine {
 
-/// A .wav file: `$sounds/run/coin.wav`. Only the sound device keeps its samples, from when it first plays them.
+/// A .wav file: `$sounds/run/coin.wav`. Only the sound device keeps its samples, from when it plays them.
 class AudioClip : public Asset {
 public:
     /// Both throw an `Error` that names a faulty file.
@@ -15,11 +15,13 @@ public:
     Pcm ReadSamples() const;
 
     /// In seconds, at a pitch of 1.
-    float Length() const { return length; }
+    float Length() const { return shape.Seconds(); }
+    /// What its samples take once read.
+    std::size_t SampleBytes() const { return shape.DecodedBytes(); }
 
 private:
     std::filesystem::path file;
-    float length;
+    WavShape shape;
 };
 
 }  // namespace engine

@@ -65,7 +65,8 @@ struct SoundDevice::Connection {
     std::function<bool(int frames)> stepFades;
 };
 
-SoundDevice::SoundDevice(Output output) : connection(std::make_unique<Connection>()) {
+SoundDevice::SoundDevice(Output output, std::size_t heldSampleBytes)
+    : connection(std::make_unique<Connection>()), mostHeldBytes(heldSampleBytes) {
     Connection& line = *connection;
     if (output == Output::Speakers) {
         line.speakers = std::make_unique<AudioOutput>(
@@ -98,7 +99,7 @@ SoundDevice::SoundDevice(Output output) : connection(std::make_unique<Connection
 SoundDevice::~SoundDevice() {
     connection->speakers.reset();  // Its thread moves the fades on, which go before the connection.
     for (const Voice voice : voices) alDeleteSources(1, &voice);
-    for (const auto& [clip, buffer] : buffers) alDeleteBuffers(1, &buffer);
+    for (const auto& [clip, buffer] : buffers) alDeleteBuffers(1, &buffer.name);
 }
 
 SoundDevice::Voice SoundDevice::Start(const AudioClip& clip, float fromSeconds, const VoiceSettings& settings,
@@ -201,14 +202,54 @@ void SoundDevice::ApplyGain(Voice voice) {
 }
 
 unsigned SoundDevice::BufferOf(const AudioClip& clip) {
-    const auto [entry, isNew] = buffers.try_emplace(clip.InstanceId());
-    if (isNew) {
+    if (!buffers.contains(clip.InstanceId())) {
+        MakeRoom(clip.SampleBytes());
         const Pcm pcm = clip.ReadSamples();
-        alGenBuffers(1, &entry->second);
-        alBufferData(entry->second, pcm.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, pcm.samples.data(),
-                     static_cast<ALsizei>(pcm.samples.size() * sizeof(int16_t)), pcm.sampleRate);
+        Buffer made{.bytes = pcm.samples.size() * sizeof(int16_t)};
+        alGenBuffers(1, &made.name);
+        alBufferData(made.name, pcm.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, pcm.samples.data(),
+                     static_cast<ALsizei>(made.bytes), pcm.sampleRate);
+        buffers[clip.InstanceId()] = made;
+        heldBytes += made.bytes;
     }
-    return entry->second;
+    Buffer& buffer = buffers[clip.InstanceId()];
+    buffer.lastStart = ++starts;
+    return buffer.name;
+}
+
+void SoundDevice::MakeRoom(std::size_t bytes) {
+    while (heldBytes + bytes > mostHeldBytes) {
+        auto oldest = buffers.end();
+        for (auto entry = buffers.begin(); entry != buffers.end(); ++entry) {
+            if ((oldest == buffers.end() || entry->second.lastStart < oldest->second.lastStart) &&
+                !IsInUse(entry->second.name)) {
+                oldest = entry;
+            }
+        }
+        if (oldest == buffers.end()) return;
+        // A voice that has finished still holds its last buffer, which OpenAL won't delete.
+        for (const Voice voice : voices) {
+            ALint held = 0;
+            alGetSourcei(voice, AL_BUFFER, &held);
+            if (static_cast<unsigned>(held) == oldest->second.name) alSourcei(voice, AL_BUFFER, 0);
+        }
+        alDeleteBuffers(1, &oldest->second.name);
+        heldBytes -= oldest->second.bytes;
+        buffers.erase(oldest);
+    }
+}
+
+bool SoundDevice::HoldsSamplesOf(const AudioClip& clip) const {
+    return buffers.contains(clip.InstanceId());
+}
+
+bool SoundDevice::IsInUse(unsigned buffer) const {
+    return std::ranges::any_of(voices, [buffer](Voice voice) {
+        ALint held = 0, state = AL_STOPPED;
+        alGetSourcei(voice, AL_BUFFER, &held);
+        alGetSourcei(voice, AL_SOURCE_STATE, &state);
+        return static_cast<unsigned>(held) == buffer && (state == AL_PLAYING || state == AL_PAUSED);
+    });
 }
 
 SoundDevice::Voice SoundDevice::TakeFreeVoice() {

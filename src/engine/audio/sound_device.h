@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -40,9 +41,12 @@ public:
     static constexpr int kLoopbackRate = 44100;
     /// Long enough that no step is heard, short enough that nothing is heard to fade.
     static constexpr float kJoinSeconds = 0.008f;
+    /// The samples kept for clips that have played: two music tracks and every effect. Past it, the clips that have
+    /// gone longest unplayed and that nothing sounds are let go, and read again when next played.
+    static constexpr std::size_t kHeldSampleBytes = std::size_t{24} << 20;
 
     /// Throws an `Error` when the output can't be opened.
-    explicit SoundDevice(Output output);
+    explicit SoundDevice(Output output, std::size_t heldSampleBytes = kHeldSampleBytes);
     ~SoundDevice();
 
     /// `kNoVoice` when the mixer has none left. From silence to `settings.gain` over `fadeInSeconds`.
@@ -61,6 +65,9 @@ public:
     std::vector<float> Mix(int frames, MixReport* report = nullptr);
     /// The frames by which the limiter delays the mix.
     int Latency() const;
+    /// Of the clips' samples that it keeps.
+    std::size_t HeldSampleBytes() const { return heldBytes; }
+    bool HoldsSamplesOf(const AudioClip& clip) const;
 
 private:
     struct Connection;
@@ -70,14 +77,26 @@ private:
         float perFrame = 0;  ///< Up when positive, down to silence and a stop when negative.
     };
 
+    struct Buffer {
+        unsigned name = 0;
+        std::size_t bytes = 0;
+        std::uint64_t lastStart = 0;  ///< In the order of starts.
+    };
+
     unsigned BufferOf(const AudioClip& clip);
+    /// Lets go of the samples of clips that nothing sounds, the longest unplayed first, until `bytes` more fit.
+    void MakeRoom(std::size_t bytes);
+    bool IsInUse(unsigned buffer) const;
     Voice TakeFreeVoice();
     /// Runs on the sound thread between the short stretches in which it mixes while anything fades.
     void StepFades(int frames);
     void ApplyGain(Voice voice);
 
     std::unique_ptr<Connection> connection;
-    std::unordered_map<std::uint64_t, unsigned> buffers;  ///< By the clip's instance id.
+    std::unordered_map<std::uint64_t, Buffer> buffers;  ///< By the clip's instance id.
+    std::size_t mostHeldBytes;
+    std::size_t heldBytes = 0;
+    std::uint64_t starts = 0;
     std::vector<Voice> voices;
     std::vector<Voice> givenBack;  ///< Some may still be finishing.
     std::mutex fading;             ///< Guards the two below, which the sound thread reads.

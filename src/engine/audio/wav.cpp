@@ -35,9 +35,14 @@ int16_t ToSixteenBits(std::string_view sample) {
     return static_cast<int16_t>(LittleEndian(sample, sample.size() - 2, 2));
 }
 
-}  // namespace
+/// The format's fields, and the samples as they stand in the file.
+struct Layout {
+    WavShape shape;
+    size_t sampleBytes = 0;
+    std::string_view data;
+};
 
-Pcm DecodeWav(std::string_view bytes) {
+Layout Read(std::string_view bytes) {
     if (bytes.size() < kFileHeaderBytes || !bytes.starts_with("RIFF") || bytes.substr(8, 4) != "WAVE") {
         throw std::runtime_error("not a WAV file");
     }
@@ -53,16 +58,27 @@ Pcm DecodeWav(std::string_view bytes) {
     if (channels != 1 && channels != 2) throw std::runtime_error("the sound must be mono or stereo");
     if (sampleRate == 0 || sampleRate > kHighestSampleRate) throw std::runtime_error("the sample rate is out of range");
 
-    const std::string_view data = FindChunk(bytes, "data");
-    const size_t sampleBytes = bits / 8;
-    Pcm pcm{static_cast<int>(sampleRate), static_cast<int>(channels), {}};
-    pcm.samples.resize(data.size() / (sampleBytes * channels) * channels);
-    if (pcm.samples.empty()) throw std::runtime_error("the sound has no samples");
-    if (sampleBytes == sizeof(int16_t) && std::endian::native == std::endian::little) {
-        std::memcpy(pcm.samples.data(), data.data(), pcm.samples.size() * sampleBytes);
+    Layout layout{{static_cast<int>(sampleRate), static_cast<int>(channels), 0}, bits / 8, FindChunk(bytes, "data")};
+    layout.shape.sampleCount = layout.data.size() / (layout.sampleBytes * channels) * channels;
+    if (layout.shape.sampleCount == 0) throw std::runtime_error("the sound has no samples");
+    return layout;
+}
+
+}  // namespace
+
+WavShape InspectWav(std::string_view bytes) {
+    return Read(bytes).shape;
+}
+
+Pcm DecodeWav(std::string_view bytes) {
+    const Layout layout = Read(bytes);
+    Pcm pcm{layout.shape.sampleRate, layout.shape.channels, {}};
+    pcm.samples.resize(layout.shape.sampleCount);
+    if (layout.sampleBytes == sizeof(int16_t) && std::endian::native == std::endian::little) {
+        std::memcpy(pcm.samples.data(), layout.data.data(), pcm.samples.size() * layout.sampleBytes);
     } else {
         for (size_t i = 0; i < pcm.samples.size(); ++i) {
-            pcm.samples[i] = ToSixteenBits(data.substr(i * sampleBytes, sampleBytes));
+            pcm.samples[i] = ToSixteenBits(layout.data.substr(i * layout.sampleBytes, layout.sampleBytes));
         }
     }
     return pcm;

@@ -1,11 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <memory>
 #include <set>
 
 #include "engine/audio/audio_system.h"
 #include "engine/audio/limiter.h"
+#include "engine/audio/sound_device.h"
 #include "support/hearing.h"
 
 namespace {
@@ -246,3 +249,59 @@ TEST_F(Mix, PlacedSourcesFadeWithDistanceAndComeFromTheirSide) {
 }
 
 }  // namespace
+
+/// A device of its own, beside a stage that has none, with room for the samples of two one-second clips.
+class HeldSamples : public testing::Test {
+protected:
+    HeldSamples() {
+        for (const char* name : {"a.wav", "b.wav", "c.wav"}) stage.Write(name, test::ToneFile(440, 1));
+        clipBytes = Clip("a.wav").ReadSamples().samples.size() * sizeof(int16_t);
+        device = std::make_unique<engine::SoundDevice>(engine::SoundDevice::Output::Loopback, 2 * clipBytes);
+    }
+
+    const engine::AudioClip& Clip(const char* name) { return stage.Asset<engine::AudioClip>(name); }
+    engine::SoundDevice::Voice Play(const char* name, bool loop = false) {
+        return device->Start(Clip(name), 0, {.loop = loop});
+    }
+    /// The clips whose samples the device keeps, by the letters of their names.
+    std::string Held() {
+        std::string letters;
+        for (const char* name : {"a.wav", "b.wav", "c.wav"}) {
+            if (device->HoldsSamplesOf(Clip(name))) letters += name[0];
+        }
+        return letters;
+    }
+    float Level(float seconds) {
+        const std::vector<float> mix = device->Mix(static_cast<int>(seconds * engine::SoundDevice::kLoopbackRate));
+        double sum = 0;
+        for (const float sample : mix) sum += static_cast<double>(sample) * sample;
+        return static_cast<float>(std::sqrt(sum / static_cast<double>(mix.size())));
+    }
+
+    test::Stage stage;
+    std::size_t clipBytes = 0;
+    std::unique_ptr<engine::SoundDevice> device;
+};
+
+TEST_F(HeldSamples, KeepsTheClipsLastPlayedAndReadsAnOtherAgainWhenItPlays) {
+    for (const char* name : {"a.wav", "b.wav", "c.wav"}) {
+        device->LetFinish(Play(name));
+        Level(1.1f);
+    }
+    EXPECT_EQ(Held(), "bc");
+    EXPECT_EQ(device->HeldSampleBytes(), 2 * clipBytes);
+    device->LetFinish(Play("a.wav"));
+    EXPECT_GT(Level(0.5f), 0.1f);
+    EXPECT_EQ(Held(), "ac");
+    EXPECT_EQ(device->HeldSampleBytes(), 2 * clipBytes);
+}
+
+TEST_F(HeldSamples, NeverLetsGoOfAClipThatSounds) {
+    Play("a.wav", true);
+    device->LetFinish(Play("b.wav"));
+    Level(1.1f);
+    device->LetFinish(Play("c.wav"));
+    EXPECT_EQ(Held(), "ac") << "the looping clip, the longest unplayed, was let go";
+    Level(1.1f);
+    EXPECT_GT(Level(0.5f), 0.1f);
+}
