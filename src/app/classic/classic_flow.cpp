@@ -243,7 +243,8 @@ void ClassicFlow::LeaveRun() {
 
 void ClassicFlow::FinishRun() {
     if (const int coins = runCoins->Get(); coins > 0) {
-        Announce(fmt::format("+{} {}", UIRoot::FormatTextNumber(coins), garage::Translate("coins")),
+        Announce(fmt::format("+{} {}", UIRoot::FormatTextNumber(coins),
+                             garage::Translate(coins == 1 ? "one_coin" : "coins")),
                  kGarageAnnouncementPlace);
     }
     LeaveRun();

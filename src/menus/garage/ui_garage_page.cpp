@@ -287,6 +287,8 @@ void UIGaragePage::SetGarageTitle() const {
 }
 
 void UIGaragePage::ShowTier(int tier) {
+    // The mission panel names the goal of the place whose cars it stands beside.
+    if (tier != currentSetIndex && (m_bOpenMission || missionPanel->Owner().IsActive())) OpenMissionPanelSafe();
     currentSetIndex = tier;
     SetGarageTitle();
     FillCarInfo(false);
@@ -361,7 +363,8 @@ void UIGaragePage::OpenMissionPanel() {
     if (UIManager::Instance()->PopupsInStack() > 0) return OpenMissionPanelSafe();
     m_bOpenMission = false;
     missionPanel->Owner().SetActive(true);
-    missionPanel->UpdatePanel(QuorvelSingleRunMissions::Instance()->CurrentTierMission());
+    const Environments place = QuorvelGameplay::EnvironmentFromIdx(currentSetIndex);
+    missionPanel->UpdatePanel(QuorvelSingleRunMissions::Instance()->MissionOf(place), place);
 }
 
 // Choosing a car

@@ -108,12 +108,16 @@ void UINewMissionsPanel::ClearRewardTexts() const {
 // Before a run
 
 void UINewMissionsPanel::UpdatePanel(DriverMission* currentMission) {
+    UpdatePanel(currentMission, QuorvelGameplay::Instance()->GetComponent<QuorvelEnvironment>()->currentEnvironment);
+}
+
+void UINewMissionsPanel::UpdatePanel(DriverMission* currentMission, Environments place) {
     if (!Exists(currentMission)) return;
     const DriverMission& mission = *currentMission;
     FindDiamondTag("RightSide/diamond");
     ShowChild(*diamondIcon, "tape_new_mission", false);
 
-    const bool announce = RememberShown(mission) && !mission.IsPassed();
+    const bool announce = RememberShown(mission, place) && !mission.IsPassed();
     if (Anim && announce) {
         Anim->Play(kNewMissionClip);
         Anim->PlayQueued(kPanelClip);
@@ -132,8 +136,7 @@ void UINewMissionsPanel::UpdatePanel(DriverMission* currentMission) {
     ShowSpecialText(mission);
 }
 
-bool UINewMissionsPanel::RememberShown(const DriverMission& mission) {
-    const Environments place = QuorvelGameplay::Instance()->GetComponent<QuorvelEnvironment>()->currentEnvironment;
+bool UINewMissionsPanel::RememberShown(const DriverMission& mission, Environments place) {
     if (place == Environments::None) return false;
     // Read each time, so that the panels of two pages don't both announce it.
     const std::string key = ShownMissionKey(place);

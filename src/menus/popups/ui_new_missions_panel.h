@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/environments.h"
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -23,6 +24,8 @@ public:
     static void Describe(engine::TypeBuilder<UINewMissionsPanel>& type);
 
     void UpdatePanel(DriverMission* currentMission);
+    /// The mission of another place than the one loaded, as a garage that shows that place's cars shows it.
+    void UpdatePanel(DriverMission* mission, Environments place);
     void SkipNewMissionAnim();
     /// `isOnReward` is for after a run, and adds the progress.
     void SetRewardItem(DriverMission* currentMission, bool isOnReward);
@@ -54,7 +57,7 @@ private:
     bool Exists(const DriverMission* mission) const;
     void FindDiamondTag(std::string_view path);
     /// True when it differs from the one last shown in this place.
-    bool RememberShown(const DriverMission& mission);
+    static bool RememberShown(const DriverMission& mission, Environments place);
     void ShowObjects(bool panel, bool announcement) const;
     void ShowSpecialText(const DriverMission& mission) const;
     void HideRewardIcons() const;

@@ -214,8 +214,12 @@ void QuorvelSingleRunMissions::SavePreferences() const {
 }
 
 DriverMission* QuorvelSingleRunMissions::CurrentTierMission() const {
-    const auto place = std::ranges::find(kSlotEnvironments, environmentManager->currentEnvironment);
-    return place == kSlotEnvironments.end() ? nullptr : activeMissions[place - kSlotEnvironments.begin()];
+    return MissionOf(environmentManager->currentEnvironment);
+}
+
+DriverMission* QuorvelSingleRunMissions::MissionOf(Environments place) const {
+    const auto slot = std::ranges::find(kSlotEnvironments, place);
+    return slot == kSlotEnvironments.end() ? nullptr : activeMissions[slot - kSlotEnvironments.begin()];
 }
 
 void QuorvelSingleRunMissions::LogEmptySlot(std::string_view what) const {

@@ -44,6 +44,8 @@ public:
     /// Refills the slots that are empty, or whose mission is finished and paid.
     void UpdateActiveMissions(bool firstTime);
     DriverMission* CurrentTierMission() const;
+    /// The active mission of a place's slot; none for a place without one.
+    DriverMission* MissionOf(Environments place) const;
     const std::array<DriverMission*, numActiveMissions>& ActiveMissions() const { return activeMissions; }
     const std::vector<DriverMission*>& ReachComboList() const { return reachComboList; }
     int ActiveMissionsRemaining() const;
