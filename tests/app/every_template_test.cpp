@@ -186,7 +186,8 @@ std::size_t Closing(const std::string& source, std::size_t open) {
 
 Templates TemplatesOfTheGame() {
     // Not `template <>`, which specialises one.
-    static const std::regex kClass(R"re(template\s*<\s*[^\s>][^;{]*?>\s*(?:class|struct)\s+(\w+)(?:\s+final)?\s*[:{])re");
+    static const std::regex kClass(
+        R"re(template\s*<\s*[^\s>][^;{]*?>\s*(?:class|struct)\s+(\w+)(?:\s+final)?\s*[:{])re");
     static const std::regex kFunction(R"re(template\s*<\s*[^\s>][^;{}]*?>([^;{}()]*?)\b(~?\w+)\s*\()re");
     Templates found;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(SourceDir() / "src")) {
