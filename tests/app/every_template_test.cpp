@@ -1,10 +1,12 @@
-// Builds every member of every class template of the game once, with the types that the game gives it, so that a
-// mistake in a member that nothing calls yet, or in a template that nothing uses, still fails the build. The test below
-// keeps the list whole.
+// Builds every member of every class template of the game and the engine once, with the types that the game gives it,
+// and every function template and member template that the game's folders define in a header, so that a mistake in a
+// member that nothing calls yet, or in a template that nothing uses, still fails the build. The test below keeps the
+// list whole.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -14,18 +16,30 @@
 #include "core/collections/list_stack.h"
 #include "core/collections/tuple.h"
 #include "core/math/blending.h"
+#include "core/math/qel_plane.h"
 #include "core/math/qel_vector3.h"
 #include "core/objects/fsm.h"
 #include "core/objects/manager.h"
+#include "core/objects/signal.h"
 #include "core/objects/unique_instance.h"
 #include "core/pools/pool_collection.h"
 #include "core/pools/pool_of.h"
+#include "core/util/core_utils.h"
+#include "data/config/reading.h"
+#include "data/environments.h"
+#include "data/profile/player_persistent_data.h"
 #include "data/time/date_time_manager.h"
+#include "engine/canvas/ui_rect.h"
 #include "engine/reflection/describe.h"
+#include "engine/reflection/value.h"
+#include "engine/scene/event.h"
 #include "framework/bindings/conditions.h"
 #include "framework/bindings/raisers.h"
 #include "framework/bindings/text_bindings.h"
+#include "framework/common/enum_extension.h"
 #include "framework/common/internet_checker.h"
+#include "framework/common/object_helpers.h"
+#include "framework/common/value_helpers.h"
 #include "framework/events/game_event.h"
 #include "framework/events/payloads.h"
 #include "framework/preferences/preference_assets.h"
@@ -34,15 +48,26 @@
 #include "framework/startup/task_hosts.h"
 #include "framework/variables/variables.h"
 #include "gui/tweens/tween_components.h"
+#include "progression/economy/purchasable_item.h"
+#include "progression/economy/vehicle_stats.h"
 #include "progression/economy/wallet.h"
+#include "run/control/control_support.h"
 #include "run/pickups/bonus_behaviour.h"
+#include "run/spawning/quorvel_spawn_manager.h"
+#include "run/spawning/quorvel_utils.h"
 #include "services/adverts/admob_ads_manager.h"
+#include "services/social/quorvel_ingame_hi_score_check.h"
 #include "support/test_paths.h"
 #include "ui/core/ui_flyer.h"
+#include "ui/hud/hud_support.h"
+#include "ui/hud/ui_ingame_ranks.h"
 
 namespace test {
 /// A machine of the kind that the game's state machines are.
 struct Machine : Qel::Core::FSM::Object<Machine, int> {};
+/// Members that are single bits, and one that is two of them.
+enum class Flags { None = 0, Left = 1, Right = 2, Both = 3 };
+using Map = std::map<int, int>;
 }  // namespace test
 
 template class Qel::Core::Interval<float>;
@@ -82,37 +107,133 @@ template class Brindlewick::Tween::Runtime::TargetTween<engine::Graphic>;
 template class IWallet<int>;
 template class BaseWalletData<IntReference>;
 
+// The engine's.
+template class engine::Event<int>;
+template class engine::Ref<engine::UiRect>;
+template struct engine::UiRect::Shorthand<&engine::UiRect::ReadAnchor>;
+template struct engine::OverloadPicker<int>;
+template struct engine::detail::MethodThunk<BonusBehaviour, void (BonusBehaviour::*)()>;
+template class engine::TypeBuilder<BonusBehaviour>;
+template struct engine::detail::Referent<engine::Ref<engine::UiRect>>;
+
+// The function templates and member templates of the game's folders.
+template void Qel::Core::IntrusiveList<BonusBehaviour>::ForEach(void (*)(BonusBehaviour&)) const;
+template Qel::Math::QelVector3 Qel::Math::QelClip::Vertex::Sample(std::span<const Qel::Math::QelVector3>) const;
+template engine::Ref<DateTimeManager> FindGameplayManager();
+template Qel::Core::Signal Qel::Core::Signal::Create<int>();
+template void Qel::Core::CoreUtils::Shuffle(std::vector<int>&, engine::RandomSource&);
+template engine::Ref<engine::UiRect> Qel::Core::GameObjectExtensions::GetComponentInParents(const engine::SceneObject&);
+template test::Flags config::Member(const std::string&);
+template std::string config::KeyText(const test::Flags&);
+template void config::AddOnce(test::Map&, int, int);
+template const int& config::Lookup(const test::Map&, const int&, std::string_view);
+template int config::ValueOr(const test::Map&, const int&, int);
+template const int& config::Present(const std::optional<int>&, std::string_view);
+template bool PlayerPersistentData::IsParkingLotLockedEnv(Environments) const;
+template int PlayerPersistentData::GetBestMeters(Environments);
+template int PlayerPersistentData::GetBestScore(Environments);
+template std::vector<test::Flags> EnumExtension::GetValues();
+template std::string EnumExtension::GetDescription(test::Flags);
+template test::Flags EnumExtension::GetValueFromDescription(std::string_view);
+template std::vector<test::Flags> EnumExtension::GetFlags(test::Flags, const std::vector<test::Flags>&);
+template std::vector<test::Flags> EnumExtension::GetFlagValues();
+template std::vector<test::Flags> EnumExtension::GetIndividualFlags(test::Flags);
+template void Utils::SetGameObjectActive(engine::Ref<engine::UiRect>, bool);
+template int ArrayExtension::IndexOf(const std::vector<int>&, const int&);
+template bool ArrayExtension::IndexOf(const std::vector<int>&, const int&, int&);
+template std::array<int, 2> ArrayExtension::IndexOf(const std::vector<std::vector<int>>&, const int&);
+template bool SetPropertyUtility::SetStruct(int&, const int&);
+template bool SetPropertyUtility::SetEquatableStruct(int&, const int&);
+template bool SetPropertyUtility::SetColor(int&, const int&);
+template bool SetPropertyUtility::SetClass(int&, const int&);
+template PurchasableItemData::PurchasableItemData(const BasePurchasableItem&);
+template void SaveValueInPlayerPrefs::Save(int);
+template int GetValueFromPlayerPrefs::Get();
+template int GetValueFromPlayerPrefs::Get(PlayerPrefsUtils::Key);
+template int VehicleStats::Read(const int&);
+template void run_control::Raise(const engine::Ref<GameEventOf<CollisionCoinData>>&, CollisionCoinData);
+template void QuorvelSpawnManager::Shuffle(std::vector<int>&);
+template void QuorvelUtils::Shuffle(std::vector<int>&);
+template void QuorvelIngameHiScoreCheck::SetOpponentToBeatRank(UIIngameRanks::Position, std::int64_t);
+template engine::Ref<engine::UiRect> hud::Tagged(engine::Name);
+template engine::UiRect& hud::Child(const engine::SceneObject&, std::string_view);
+
 namespace test {
 namespace {
 
-/// Each class template declared in a header of the game's folders, by name.
-std::set<std::string> ClassTemplatesOfTheGame() {
-    static const std::regex kTemplate(R"re(template\s*<[^;{]*?>\s*(?:class|struct)\s+(\w+)(?:\s+final)?\s*[:{])re");
-    std::set<std::string> names;
+std::string Read(const std::filesystem::path& path) {
+    std::stringstream text;
+    text << std::ifstream(path).rdbuf();
+    return text.str();
+}
+
+/// What the headers under src declare as templates, by name, each name as many times as it is defined.
+struct Templates {
+    std::multiset<std::string> classes;  ///< The engine's among them.
+    /// Of the game's folders, defined in the header: one declared there and defined in a .cpp file is built there.
+    std::multiset<std::string> functions;
+};
+
+/// Where the parenthesis that opens at `open` closes, or npos.
+std::size_t Closing(const std::string& source, std::size_t open) {
+    int depth = 0;
+    for (std::size_t at = open; at < source.size(); ++at) {
+        if (source[at] == '(') ++depth;
+        if (source[at] == ')' && --depth == 0) return at;
+    }
+    return std::string::npos;
+}
+
+Templates TemplatesOfTheGame() {
+    // Not `template <>`, which specialises one.
+    static const std::regex kClass(
+        R"re(template\s*<\s*[^\s>][^;{]*?>\s*(?:class|struct)\s+(\w+)(?:\s+final)?\s*[:{])re");
+    static const std::regex kFunction(R"re(template\s*<\s*[^\s>][^;{}]*?>([^;{}()]*?)\b(~?\w+)\s*\()re");
+    Templates found;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(SourceDir() / "src")) {
-        const std::string path = entry.path().generic_string();
-        if (entry.path().extension() != ".h" || path.find("/src/engine/") != std::string::npos) continue;
-        std::stringstream text;
-        text << std::ifstream(entry.path()).rdbuf();
-        const std::string source = text.str();
-        for (auto match = std::sregex_iterator(source.begin(), source.end(), kTemplate);
+        if (entry.path().extension() != ".h") continue;
+        const bool engine = entry.path().generic_string().find("/src/engine/") != std::string::npos;
+        const std::string source = Read(entry.path());
+        for (auto match = std::sregex_iterator(source.begin(), source.end(), kClass); match != std::sregex_iterator();
+             ++match) {
+            found.classes.insert((*match)[1]);
+        }
+        if (engine) continue;
+        for (auto match = std::sregex_iterator(source.begin(), source.end(), kFunction);
              match != std::sregex_iterator(); ++match) {
-            names.insert((*match)[1]);
+            const std::string name = (*match)[2];
+            if (std::regex_search((*match)[1].str(), std::regex(R"(\b(class|struct|using|concept)\b)")) ||
+                name == "requires" || name == "decltype") {
+                continue;
+            }
+            // Defined here when a body or the start of a constructor's list follows the parameters, not a `;`.
+            const std::size_t close = Closing(source, match->position() + match->length() - 1);
+            const std::size_t next = source.find_first_of(";{", close);
+            if (close != std::string::npos && next != std::string::npos && source[next] == '{') {
+                found.functions.insert(name);
+            }
         }
     }
-    return names;
+    return found;
 }
 
 TEST(EveryTemplate, IsBuiltHereOnce) {
-    std::stringstream text;
-    text << std::ifstream(SourceDir() / "tests/app/every_template_test.cpp").rdbuf();
-    const std::string self = text.str();
-    const std::set<std::string> names = ClassTemplatesOfTheGame();
-    EXPECT_GT(names.size(), 20u) << "the search for templates has gone blind";
-    for (const std::string& name : names) {
-        const std::regex instantiated("\ntemplate (?:class|struct) (?:\\w+::)*" + name + "<");
-        EXPECT_TRUE(std::regex_search(self, instantiated)) << name << " is a template that this file doesn't build";
-    }
+    const std::string self = Read(SourceDir() / "tests/app/every_template_test.cpp");
+    const Templates templates = TemplatesOfTheGame();
+    EXPECT_GT(templates.classes.size(), 25u) << "the search for class templates has gone blind";
+    EXPECT_GT(templates.functions.size(), 30u) << "the search for function templates has gone blind";
+    // Each once: as many lines that build one of a name as there are definitions of it, for two classes or two
+    // overloads of a function may share one.
+    const auto expectBuilt = [&](const std::multiset<std::string>& names, const std::string& line) {
+        for (auto name = names.begin(); name != names.end(); name = names.upper_bound(*name)) {
+            const std::regex instantiated(fmt::format(fmt::runtime(line), *name));
+            const auto built = std::distance(std::sregex_iterator(self.begin(), self.end(), instantiated), {});
+            EXPECT_GE(built, std::ptrdiff_t(names.count(*name)))
+                << *name << " is defined " << names.count(*name) << " times, and this file builds it " << built;
+        }
+    };
+    expectBuilt(templates.classes, R"(\ntemplate (?:class|struct) (?:\w+::)*{}<)");
+    expectBuilt(templates.functions, R"(\ntemplate (?!class |struct )[^;]*?\b{}\s*[<(])");
 }
 
 }  // namespace

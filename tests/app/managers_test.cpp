@@ -67,7 +67,8 @@ std::set<std::string> Matches(const std::string& text, const std::regex& pattern
 }
 
 // The one of a class with an `Instance()` is reached by it, and by no other road that finds the same component: not
-// a manager's `Get()`, not the run's shared object, not a search of the object that carries it by its tag.
+// a manager's `Get()`, not the run's shared object, not a search of the object that carries it by its tag, nor its
+// components taken from any object.
 TEST(Reaching, AClassWithAnInstanceIsReachedByIt) {
     const auto sources = Sources();
     std::set<std::string> managers, withInstance;
@@ -92,6 +93,11 @@ TEST(Reaching, AClassWithAnInstanceIsReachedByIt) {
     const std::regex managerGet(R"(\b(\w+)::Get\(\))");
     const std::regex sharedObject(R"(FindGameplayManager<(\w+)>)");
     const std::regex byTag(R"((?:FindWithTag\([^;]*;?[^;]*GetComponent|Tagged)<(\w+)>)");
+    // Whatever object it comes from: the run's managers' object, a tagged or named one, or a search of the scenes.
+    const std::regex byType(R"(\b(?:GetComponent|GetComponents|GetComponentInChildren|GetComponentsInChildren|)"
+                            R"(GetComponentInParent|FindComponent|FindComponents)<(\w+)>)");
+    // But an accessor may search for its own.
+    const std::regex ownAccessor(R"(\w+::Instance\(\) \{[^}]*\})");
     for (const auto& [path, text] : sources) {
         const std::string file = std::filesystem::relative(path, test::SourceDir()).string();
         for (const std::string& name : Matches(text, managerGet))
@@ -100,6 +106,8 @@ TEST(Reaching, AClassWithAnInstanceIsReachedByIt) {
             EXPECT_FALSE(withInstance.contains(name)) << file << " finds " << name << " on the run's managers";
         for (const std::string& name : Matches(text, byTag))
             EXPECT_FALSE(withInstance.contains(name)) << file << " finds " << name << " by a tag";
+        for (const std::string& name : Matches(std::regex_replace(text, ownAccessor, ""), byType))
+            EXPECT_FALSE(withInstance.contains(name)) << file << " takes " << name << " from an object";
     }
 }
 

@@ -146,6 +146,15 @@ TEST_F(ProgramTest, TheLayoutCheckFindsTextOutOfPlace) {
         {card("Collect five coins",
               "        - {name: Rule, UiRect: {anchor: Across, size: 6, at: [0, 10]}, Image: {color: \"#ffffff\"}}\n"),
          "Menu/Card/Goal crosses Menu/Card/Rule"},
+        // A divider as tall as the card, through the goal's words; and a fill as tall, from the card's side, that the
+        // goal is written on, as a bar's is.
+        {card("Collect five coins",
+              "        - {name: Divider, UiRect: {anchor: Upright, size: 6, at: [-100, 0]}, Image: {color: "
+              "\"#ffffff\"}}\n"),
+         "Menu/Card/Goal crosses Menu/Card/Divider"},
+        {card("Collect five coins",
+              "        - {name: Fill, UiRect: {anchor: LeftEdge, size: 250}, Image: {color: \"#2f56c8\"}}\n"),
+         nullptr},
     };
     dir.Write("content/sets/test.yaml", "start: [Test]");
     for (const auto& [scene, fault] : cases) {

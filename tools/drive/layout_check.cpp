@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <memory>
 #include <set>
 
 #include "drive/driver.h"
+#include "drive/ink_shares.h"
 #include "drive/registry.h"
 #include "drive/targets.h"
 #include "engine/base/text.h"
@@ -134,45 +134,6 @@ Ref<engine::Camera> FlatCameraFor(const SceneObject& object) {
     const Ref<engine::Camera> camera = engine::Camera::Showing(object.Layer());
     return camera && camera->orthographic ? camera : nullptr;
 }
-
-/// The share of a sprite's rectangle that its opaque pixels fill, from the bottom left: a sprite's picture seldom
-/// reaches its edges.
-class InkShares {
-public:
-    /// Measured once for each sprite. The entry keeps the sprite's own reference, which reads as empty once the sprite
-    /// is gone, so that a new one at the same address is measured afresh.
-    Rect Of(const Ref<engine::Sprite>& sprite) {
-        Measured& entry = shares[sprite.Get()];
-        if (entry.sprite != sprite) entry = {sprite, Measure(*sprite)};
-        return entry.share;
-    }
-
-private:
-    static constexpr std::uint8_t kOpaque = 128;
-
-    static Rect Measure(const engine::Sprite& sprite) {
-        const Rect whole{0, 0, 1, 1};
-        const engine::Bitmap& pixels = sprite.texture->Pixels();
-        if (pixels.Bytes().empty() || sprite.border != engine::Vec4(0)) return whole;
-        const glm::ivec2 from(sprite.rect.Min()), to(sprite.rect.Max());
-        glm::ivec2 low = to, high = from;
-        for (int y = std::max(from.y, 0); y < std::min(to.y, pixels.Height()); ++y) {
-            for (int x = std::max(from.x, 0); x < std::min(to.x, pixels.Width()); ++x) {
-                if (pixels.Pixel(x, y).a < kOpaque) continue;
-                low = glm::min(low, glm::ivec2(x, y)), high = glm::max(high, glm::ivec2(x + 1, y + 1));
-            }
-        }
-        if (high.x <= low.x || high.y <= low.y) return whole;
-        const Vec2 size = sprite.rect.Size();
-        return Rect::Around((Vec2(low) - sprite.rect.Min()) / size, (Vec2(high) - sprite.rect.Min()) / size);
-    }
-
-    struct Measured {
-        Ref<engine::Sprite> sprite;
-        Rect share;
-    };
-    std::map<const engine::Sprite*, Measured> shares;
-};
 
 void AddSpriteElements(std::vector<Element>& elements, InkShares& inkShares) {
     for (const Ref<engine::SpriteRenderer>& sprite : engine::FindComponents<engine::SpriteRenderer>()) {
@@ -301,12 +262,16 @@ private:
                                        [&](const SceneObject* plate) { return IsWithin(*other.object, *plate); });
         };
         const Rect room = Shrunk(ink, -kClearanceEms * text.em);
-        // A picture as tall as the panel is a coat of it, such as the fill of a bar that the text is written on. One
-        // only as wide as the panel is a rule across it, which must keep off the text's lines.
+        // A picture as tall as the panel that runs from one of its sides is a coat of it, such as the fill of a bar
+        // that the text is written on. One as tall that stands clear of both sides is a divider, and one as wide is a
+        // rule across: each must keep off the text's lines.
         const auto coatsPanel = [&](const Element& other) {
             if (!panel || other.IsText()) return false;
-            const float height = SeenFrom(text, other.corners).height;
-            return std::abs(height - SeenFrom(text, panel->corners).height) < SlackFor(text);
+            const Rect seen = SeenFrom(text, other.corners), whole = SeenFrom(text, panel->corners);
+            const float slack = SlackFor(text);
+            const bool asTall = std::abs(seen.height - whole.height) < slack;
+            const bool fromASide = std::abs(seen.x - whole.x) < slack || std::abs(seen.Max().x - whole.Max().x) < slack;
+            return asTall && fromASide;
         };
         for (const Element& other : elements) {
             if (!beside(other) || onPlate(other) || coatsPanel(other)) continue;

@@ -42,6 +42,5 @@ int PlayerPersistentData::CurrentEnvironment() {
 }
 
 float PlayerPersistentData::ExperienceMultiplier() {
-    SetupManagers();
-    return static_cast<float>(gameplayManagers->GetComponent<QuorvelGameplay>()->ExperienceMultiplier());
+    return static_cast<float>(QuorvelGameplay::Instance()->ExperienceMultiplier());
 }

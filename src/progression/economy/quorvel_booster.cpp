@@ -156,11 +156,7 @@ void QuorvelBooster::ActivateEquippedBoosters() {
 }
 
 void QuorvelBooster::HandToRun(BoosterType type) {
-    if (!gameplayManager) {
-        if (const auto managers = FindGameplayManagers()) {
-            gameplayManager = managers->GetComponent<QuorvelGameplay>();
-        }
-    }
+    if (!gameplayManager) gameplayManager = QuorvelGameplay::Instance();
     if (gameplayManager) {
         gameplayManager->UpdateRunParameter(QuorvelGameplay::RunParameters::Booster, static_cast<int>(type));
     }

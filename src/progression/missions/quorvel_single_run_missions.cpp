@@ -99,7 +99,7 @@ void QuorvelSingleRunMissions::OnCreate() {
     missionPassedCounter = Prefs::GetInt(kPassedCounterKey);
     const engine::Ref<engine::SceneObject> managers = FindGameplayManagers();
     if (!managers) engine::Fail("missions need an object tagged GameplayManagers");
-    gameplayManager = managers->GetComponent<QuorvelGameplay>();
+    gameplayManager = QuorvelGameplay::Instance();
     environmentManager = managers->GetComponent<QuorvelEnvironment>();
 }
 

@@ -85,7 +85,7 @@ void HorribleHelper::SetCurrentState(GameState state) {
 
 void HorribleHelper::OnFirstFrame() {
     const auto managers = FindGameplayManagers();
-    gameplayManager = managers->GetComponent<QuorvelGameplay>();
+    gameplayManager = QuorvelGameplay::Instance();
     environmentManager = managers->GetComponent<QuorvelEnvironment>();
     StartTask(LoadFirstScene());
 }

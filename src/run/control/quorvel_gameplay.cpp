@@ -111,8 +111,11 @@ void QuorvelGameplay::Describe(engine::TypeBuilder<QuorvelGameplay>& type) {
     DescribeMethods(type);
 }
 
+// Before its own OnCreate, as while the game scene's other managers run theirs, the one of the scene is found by a
+// search, as a manager's is.
 engine::Ref<QuorvelGameplay> QuorvelGameplay::Instance() {
-    return engine::Shared<GameplayClassState>().instance;
+    const engine::Ref<QuorvelGameplay> registered = engine::Shared<GameplayClassState>().instance;
+    return registered ? registered : engine::FindComponent<QuorvelGameplay>();
 }
 
 bool& QuorvelGameplay::oldSystemActive() {

@@ -99,9 +99,8 @@ void HandBackEffects(const SceneObject& car) {
 }
 
 void PutOnTrack(const SceneObject& car) {
-    const Ref<SceneObject> trackObject = engine::FindObject("Track");
-    if (!trackObject) return;
-    const auto track = trackObject->GetComponent<NeverendingTrackModified>();
+    const Ref<NeverendingTrackModified> track = NeverendingTrackModified::Instance();
+    if (!track) return;
     track->controller = car.GetComponent<NeverendingPlayer>();
     track->controller->StartRunning(track->FirstBranch());
 }

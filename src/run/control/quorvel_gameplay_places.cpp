@@ -57,9 +57,7 @@ void QuorvelGameplay::ResetEnvironment() {
 
 void QuorvelGameplay::ReleaseEnvironment() {
     QuorvelObjectsPool::Instance()->DestroyPoolElements();
-    if (const auto track = engine::FindObject("Track")) {
-        track->GetComponent<NeverendingTrackModified>()->DestroyAllFromScene();
-    }
+    if (const auto track = NeverendingTrackModified::Instance()) track->DestroyAllFromScene();
 }
 
 void QuorvelGameplay::LoadNewLevel(bool preload) {

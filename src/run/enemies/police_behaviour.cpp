@@ -100,7 +100,7 @@ void PoliceBehaviour::OnCreate() {
     ignoreLayers = ignoreLayers | engine::LayerMask::Named({"Ignore Raycast", "Blocks", "Bonus", "Player"});
 
     const engine::SceneObject& managers = *FindGameplayManagers();
-    gameplayManager = managers.GetComponent<QuorvelGameplay>();
+    gameplayManager = QuorvelGameplay::Instance();
     spawnManager = managers.GetComponent<QuorvelSpawnManager>();
     enemiesManager = managers.GetComponent<QuorvelEnemiesManager>();
     ApplyLivery();

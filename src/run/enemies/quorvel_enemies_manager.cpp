@@ -95,7 +95,7 @@ void QuorvelEnemiesManager::OnCreate() {
 
 void QuorvelEnemiesManager::OnFirstFrame() {
     const engine::SceneObject& managers = *FindGameplayManagers();
-    gameplayManager = managers.GetComponent<QuorvelGameplay>();
+    gameplayManager = QuorvelGameplay::Instance();
     spawnManager = managers.GetComponent<QuorvelSpawnManager>();
     spawningActive = true;
     InitializeEnemiesList();

@@ -47,7 +47,7 @@ void TrackObstaclesManager::OnCreate() {
 
 void TrackObstaclesManager::OnFirstFrame() {
     const engine::SceneObject& managers = *FindGameplayManagers();
-    gameplayManager = managers.GetComponent<QuorvelGameplay>();
+    gameplayManager = QuorvelGameplay::Instance();
     environmentManager = managers.GetComponent<QuorvelEnvironment>();
     spawnManager = managers.GetComponent<QuorvelSpawnManager>();
 }

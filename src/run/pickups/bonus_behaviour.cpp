@@ -63,7 +63,7 @@ void BonusBehaviour::Describe(engine::TypeBuilder<BonusBehaviour>& type) {
 void BonusBehaviour::OnCreate() {
     rb = GetComponent<engine::Body>();
     const engine::SceneObject& managers = *FindGameplayManagers();
-    gameplayManager = managers.GetComponent<QuorvelGameplay>();
+    gameplayManager = QuorvelGameplay::Instance();
     spawnManager = managers.GetComponent<QuorvelSpawnManager>();
 }
 

@@ -138,7 +138,7 @@ void OpponentKinematics::OnCreate() {
 
     const Ref<engine::SceneObject> managers = FindGameplayManagers();
     if (!managers) engine::Fail("a car needs an object tagged GameplayManagers");
-    gameplayManager = managers->GetComponent<QuorvelGameplay>();
+    gameplayManager = QuorvelGameplay::Instance();
     spawnManager = managers->GetComponent<QuorvelSpawnManager>();
     environmentManager = managers->GetComponent<QuorvelEnvironment>();
 

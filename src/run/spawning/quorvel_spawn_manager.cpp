@@ -137,7 +137,7 @@ SpawnableObjectClass* QuorvelSpawnManager::TrafficEntry() {
 // The course of a run
 
 void QuorvelSpawnManager::OnCreate() {
-    gameplayManager = GetComponent<QuorvelGameplay>();
+    gameplayManager = QuorvelGameplay::Instance();
     environmentManager = GetComponent<QuorvelEnvironment>();
     trackObstaclesManager = GetComponent<TrackObstaclesManager>();
     checkpointDistance = QuorvelDataLoader::Instance()->GetCheckpointDistance();

@@ -196,8 +196,7 @@ Ref<engine::Body> PlayerKinematics::PlayerRigidbody() const {
 
 Ref<QuorvelGameplay> PlayerKinematics::GameplayManager() const {
     if (!gameplayManager) {
-        const Ref<engine::SceneObject> managers = FindGameplayManagers();
-        if (managers) gameplayManager = managers->GetComponent<QuorvelGameplay>();
+        gameplayManager = QuorvelGameplay::Instance();
     }
     return gameplayManager;
 }
