@@ -18,6 +18,7 @@
 #include "progression/missions/quorvel_single_run_missions.h"
 #include "run/control/quorvel_gameplay.h"
 #include "run/control/ui_shared_data.h"
+#include "run/enemies/quorvel_enemies_manager.h"
 #include "run/spawning/opponent_kinematics.h"
 #include "support/shipped_game.h"
 #include "support/test_paths.h"
