@@ -158,6 +158,25 @@ TEST_F(Missions, ARealRunReportsItsCheckpointsCoinsAndSlipstreams) {
     }
 }
 
+TEST_F(Missions, OnlyAReachComboIdWidensTheComboWindow) {
+    const std::pair<const char*, bool> ids[] = {
+        {"dm_reachcombo4_session", true},
+        {"reachcombo15_", true},
+        {"reachcomboreachcombo7_x", true},
+        {"dm_reachcombo_session", false},
+        {"dm_reachcombo4", false},
+        {"dm_reachcombo4x_session", false},
+        {"dm_reach_combo4_session", false},
+        {"dm_reachcombo_4_session", false},
+        {"dm_ckp", false},
+    };
+    for (const auto& [id, widens] : ids) {
+        const int before = Prefs::GetInt("maxrc_idx", 3);
+        Manager().TryIncrementReachComboMissionWindow(DriverMission(missions::MissionDefinition{.id = id}));
+        EXPECT_EQ(Prefs::GetInt("maxrc_idx", 3), before + (widens ? 1 : 0)) << id;
+    }
+}
+
 TEST_F(Missions, ANewPlayerGetsAnEasyOneUntilTheFirstIsPaid) {
     StartRun();
     std::set<std::string> completed;
