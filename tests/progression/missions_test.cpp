@@ -18,6 +18,7 @@
 #include "progression/missions/quorvel_single_run_missions.h"
 #include "run/control/quorvel_gameplay.h"
 #include "run/control/ui_shared_data.h"
+#include "run/enemies/quorvel_enemies_manager.h"
 #include "run/spawning/opponent_kinematics.h"
 #include "support/shipped_game.h"
 #include "support/test_paths.h"
@@ -154,6 +155,25 @@ TEST_F(Missions, ARealRunReportsItsCheckpointsCoinsAndSlipstreams) {
             for (int draft = 0; draft < 4; ++draft) UISharedData::Find()->IncreaseScoreMultiplier();
         }
         EXPECT_TRUE(stage.Until([&] { return mission.Counter() > 0; }, 120)) << id;
+    }
+}
+
+TEST_F(Missions, OnlyAReachComboIdWidensTheComboWindow) {
+    const std::pair<const char*, bool> ids[] = {
+        {"dm_reachcombo4_session", true},
+        {"reachcombo15_", true},
+        {"reachcomboreachcombo7_x", true},
+        {"dm_reachcombo_session", false},
+        {"dm_reachcombo4", false},
+        {"dm_reachcombo4x_session", false},
+        {"dm_reach_combo4_session", false},
+        {"dm_reachcombo_4_session", false},
+        {"dm_ckp", false},
+    };
+    for (const auto& [id, widens] : ids) {
+        const int before = Prefs::GetInt("maxrc_idx", 3);
+        Manager().TryIncrementReachComboMissionWindow(DriverMission(missions::MissionDefinition{.id = id}));
+        EXPECT_EQ(Prefs::GetInt("maxrc_idx", 3), before + (widens ? 1 : 0)) << id;
     }
 }
 

@@ -9,13 +9,17 @@
 #include "engine/render/mesh_renderer.h"
 #include "progression/economy/special_vehicle_stats.h"
 #include "run/control/horrible_helper.h"
+#include "run/control/quorvel_gameplay.h"
 #include "run/control/ui_shared_data.h"
+#include "run/enemies/quorvel_enemies_manager.h"
 #include "run/enemies/track_obstacles.h"
 #include "run/enemies/track_obstacles_manager.h"
 #include "run/spawning/opponent_kinematics.h"
+#include "run/spawning/quorvel_spawn_manager.h"
 #include "support/shipped_game.h"
 #include "ui/hud/hud_support.h"
 #include "vehicles/player/player_inputs.h"
+#include "vehicles/player/player_kinematics.h"
 #include "vehicles/special/truck_behaviour.h"
 
 namespace {

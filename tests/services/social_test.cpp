@@ -2,6 +2,7 @@
 
 #include "engine/canvas/controls.h"
 #include "engine/canvas/label.h"
+#include "run/control/quorvel_gameplay.h"
 #include "services/native/objc_dispatcher.h"
 #include "services/native/quorvel_logger.h"
 #include "services/social/quorvel_fb_friends_spawner.h"
@@ -11,6 +12,7 @@
 #include "support/scripted_platform.h"
 #include "support/shipped_game.h"
 #include "ui/core/ui_manager.h"
+#include "vehicles/player/player_kinematics.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "framework/events/game_event.h"
 #include "run/control/horrible_helper.h"
 #include "run/control/quorvel_tutorial_manager.h"
+#include "run/enemies/quorvel_enemies_manager.h"
 #include "services/sound/player_sounds.h"
 #include "services/sound/quorvel_effects_sounds.h"
 #include "services/sound/quorvel_interface_sounds.h"

@@ -3,19 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <stdexcept>
+#include <initializer_list>
+#include <string>
 
-#include "data/profile/player_persistent_data.h"
-#include "engine/physics/body.h"
-#include "framework/events/game_event.h"
-#include "framework/variables/states.h"
-#include "progression/economy/wallet.h"
-#include "run/control/quorvel_gameplay.h"
-#include "run/enemies/quorvel_enemies_manager.h"
-#include "run/spawning/quorvel_spawn_manager.h"
+#include "data/object_type.h"
+#include "data/truck_types.h"
 #include "support/stage.h"
-#include "vehicles/player/player_kinematics.h"
-#include "vehicles/special/truck_behaviour.h"
+
+// The helpers' bodies are in shipped_game.cpp, so that a test which needs none of these types is not rebuilt when one
+// of them changes.
+class PlayerKinematics;
+class QuorvelEnemiesManager;
+class QuorvelGameplay;
+class QuorvelSpawnManager;
 
 namespace test {
 
@@ -29,49 +29,26 @@ protected:
 
     void SetUp() override { Launch(); }
 
-    static QuorvelGameplay& Controller() { return *QuorvelGameplay::Instance(); }
-    static PlayerKinematics& Car() { return *Controller().PlayerKinematics(); }
-    static QuorvelSpawnManager& Spawner() { return *Controller().GetComponent<QuorvelSpawnManager>(); }
-    static QuorvelEnemiesManager& Enemies() { return *Controller().GetComponent<QuorvelEnemiesManager>(); }
-    static float Speed() { return Car().PlayerRigidbody()->Velocity().z; }
-    int Coins() { return stage.Asset<Wallet>("wallets/run_coins").Get(); }
+    static QuorvelGameplay& Controller();
+    static PlayerKinematics& Car();
+    static QuorvelSpawnManager& Spawner();
+    static QuorvelEnemiesManager& Enemies();
+    static float Speed();
+    int Coins();
 
-    void Raise(const std::string& event) { stage.Asset<GameEvent>("run/" + event).RaiseEvent(); }
+    void Raise(const std::string& event);
 
     /// From the garage to the end of the countdown.
-    void StartRun(const std::string& place = "europe") {
-        stage.Asset<StateReference>("run/place").Value = stage.Asset<StateVariable>("run/" + place);
-        Raise("set_up");
-        stage.Seconds(1);
-        Raise("start");
-        stage.Seconds(1);
-        Raise("go");
-    }
+    void StartRun(const std::string& place = "europe");
 
     /// At top speed in the middle lane, with time to spare and nothing on the road but what the test puts there and
     /// what the spawner schedules of the kinds kept.
-    void CruiseAlone(const std::string& place = "europe", std::initializer_list<ObjectType> kept = {}) {
-        std::erase_if(Spawner().objectsToSpawn, [&](const SpawnableObjectClass& entry) {
-            return std::ranges::find(kept, entry.type) == kept.end();
-        });
-        StartRun(place);
-        Enemies().nextPoliceDistance = Enemies().nextHelicopterDistance = -1;
-        Controller().SetGameplayTime(1000);
-        Spawner().Owner().Send("PlayerIsResurrected");  // Clears away the traffic that a run starts with.
-        stage.Seconds(8);
-        Require(Car().CurrentLane() == road::kMiddleLane, "the car never settled in the middle lane");
-    }
+    void CruiseAlone(const std::string& place = "europe", std::initializer_list<ObjectType> kept = {});
 
-    static engine::SceneObject& Put(ObjectType type, int lane, float ahead) {
-        Spawner().SpawnObject(SpawnableObjectClass(type), 1, 0, lane, {0, 0, ahead - road::kSpawnHorizon});
-        return *Spawner().ActiveOpponents().back();
-    }
+    static engine::SceneObject& Put(ObjectType type, int lane, float ahead);
 
     /// Swaps the car for a special vehicle on the spot.
-    static void Board(TruckCargo vehicle) {
-        TruckBehaviour::randomTruckFromInAppPage() = vehicle;
-        Controller().RandomSpecialCar();
-    }
+    static void Board(TruckCargo vehicle);
 
     void Relaunch() {
         stage.Restart();
@@ -83,16 +60,9 @@ protected:
 private:
     /// A helper's check. An `ASSERT` would end only the helper, and the test would carry on from a broken state; the
     /// exception ends the test, which gtest reports as failed with this text.
-    static void Require(bool holds, const char* what) {
-        if (!holds) throw std::runtime_error(what);
-    }
+    static void Require(bool holds, const char* what);
 
-    void Launch() {
-        engine::Scenes().LoadNow("game");
-        PlayerPersistentData::Instance()->SaveFirstTimePlayed();
-        Require(stage.Until([] { return Controller().GameState() == QuorvelGameplay::GameplayStates::Offgame; }),
-                "the game scene never reached the garage");
-    }
+    void Launch();
 };
 
 }  // namespace test

@@ -1,7 +1,9 @@
 #include "core/time/time_manager.h"
+#include "data/profile/player_persistent_data.h"
 #include "engine/text/text_mesh.h"
 #include "progression/economy/quorvel_fuel_manager.h"
 #include "progression/economy/wallet.h"
+#include "run/control/quorvel_gameplay.h"
 #include "run/control/quorvel_tutorial_manager.h"
 #include "run/control/ui_shared_data.h"
 #include "run/spawning/quorvel_utils.h"
@@ -17,6 +19,7 @@
 #include "ui/hud/ui_root.h"
 #include "ui/hud/ui_save_me_item.h"
 #include "ui/hud/ui_save_me_popup.h"
+#include "vehicles/player/player_kinematics.h"
 
 namespace {
 

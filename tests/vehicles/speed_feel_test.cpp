@@ -7,9 +7,11 @@
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
+#include "run/control/quorvel_gameplay.h"
 #include "run/effects/image_effects.h"
 #include "run/spawning/road.h"
 #include "support/shipped_game.h"
+#include "vehicles/player/player_kinematics.h"
 #include "vehicles/player/speed_feel.h"
 
 namespace {

@@ -2,8 +2,6 @@
 
 #include "core/objects/manager.h"
 
-#include <regex>
-
 #include "data/config/quorvel_data_loader.h"
 #include "data/profile/encrypted_player_prefs.h"
 #include "data/profile/player_persistent_data.h"
@@ -27,6 +25,18 @@ constexpr int kFirstComboWindow = 3;
 constexpr const char* kTierQueueKey = "fstc_id";
 constexpr const char* kVehicleQueueKey = "fssvc_id";
 constexpr int kLongestQueue = 100;
+
+/// Whether "reachcombo", digits and "_" stand together somewhere in `id`. A loop rather than a regular expression,
+/// which would cost this file most of its compile time.
+bool IsReachComboId(std::string_view id) {
+    constexpr std::string_view kStem = "reachcombo";
+    for (auto at = id.find(kStem); at != std::string_view::npos; at = id.find(kStem, at + 1)) {
+        std::size_t end = at + kStem.size();
+        while (end < id.size() && id[end] >= '0' && id[end] <= '9') ++end;
+        if (end > at + kStem.size() && end < id.size() && id[end] == '_') return true;
+    }
+    return false;
+}
 
 struct Latest {
     engine::Ref<QuorvelSingleRunMissions> instance;
@@ -266,8 +276,7 @@ void QuorvelSingleRunMissions::BuyCurrentTierMission() {
 }
 
 void QuorvelSingleRunMissions::TryIncrementReachComboMissionWindow(const DriverMission& mission) {
-    static const std::regex kComboId("reachcombo[0-9]+_");
-    if (std::regex_search(mission.id, kComboId)) Prefs::SetInt(kComboWindowKey, ++maxReachComboIndex);
+    if (IsReachComboId(mission.id)) Prefs::SetInt(kComboWindowKey, ++maxReachComboIndex);
 }
 
 void QuorvelSingleRunMissions::InitTestTime() {
