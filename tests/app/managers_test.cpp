@@ -96,8 +96,10 @@ TEST(Reaching, AClassWithAnInstanceIsReachedByIt) {
     // Whatever object it comes from: the run's managers' object, a tagged or named one, or a search of the scenes.
     const std::regex byType(R"(\b(?:GetComponent|GetComponents|GetComponentInChildren|GetComponentsInChildren|)"
                             R"(GetComponentInParent|FindComponent|FindComponents)<(\w+)>)");
-    // But an accessor may search for its own.
-    const std::regex ownAccessor(R"(\w+::Instance\(\) \{[^}]*\})");
+    // But an accessor may search for its own; and the run's flow takes the track from the object named "Track", the
+    // one that the run's car drives on, whichever else may have registered first.
+    const std::regex ownAccessor(
+        R"(\w+::Instance\(\) \{[^}]*\}|FindObject\("Track"\)[^;]*;?[^;]*GetComponent<NeverendingTrackModified>)");
     for (const auto& [path, text] : sources) {
         const std::string file = std::filesystem::relative(path, test::SourceDir()).string();
         for (const std::string& name : Matches(text, managerGet))

@@ -99,7 +99,8 @@ void HandBackEffects(const SceneObject& car) {
 }
 
 void PutOnTrack(const SceneObject& car) {
-    const Ref<NeverendingTrackModified> track = NeverendingTrackModified::Instance();
+    const Ref<SceneObject> trackObject = engine::FindObject("Track");
+    const auto track = trackObject ? trackObject->GetComponent<NeverendingTrackModified>() : nullptr;
     if (!track) return;
     track->controller = car.GetComponent<NeverendingPlayer>();
     track->controller->StartRunning(track->FirstBranch());

@@ -57,7 +57,8 @@ void QuorvelGameplay::ResetEnvironment() {
 
 void QuorvelGameplay::ReleaseEnvironment() {
     QuorvelObjectsPool::Instance()->DestroyPoolElements();
-    if (const auto track = NeverendingTrackModified::Instance()) track->DestroyAllFromScene();
+    if (const auto track = engine::FindObject("Track"))
+        track->GetComponent<NeverendingTrackModified>()->DestroyAllFromScene();
 }
 
 void QuorvelGameplay::LoadNewLevel(bool preload) {
