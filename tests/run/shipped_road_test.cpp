@@ -179,6 +179,29 @@ TEST_F(ShippedRoad, EveryCargoRidesOnTheBedClearOfTheCab) {
     EXPECT_EQ(seen.size(), 5U);
 }
 
+// What a transform truck carries, and the garage shows, is the vehicle that the player turns into, at its own size,
+// footing and facing: the truck and the garage place it, and nothing in the display model makes up for where they do.
+TEST_F(ShippedRoad, EachCargoIsTheVehicleThatItTurnsInto) {
+    const auto extent = [&](const std::string& model) {
+        SceneObject& shown = *engine::Clone(stage.Asset<SceneObject>("models/vehicles/special/" + model + ".glb"));
+        std::optional<engine::Bounds> all;
+        for (const auto& part : shown.GetComponentsInChildren<engine::MeshRenderer>()) {
+            if (all) {
+                all->Encapsulate(part->WorldBounds());
+            } else {
+                all = part->WorldBounds();
+            }
+        }
+        engine::DestroyNow(shown);
+        return all.value();
+    };
+    for (const std::string vehicle : {"bigfoot", "tank", "firetruck", "ufo", "plane"}) {
+        const engine::Bounds display = extent(vehicle + "_display"), driven = extent(vehicle);
+        EXPECT_LT(glm::distance(display.Min(), driven.Min()), 0.01f) << vehicle;
+        EXPECT_LT(glm::distance(display.Max(), driven.Max()), 0.01f) << vehicle;
+    }
+}
+
 TEST_F(ShippedRoad, NewYorksBarriersAndTheUsasMudSlowTheCar) {
     for (const auto& [place, obstacle] : {std::pair("new_york", RoadWork), std::pair("usa", CentralGuardRail)}) {
         Spawner().objectsToSpawn.clear();
