@@ -10,6 +10,7 @@
 #include "app/classic/classic_widgets.h"
 #include "core/time/time_manager.h"
 #include "data/profile/encrypted_player_prefs.h"
+#include "engine/animation/clip_player.h"
 #include "engine/base/text.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
@@ -368,10 +369,14 @@ TEST_F(Classic, AnOverfilledShopShowsWhatFitsAndSaysWhy) {
     EXPECT_TRUE(Shows("CurrencyPopup/content/ShopItem1/BestValue"));
 }
 
-TEST_F(Classic, TheBoostersOfferNoVideoWhereNoneCanPlay) {
+TEST_F(Classic, TheBoostersVideoButtonIsDisabledAndStillWhereNoVideoCanPlay) {
     OpenBoosters();
     stage.Seconds(1);
-    EXPECT_FALSE(Shows("InAppPage/BottomRightAnchor/FreeBooster"));
+    const std::string button = "InAppPage/BottomRightAnchor/FreeBooster/BuyBoosterButton";
+    ASSERT_TRUE(Shows(button));
+    EXPECT_EQ(At(button).GetComponent<UIButton>()->State(), UIButton::StateType::Disabled);
+    EXPECT_TRUE(Shows(button + "/Off/Wash")) << "greyed over its word and its gift";
+    EXPECT_FALSE(At(button).GetComponentInChildren<engine::ClipPlayer>(engine::Inactive::Include)->IsPlaying());
 }
 
 TEST_F(Classic, EachSurpriseGivesOneMoreBoosterUntilThereIsNone) {

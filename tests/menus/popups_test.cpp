@@ -560,13 +560,29 @@ TEST_F(Popups, TheOptionsInformationButtonOpensThePageOfTheSetting) {
     EXPECT_EQ(stage.log.Count("Not opening"), 2);
     EXPECT_EQ(device.opened.size(), 2u);
     EXPECT_EQ(device.opened.back(), "https://example.org/smartphone-information");
-    // No game service on a desktop shows the trophies.
-    for (const engine::Ref<UIButton>& button :
-         At("OptionsPopup").GetComponentsInChildren<UIButton>(engine::Inactive::Include)) {
-        for (const Qel::Core::SignalTarget& target : button->onReleaseEvent.Targets()) {
-            EXPECT_NE(target.method, engine::Name("Signal_OnGameCenterRelease")) << button->Owner().Path();
-        }
-    }
+    Close();
+}
+
+// The trophies button stands beside it, greyed, as no game service on a desktop shows them: a release asks the
+// social services, which do nothing here, and opens nothing else.
+TEST_F(Popups, TheOptionsTrophiesButtonIsThereGreyedAndOpensNothing) {
+    Start();
+    auto& device =
+        static_cast<test::ScriptedDevice&>(engine::Provide<engine::Device>(std::make_shared<test::ScriptedDevice>()));
+    const std::string trophies = "OptionsPopup/content/OptionsObjects/Achievements";
+    Open("OptionsPopup");
+    stage.Seconds(0.5);
+    ASSERT_TRUE(At(trophies).IsActive());
+    EXPECT_TRUE(At(trophies + "/Off").IsActive()) << "it wears its greyed look";
+    EXPECT_FALSE(At(trophies + "/Up").IsActive());
+    const auto targets = At(trophies).GetComponent<UIButton>()->onReleaseEvent.Targets();
+    ASSERT_EQ(targets.size(), 1u);
+    EXPECT_EQ(targets[0].method, engine::Name("Signal_OnGameCenterRelease"));
+    Release(trophies);
+    stage.Seconds(0.5);
+    EXPECT_TRUE(device.opened.empty());
+    EXPECT_TRUE(At("OptionsPopup").IsActive()) << "nothing stood in front of it";
+    EXPECT_TRUE(At(trophies + "/Off").IsActive()) << "pressed, it stays greyed";
     Close();
 }
 

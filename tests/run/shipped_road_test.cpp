@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "engine/audio/audio_source.h"
@@ -113,11 +114,13 @@ TEST_F(ShippedRoad, AGateCountsTheCarWhereTheOfferSaysItIs) {
     EXPECT_EQ(shown.MaxCheckpointDistance(), 2 * spacing);
 }
 
-// Seen from behind, a transform truck and what it carries must read as one model: the cargo stands on the flat bed,
-// inside its width, and stops short of the exhaust stacks behind the cab. Each vehicle is lifted and set back from the
-// truck's placeholder by as much as the game does for it, and its display model is made to fit that.
+// Seen from behind, a transform truck and what it carries must read as one model. Each vehicle rides at its lift and
+// set-back from the truck's placeholder, at its own size and facing forward: what rolls stands on the flat bed, or as
+// high above it as it is lifted, inside the bed's width; the UFO hovers just clear of it; nothing but the tank's gun,
+// which passes over the cab's roof, reaches the exhaust stacks behind the cab.
 TEST_F(ShippedRoad, EveryCargoRidesOnTheBedClearOfTheCab) {
-    constexpr float kBedTop = 1.47f, kBedHalfWidth = 1.26f, kStacksBack = 0.32f;  // Of the truck's model.
+    constexpr float kBedTop = 1.47f, kBedHalfWidth = 1.5f, kStacksBack = 0.32f,
+                    kCabRoof = 2.85f;  // Of the truck's model.
     const std::map<TruckCargo, engine::Vec3> fromPlaceholder{{TruckCargo::Bigfoot, {}},
                                                              {TruckCargo::Tank, {}},
                                                              {TruckCargo::Firetruck, {0, 0.2f, -0.6f}},
@@ -133,24 +136,70 @@ TEST_F(ShippedRoad, EveryCargoRidesOnTheBedClearOfTheCab) {
     for (int truck = 0; truck < 20 && seen.size() < 5; ++truck) {
         const SceneObject& carrier = Put(TruckTransform, road::kMiddleLane, 150);
         const auto& ride = *carrier.GetComponent<TruckBehaviour>();
-        seen.insert(ride.CarOverTruckType());
-        const auto parts = ride.FakeCarTransform()->GetComponentsInChildren<engine::MeshRenderer>();
-        ASSERT_FALSE(parts.empty());
-        engine::Bounds cargo = parts.front()->WorldBounds();
-        for (const auto& part : parts) cargo.Encapsulate(part->WorldBounds());
-        const engine::Vec3 low = cargo.Min() - carrier.Position(), high = cargo.Max() - carrier.Position();
-        const std::string name(engine::EnumName(ride.CarOverTruckType()));
+        const TruckCargo kind = ride.CarOverTruckType();
+        seen.insert(kind);
+        const SceneObject& cargo = *ride.FakeCarTransform();
+        EXPECT_EQ(cargo.LocalScale(), engine::Vec3(1)) << "at its own size";
+        const Ref<SceneObject> turret = cargo.FindChild("tank_turret");
+        std::optional<engine::Bounds> body, whole;  // The hull is all but the turret.
+        for (const auto& part : cargo.GetComponentsInChildren<engine::MeshRenderer>()) {
+            const engine::Bounds bounds = part->WorldBounds();
+            const auto add = [&](std::optional<engine::Bounds>& box) {
+                if (box) {
+                    box->Encapsulate(bounds);
+                } else {
+                    box = bounds;
+                }
+            };
+            add(whole);
+            if (&part->Owner() != turret.Get()) add(body);
+        }
+        ASSERT_TRUE(body && whole);
+        const engine::Vec3 at = carrier.Position(), low = whole->Min() - at, ahead = body->Max() - at;
+        const std::string name(engine::EnumName(kind));
         const engine::Vec3 lift = ride.FakeCarPosition() - carrier.FindChild("carPlaceholder")->Position();
-        EXPECT_LT(glm::distance(lift, fromPlaceholder.at(ride.CarOverTruckType())), 0.001f) << name;
-        EXPECT_NEAR(low.y, kBedTop, 0.05f) << name << " stands on the bed";
-        EXPECT_LT(high.z, kStacksBack) << name;
-        const bool flies = ride.CarOverTruckType() == TruckCargo::Ufo || ride.CarOverTruckType() == TruckCargo::Plane;
+        EXPECT_LT(glm::distance(lift, fromPlaceholder.at(kind)), 0.001f) << name;
+        if (kind == TruckCargo::Ufo) {
+            EXPECT_GT(low.y, kBedTop) << "the UFO hovers";
+            EXPECT_LT(low.y, kBedTop + 0.2f) << "the UFO hovers just over the bed";
+        } else {
+            EXPECT_NEAR(low.y, kBedTop + lift.y, 0.05f) << name << " stands on its wheels, as high as it rides";
+        }
+        EXPECT_LT(ahead.z, kStacksBack) << name;
+        if (turret) {
+            EXPECT_GT(turret->FindChild("muzzle")->Position().y - at.y, kCabRoof + 0.2f)
+                << "the gun passes over the cab";
+        }
+        const bool flies = kind == TruckCargo::Ufo || kind == TruckCargo::Plane;
         if (!flies) {
-            EXPECT_LE(std::max(-low.x, high.x), kBedHalfWidth) << name;
+            EXPECT_LE(std::max(-low.x, whole->Max().x - at.x), kBedHalfWidth) << name;
         }
         Spawner().DestroyAllObjects();
     }
     EXPECT_EQ(seen.size(), 5U);
+}
+
+// What a transform truck carries, and the garage shows, is the vehicle that the player turns into, at its own size,
+// footing and facing: the truck and the garage place it, and nothing in the display model makes up for where they do.
+TEST_F(ShippedRoad, EachCargoIsTheVehicleThatItTurnsInto) {
+    const auto extent = [&](const std::string& model) {
+        SceneObject& shown = *engine::Clone(stage.Asset<SceneObject>("models/vehicles/special/" + model + ".glb"));
+        std::optional<engine::Bounds> all;
+        for (const auto& part : shown.GetComponentsInChildren<engine::MeshRenderer>()) {
+            if (all) {
+                all->Encapsulate(part->WorldBounds());
+            } else {
+                all = part->WorldBounds();
+            }
+        }
+        engine::DestroyNow(shown);
+        return all.value();
+    };
+    for (const std::string vehicle : {"bigfoot", "tank", "firetruck", "ufo", "plane"}) {
+        const engine::Bounds display = extent(vehicle + "_display"), driven = extent(vehicle);
+        EXPECT_LT(glm::distance(display.Min(), driven.Min()), 0.01f) << vehicle;
+        EXPECT_LT(glm::distance(display.Max(), driven.Max()), 0.01f) << vehicle;
+    }
 }
 
 TEST_F(ShippedRoad, NewYorksBarriersAndTheUsasMudSlowTheCar) {

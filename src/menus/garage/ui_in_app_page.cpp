@@ -181,10 +181,8 @@ void UIInAppPage::UpdateFreeVideoButtonText() const {
 }
 
 void UIInAppPage::UpdateFreeBoosterButton(int howManyBought) const {
-    const bool videos = UIShopItem::ShouldOfferVideoAdForBooster(BoosterType::SurprisePack);
-    OfferFreeBooster(oncePerRun && !purchasedRandomPowerup && howManyBought != std::ssize(shopItems) && videos);
-    // Where no video can play, as on a desktop, a greyed video button would only puzzle.
-    freeBoosterElement->SetActive(videos);
+    OfferFreeBooster(oncePerRun && !purchasedRandomPowerup && howManyBought != std::ssize(shopItems) &&
+                     UIShopItem::ShouldOfferVideoAdForBooster(BoosterType::SurprisePack));
 }
 
 void UIInAppPage::OfferFreeBooster(bool offered) const {
