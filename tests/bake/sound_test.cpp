@@ -62,6 +62,23 @@ TEST(SoundBaker, ALoopHasItsLengthPitchAndLoudnessAndNoSeam) {
     EXPECT_NEAR(waves, 220, 1);
 }
 
+TEST(SoundBaker, ARecipeLikeAnotherTakesItsKeysAndInstrumentsAndSetsItsOwn) {
+    const test::TempDir dir;
+    dir.Write("tunes/_kit.yaml", "tone: [{wave: sine, attack: 0.1, release: 0.1}]");
+    const fs::path tune =
+        dir.Write("tunes/_tune.yaml",
+                  "{use: _kit.yaml, tempo: 120, loop: 2, loudness: -20, tracks: [{play: tone, notes: A3 -}]}");
+    const fs::path quieter = dir.Write("quieter.yaml", "{like: tunes/_tune.yaml, loudness: -26}");
+    bake::BakeSound(tune, dir.Path() / "tune.wav");
+    bake::BakeSound(quieter, dir.Path() / "quieter.wav");
+
+    const Wav loud(dir.Path() / "tune.wav");
+    const Wav soft(dir.Path() / "quieter.wav");
+    EXPECT_EQ(soft.Seconds(), loud.Seconds());
+    EXPECT_NEAR(soft.Peak(), loud.Peak() / 2, 0.002);
+    EXPECT_TRUE(soft.IsSeamless());
+}
+
 TEST(SoundBaker, NoiseIsRepeatableAndPeaksAreLimited) {
     const test::TempDir dir;
     const fs::path source = dir.Write("a.yaml", "{loudness: -6, tracks: [{play: [{wave: crackle, hz: 90}]}]}");
@@ -93,6 +110,7 @@ TEST(SoundBaker, AFaultyRecipeIsAnErrorThatNamesTheFileAndTheFault) {
         {"tracks: [{play: [{wave: sine}], notes: x x x |}]", "bar 1"},
         {"tracks: [{play: [{wave: sine}], notes: c}]", "no 'chords'"},
         {"{use: _absent.yaml, tracks: []}", "_absent.yaml"},
+        {"{like: _absent.yaml}", "_absent.yaml"},
     };
     const test::TempDir dir;
     for (const auto& [recipe, fault] : cases) {

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <sys/wait.h>
 
+#include <sstream>
+
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
 
@@ -93,6 +95,29 @@ TEST_F(ProgramTest, ASeedAndAScriptGiveTheSameGameDrawnOrNot) {
     const std::string unseen = hash(5, "frames 0");
     EXPECT_EQ(hash(5, "shot picture.png"), unseen);
     EXPECT_NE(hash(6, "frames 0"), unseen);
+}
+
+// The menus' music loops after 46 s, which is no start from its top, and each screen that asks for it again is one.
+TEST_F(ProgramTest, ARecordingNotesThePausesAndWhereTheMusicStartsOver) {
+    ASSERT_EQ(
+        Run("quorvel-drive --record mix.wav do 'wait Places' 'pass 50' 'call Sounds.PlayOffGameMusic' 'pass 1' "
+            "'tap Places/Europe' 'tap Actions/Race' 'tap Content/Start' 'wait HUD' 'until Countdown.active == false' "
+            "'tap Content/Pause' 'pass 2' 'tap Paused/Card/Content/Resume' 'pass 1'"),
+        0)
+        << output;
+    std::vector<std::string> restarts;
+    std::vector<std::pair<std::string, double>> pauses;
+    std::istringstream moments(dir.Read("mix.moments"));
+    for (std::string frame, what, rest; moments >> frame >> what && std::getline(moments, rest);) {
+        if (what == "restart") restarts.push_back(rest);
+        if (what != "restart") pauses.emplace_back(what, std::stod(frame) / 44100);
+    }
+    EXPECT_THAT(restarts,
+                testing::ElementsAre(HasSubstr("menu.wav 0."), HasSubstr("menu.wav 3."), HasSubstr("menu.wav 1.")));
+    ASSERT_EQ(pauses.size(), 2);
+    EXPECT_EQ(pauses[0].first, "paused");
+    EXPECT_EQ(pauses[1].first, "playing");
+    EXPECT_NEAR(pauses[1].second - pauses[0].second, 2, 0.1);
 }
 
 TEST_F(ProgramTest, CheckContentNamesFileLineAndType) {

@@ -1,9 +1,12 @@
 #include "drive/recording.h"
 
+#include <algorithm>
 #include <bit>
 
+#include "core/time/time_manager.h"
 #include "drive/driver.h"
 #include "drive/registry.h"
+#include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sound_device.h"
 #include "engine/base/log.h"
@@ -43,14 +46,21 @@ void PutHeader(std::ofstream& out, std::uint32_t dataBytes) {
     Put(out, dataBytes);
 }
 
+// The game's music lies in one folder of its clips.
+bool IsMusic(const engine::AudioClip& clip) {
+    return clip.Path().starts_with("$sounds/music/");
+}
+
 }  // namespace
 
 Recording::Recording(const std::filesystem::path& file)
     : out(file, std::ios::binary | std::ios::trunc),
       voices(std::filesystem::path(file).replace_extension(".voices"), std::ios::trunc),
+      moments(std::filesystem::path(file).replace_extension(".moments"), std::ios::trunc),
       file(file) {
     PutHeader(out, 0);
-    if (!out || !voices) engine::Fail("{} and the list of its voices can't be written", file.string());
+    if (!out || !voices || !moments)
+        engine::Fail("{} and the lists of its voices and moments can't be written", file.string());
 }
 
 Recording::~Recording() {
@@ -62,6 +72,7 @@ Recording::~Recording() {
 void Recording::Hear(double seconds) {
     engine::AudioSystem& audio = engine::Shared<engine::AudioSystem>();
     engine::MixReport report;
+    Watch(seconds, !paused);
     const std::vector<float> samples = audio.Mix(seconds, &report);
     if (paused) return;
     if (report.starts || report.stops || report.restarts || report.framesHeldOverTenthDb) {
@@ -73,6 +84,43 @@ void Recording::Hear(double seconds) {
     if (size > kLargestData - bytes) engine::Fail("{} has grown as long as a WAV file can be", file.string());
     out.write(reinterpret_cast<const char*>(samples.data()), size);
     bytes += size;
+}
+
+void Recording::Watch(double seconds, bool kept) {
+    const auto frame = bytes / kFrameBytes + engine::Shared<engine::AudioSystem>().MixLatency();
+    const engine::Ref<TimeManager> time = TimeManager::Instance();
+    const bool nowPaused = time && time->MasterSource().IsPaused();
+    if (kept && nowPaused != gamePaused) moments << fmt::format("{} {}\n", frame, nowPaused ? "paused" : "playing");
+    gamePaused = nowPaused;
+
+    // A clip counts as playing while a source holds it part of the way through, paused or not: how far it stood.
+    const auto heldAt = [this](const std::string& clip) {
+        float furthest = -1;
+        for (const auto& [id, held] : music) {
+            if (held.clip == clip && (held.playing || held.seconds > 0)) furthest = std::max(furthest, held.seconds);
+        }
+        return furthest;
+    };
+    // A source starts from its top when it has gone no further than this frame could take it, and stood further in
+    // before, unless it went round its loop.
+    const auto top = static_cast<float>(seconds) * engine::AudioSource::kHighestPitch;
+    std::unordered_map<std::uint64_t, Music> now;
+    for (const engine::Ref<engine::AudioSource>& source : engine::FindComponents<engine::AudioSource>()) {
+        const engine::Ref<engine::AudioClip> clip = source->Clip();
+        if (!clip || !IsMusic(*clip)) continue;
+        const Music heard{clip->Path(), source->Position(), clip->Length(), source->IsPlaying()};
+        now[source->InstanceId()] = heard;
+        const float was = heldAt(heard.clip);
+        if (!heard.playing || heard.seconds > top || was < 0) continue;
+        const auto before = music.find(source->InstanceId());
+        if (before != music.end() && before->second.clip == heard.clip && before->second.playing) {
+            const bool goneOn = before->second.seconds <= heard.seconds;
+            const bool looped = source->loop && before->second.seconds + top >= before->second.length;
+            if (goneOn || looped) continue;
+        }
+        if (kept) moments << fmt::format("{} restart {} {:.2f}\n", frame, heard.clip, was);
+    }
+    music = std::move(now);
 }
 
 namespace {

@@ -204,7 +204,25 @@ Track ReadTrack(const YAML::Node& node, const Instruments& shared, const std::ve
 }  // namespace
 
 Recipe ReadRecipe(const std::filesystem::path& path) {
-    const YAML::Node root = YAML::LoadFile(path.string());
+    YAML::Node root = YAML::LoadFile(path.string());
+    std::filesystem::path folder = path.parent_path();
+    if (root["like"]) {
+        // Every key of the other recipe, and this one's in their place. Its `use` is found from its own folder.
+        const std::filesystem::path likedPath = folder / root["like"].as<std::string>();
+        YAML::Node liked;
+        try {
+            liked = YAML::LoadFile(likedPath.string());
+        } catch (const std::exception& error) {
+            throw std::runtime_error(fmt::format("{}: {}", likedPath.string(), error.what()));
+        }
+        if (liked["like"])
+            throw std::runtime_error(fmt::format("{} is like another recipe itself", likedPath.string()));
+        if (!root["use"]) folder = likedPath.parent_path();
+        for (const auto& entry : root) {
+            if (entry.first.as<std::string>() != "like") liked[entry.first.as<std::string>()] = entry.second;
+        }
+        root.reset(liked);
+    }
     ExpectKeys(root, {"use", "rate", "stereo", "tempo", "loop", "loudness", "room", "echo", "chords", "tracks"});
     Recipe recipe;
     Read(root, "rate", recipe.sampleRate, 8000, 96000);
@@ -216,7 +234,7 @@ Recipe ReadRecipe(const std::filesystem::path& path) {
     Read(root, "echo", recipe.echoBeats, 0.02, 2);
 
     const Instruments shared =
-        root["use"] ? ReadSharedInstruments(path.parent_path() / root["use"].as<std::string>()) : Instruments{};
+        root["use"] ? ReadSharedInstruments(folder / root["use"].as<std::string>()) : Instruments{};
     const std::vector<Chord> chords = ParseChords(root["chords"].as<std::string>(""));
     for (const YAML::Node& track : Required(root, "tracks")) {
         recipe.tracks.push_back(ReadTrack(track, shared, chords, recipe.loopBeats));
