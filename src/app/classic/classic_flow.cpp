@@ -74,6 +74,7 @@ void ClassicFlow::Describe(engine::TypeBuilder<ClassicFlow>& type) {
         .Field("onGo", &Self::onGo)
         .Field("onRunLeft", &Self::onRunLeft)
         .Field("onPlayRefused", &Self::onPlayRefused)
+        .Field("onRunFinished", &Self::onRunFinished)
         .Method("OnTierChosen", &Self::OnTierChosen)
         .Method("Play", &Self::Play)
         .Method("Restart", &Self::Restart)
@@ -253,6 +254,7 @@ void ClassicFlow::FinishRun() {
     } else {
         ShowGarage();
     }
+    onRunFinished.Invoke();
 }
 
 void ClassicFlow::Restart() {
