@@ -13,6 +13,7 @@
 #include "progression/economy/quorvel_fuel_manager.h"
 #include "progression/economy/wallet.h"
 #include "progression/missions/driver_mission.h"
+#include "run/control/control_support.h"
 #include "run/control/quorvel_gameplay.h"
 #include "run/control/ui_shared_data.h"
 #include "ui/core/ui_button.h"
@@ -210,7 +211,7 @@ engine::Task ClassicFlow::LoadRun(bool fromGarage) {
 
 engine::Task ClassicFlow::GoSequence() {
     runCoins->Set(0);
-    missionAnnounced = false;
+    missionAnnounced = lessonsRun = false;
     Show(runPage, Page::IngamePage);
     Gameplay().StartGoSequence();
     Announce(garage::Translate("item_ready"));
@@ -220,6 +221,7 @@ engine::Task ClassicFlow::GoSequence() {
 }
 
 void ClassicFlow::UpdateHud() {
+    lessonsRun = lessonsRun || run_control::IsTutorialActive();
     // The controller counts the coins on the road, and the wallet those for crashes and combos as well.
     if (Gameplay().CoinsCollected() != runCoins->Get()) Gameplay().SetCoinsCollected(runCoins->Get());
     if (std::exchange(shownCoins, runCoins->Get()) != runCoins->Get()) runPage->UpdateIngameCoinsText();
@@ -254,7 +256,8 @@ void ClassicFlow::FinishRun() {
     } else {
         ShowGarage();
     }
-    onRunFinished.Invoke();
+    // The lessons' run has no goal of its own to tell about.
+    if (!lessonsRun) onRunFinished.Invoke();
 }
 
 void ClassicFlow::Restart() {

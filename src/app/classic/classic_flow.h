@@ -71,4 +71,5 @@ private:
     View roadView;
     int shownCoins = 0;
     bool missionAnnounced = false;
+    bool lessonsRun = false;  ///< Whether the lessons ran in this run, which has no goal of its own.
 };

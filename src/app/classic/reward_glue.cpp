@@ -140,6 +140,8 @@ engine::Task MissionDesk::ShowShortfall() const {
     panel.UpdateRewardPanel(QuorvelSingleRunMissions::Instance()->CurrentTierMission(), true);
     co_await engine::Seconds(kShortfallSeconds);
     panel.UpdatePanel(QuorvelSingleRunMissions::Instance()->CurrentTierMission());
+    for (const auto& field : {panel.progressTextPrefix, panel.progressTextGoal, panel.progressTextPostfix})
+        field->SetText("");
 }
 
 engine::Task MissionDesk::HandIn() const {
