@@ -1,6 +1,6 @@
 // The rules behind the classic popups, on the shipped classic scenes. tests/play/classic_popups.play taps through them.
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <fstream>
 #include <set>
@@ -445,6 +445,14 @@ TEST_F(Popups, TheRankBarShowsOnlyTheLevelsAhead) {
         EXPECT_EQ(bar.GetComponentsInChildren<UIRankPlayer>().size(), 1u);
         Close();
     }
+    // A gift of a thousand coins or more is written as every other number of the screens is.
+    Profile().SetLevel(1);
+    Open("RankBarPopup");
+    stage.Frames();
+    std::vector<std::string> gifts;
+    for (const auto& gift : bar.GetComponentsInChildren<UIRankBonus>()) gifts.push_back(gift->numTextfield->text);
+    EXPECT_THAT(gifts, testing::Contains("1,000"));
+    Close();
 
     Open("RankBarPopup");
     Get<UIRankScroller>("RankBarPopup").AddFakeFriendsListElements();

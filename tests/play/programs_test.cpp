@@ -198,6 +198,44 @@ TEST_F(ProgramTest, TheLayoutCheckFindsTextOutOfPlace) {
     }
 }
 
+TEST_F(ProgramTest, TheLayoutCheckFindsAFlyerOverThePanelsOfTheSpriteHud) {
+    // A clock's panel on a page of the sprite UI, and words that a flyer raises outside every page, as a run's are.
+    const auto scene = [](const char* height) {
+        return fmt::format(R"(- {{name: Clocks, TimeManager: {{}}}}
+- name: Screens
+  layer: UI
+  UIManager: {{uiLayers: UI, pixelsPerUnit: 100}}
+  children:
+    - name: Hud
+      UIPage: {{}}
+      children: [{{name: Clock, from: classic/plate, with: {{size: [2, 0.9], color: "#1c2c5c"}}, position: [0, 2.6, 0]}}]
+- name: Flyer
+  layer: UI
+  children: [{{name: Words, from: classic/text, with: {{text: "Police wrecked!", size: 60}}, position: [0, {}, 0]}}]
+)",
+                           height);
+    };
+    const std::pair<std::string, const char*> cases[] = {
+        {scene("2.3"), "\"Police wrecked!\" at Flyer/Words crosses Screens/Hud/Clock"},
+        {scene("1.2"), nullptr},
+    };
+    dir.Write("content/sets/test.yaml", "start: [Test]");
+    for (const auto& [text, fault] : cases) {
+        dir.Write("content/scenes/Test.yaml", text);
+        for (const char* size : {"960x720", "1680x720"}) {
+            const int status = Run(fmt::format(
+                "quorvel-drive --content content --size {} do 'scenes test' 'set Hud.active true' 'frames 2' layout",
+                size));
+            if (!fault) {
+                EXPECT_EQ(status, 0) << text << output;
+                continue;
+            }
+            EXPECT_EQ(status, 1) << text;
+            EXPECT_THAT(output, HasSubstr(fault)) << text << output;
+        }
+    }
+}
+
 TEST_F(ProgramTest, TheLayoutCheckFindsTheCarCovered) {
     // A car in the middle of the view, and one thing laid over the screen in each case.
     const auto sceneWith = [](const char* cars, const char* over) {

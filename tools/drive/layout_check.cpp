@@ -229,12 +229,22 @@ private:
         return kSlackPixels * unitsPerPixel;
     }
 
-    /// What a text with no panel of its own is set among: its page or popup of the sprite UI, or its canvas.
-    static const SceneObject& SettingOf(SceneObject& object) {
-        for (SceneObject* at = &object; at; at = at->Parent().Get()) {
-            if (at->GetComponent<UIPage>() || at->GetComponent<UIPopup>()) return *at;
+    /// The page or popup of the sprite UI that an object is part of, if any.
+    static const SceneObject* ScreenOf(const SceneObject& object) {
+        for (const SceneObject* at = &object; at; at = at->Parent().Get()) {
+            if (at->GetComponent<UIPage>() || at->GetComponent<UIPopup>()) return at;
         }
-        return object.Root();
+        return nullptr;
+    }
+
+    /// Whether something is set among the same things as a text with no panel of its own: its page or popup of the
+    /// sprite UI, or its canvas. A text of the sprite UI that is part of neither, as a flyer's is, floats over every
+    /// page that shows, and so over the HUD's panels; a popup stands over it in turn, and hides what it covers.
+    static bool SetAmong(const Element& text, const SceneObject& other) {
+        if (const SceneObject* screen = ScreenOf(*text.object)) return IsWithin(other, *screen);
+        const bool floats = bool(text.object->GetComponent<UITextField>());
+        const SceneObject* screen = ScreenOf(other);
+        return IsWithin(other, text.object->Root()) || (floats && screen && screen->GetComponent<UIPage>());
     }
 
     void Judge(const Element& text) {
@@ -243,9 +253,11 @@ private:
         if (!SeenFrom(text, panel ? panel->corners : CornersOf(ScreenRect())).Contains(ink)) {
             Note(text, panel ? fmt::format("leaves its panel {}", PathOf(*panel->object)) : "leaves the screen");
         }
-        const SceneObject& scope = panel ? *panel->object : SettingOf(*text.object);
+        const auto inScope = [&](const Element& other) {
+            return panel ? IsWithin(*other.object, *panel->object) : SetAmong(text, *other.object);
+        };
         const auto beside = [&](const Element& other) {
-            return &other != &text && other.object != text.object && IsWithin(*other.object, scope) &&
+            return &other != &text && other.object != text.object && inScope(other) &&
                    !IsWithin(*text.object, *other.object);
         };
         // A picture beside the text that holds all of it is a plate that the text is written on, as a badge's number

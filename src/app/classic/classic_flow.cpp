@@ -13,6 +13,7 @@
 #include "progression/economy/quorvel_fuel_manager.h"
 #include "progression/economy/wallet.h"
 #include "progression/missions/driver_mission.h"
+#include "run/control/control_support.h"
 #include "run/control/quorvel_gameplay.h"
 #include "run/control/ui_shared_data.h"
 #include "ui/core/ui_button.h"
@@ -46,10 +47,10 @@ engine::Task PlaceLoaded() {
 }
 
 /// Where the words of the run rise: above the road ahead.
-constexpr engine::Vec3 kRunAnnouncementPlace = engine::kUp;
+constexpr engine::Vec3 kRunAnnouncementPlace{0, 2, 0};
 /// Where the coins of a run rise as the garage comes back: beneath the middle of its car, as its hint stands, and clear
 /// of the buttons below.
-constexpr engine::Vec3 kGarageAnnouncementPlace{2, -1.35f, 0};
+constexpr engine::Vec3 kGarageAnnouncementPlace{2, -0.25f, 0};
 
 void Announce(const std::string& text, engine::Vec3 place = kRunAnnouncementPlace) {
     const Ref<UIFlyer> flyer = UIManager::Instance()->PlayFlyer("SimpleFlyer", place);
@@ -74,6 +75,7 @@ void ClassicFlow::Describe(engine::TypeBuilder<ClassicFlow>& type) {
         .Field("onGo", &Self::onGo)
         .Field("onRunLeft", &Self::onRunLeft)
         .Field("onPlayRefused", &Self::onPlayRefused)
+        .Field("onRunFinished", &Self::onRunFinished)
         .Method("OnTierChosen", &Self::OnTierChosen)
         .Method("Play", &Self::Play)
         .Method("Restart", &Self::Restart)
@@ -209,7 +211,7 @@ engine::Task ClassicFlow::LoadRun(bool fromGarage) {
 
 engine::Task ClassicFlow::GoSequence() {
     runCoins->Set(0);
-    missionAnnounced = false;
+    missionAnnounced = lessonsRun = false;
     Show(runPage, Page::IngamePage);
     Gameplay().StartGoSequence();
     Announce(garage::Translate("item_ready"));
@@ -219,6 +221,7 @@ engine::Task ClassicFlow::GoSequence() {
 }
 
 void ClassicFlow::UpdateHud() {
+    lessonsRun = lessonsRun || run_control::IsTutorialActive();
     // The controller counts the coins on the road, and the wallet those for crashes and combos as well.
     if (Gameplay().CoinsCollected() != runCoins->Get()) Gameplay().SetCoinsCollected(runCoins->Get());
     if (std::exchange(shownCoins, runCoins->Get()) != runCoins->Get()) runPage->UpdateIngameCoinsText();
@@ -253,6 +256,8 @@ void ClassicFlow::FinishRun() {
     } else {
         ShowGarage();
     }
+    // The lessons' run has no goal of its own to tell about.
+    if (!lessonsRun) onRunFinished.Invoke();
 }
 
 void ClassicFlow::Restart() {
