@@ -170,6 +170,18 @@ DRIVE_READING("special", [] { return engine::Value(Run().IsSpecialCarActive()); 
 DRIVE_READING("on-road", OnRoad);
 DRIVE_READING("police", [] { return engine::Value(Run().IsBadGuyActive()); });
 DRIVE_READING("helicopter", [] { return engine::Value(Run().IsHelicopterActive()); });
+DRIVE_READING("distance", [] { return engine::Value(Run().PlayerKinematics()->Distance()); });
+/// Traffic, pickups and everything else spawned on the road within sight ahead of the car.
+DRIVE_READING("road-ahead", [] {
+    const QuorvelGameplay& run = Run();
+    const float z = run.PlayerKinematics()->Owner().Position().z;
+    int count = 0;
+    for (const auto& object : run.GetComponent<QuorvelSpawnManager>()->ActiveOpponents()) {
+        if (object && object->IsActive() && object->Position().z > z && object->Position().z < z + road::kSpawnHorizon)
+            ++count;
+    }
+    return engine::Value(count);
+});
 DRIVE_READING("tutorial", [] { return engine::Value(QuorvelTutorialManager::Instance()->TutorialActive()); });
 
 }  // namespace drive
