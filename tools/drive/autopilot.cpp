@@ -9,6 +9,7 @@
 #include "engine/physics/body.h"
 #include "run/control/quorvel_gameplay.h"
 #include "run/control/quorvel_tutorial_manager.h"
+#include "run/pickups/bonus_behaviour.h"
 #include "run/spawning/opponent_kinematics.h"
 #include "run/spawning/quorvel_spawn_manager.h"
 #include "run/spawning/road.h"
@@ -170,6 +171,22 @@ DRIVE_READING("special", [] { return engine::Value(Run().IsSpecialCarActive()); 
 DRIVE_READING("on-road", OnRoad);
 DRIVE_READING("police", [] { return engine::Value(Run().IsBadGuyActive()); });
 DRIVE_READING("helicopter", [] { return engine::Value(Run().IsHelicopterActive()); });
+DRIVE_READING("distance", [] { return engine::Value(Run().PlayerKinematics()->Distance()); });
+/// How many of a kind of thing the spawner put on the road within sight ahead of the car.
+template <class Kind>
+engine::Value CountAhead() {
+    const QuorvelGameplay& run = Run();
+    const float z = run.PlayerKinematics()->Owner().Position().z;
+    int count = 0;
+    for (const auto& object : run.GetComponent<QuorvelSpawnManager>()->ActiveOpponents()) {
+        if (!object || !object->IsActive() || !object->GetComponent<Kind>()) continue;
+        const float ahead = object->Position().z - z;
+        if (ahead > 0 && ahead < road::kSpawnHorizon) ++count;
+    }
+    return engine::Value(count);
+}
+DRIVE_READING("traffic-ahead", CountAhead<OpponentKinematics>);
+DRIVE_READING("pickups-ahead", CountAhead<BonusBehaviour>);
 DRIVE_READING("tutorial", [] { return engine::Value(QuorvelTutorialManager::Instance()->TutorialActive()); });
 
 }  // namespace drive

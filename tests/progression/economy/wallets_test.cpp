@@ -399,7 +399,7 @@ protected:
     }
 };
 
-TEST_F(FortuneWheelTest, EachSpinPaysThePrizeThatComesToRestAtTheTop) {
+TEST_F(FortuneWheelTest, EachSpinPaysThePrizeThatComesToRestAtTheTopAndCentresIt) {
     EXPECT_FALSE(IsActive("P9")) << "the expensive prize finds no slot";
     std::set<int> won;
     for (int spin = 1; spin <= 8; ++spin) {
@@ -411,6 +411,8 @@ TEST_F(FortuneWheelTest, EachSpinPaysThePrizeThatComesToRestAtTheTop) {
         stage.Seconds(0.5);
         EXPECT_EQ(TakeHeard(), UprightPrize());
         won.insert(UprightPrize());
+        const float tilt = engine::DeltaAngle(0, stage.Object(fmt::format("P{}", UprightPrize())).Euler().z);
+        EXPECT_NEAR(tilt, 0, 0.5) << "the prize comes to rest in the middle of its slot, not on a line";
     }
     EXPECT_GT(won.size(), 2u);
     EXPECT_LT(glm::distance(engine::Vec2(stage.Object("Wheel").Position()), engine::Screen().Size() / 2.0f), 1);

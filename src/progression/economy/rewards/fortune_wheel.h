@@ -74,6 +74,7 @@ private:
     void Drag(engine::Vec3 point);
     void EndSwipe();
     void FinishSpin();
+    engine::Task CentrePrize(engine::Ref<FortuneWheelPrize> prize);
     engine::Ref<FortuneWheelPrize> PrizeUnderPointer() const;
 
     int _totalPrizes = 8;
