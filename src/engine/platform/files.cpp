@@ -119,7 +119,14 @@ void Disk::Write(const fs::path& file, std::string_view bytes) {
 }
 
 std::string Disk::Read(const fs::path& file, std::size_t maxBytes) {
-    return ReadFile(file, maxBytes);
+    return OpenFile(file, O_RDONLY | O_NONBLOCK | O_NOFOLLOW).ReadAll(maxBytes);
+}
+
+fs::file_type Disk::TypeOf(const fs::path& file) {
+    std::error_code error;
+    const fs::file_type type = fs::symlink_status(file, error).type();
+    if (type == fs::file_type::none) Fail("Can't look at {}: {}", file.string(), error.message());
+    return type;
 }
 
 void Disk::Rename(const fs::path& from, const fs::path& to) {
@@ -139,14 +146,16 @@ FolderLock Disk::Lock(const fs::path& folder) {
 void Disk::Replace(const fs::path& file, std::string_view bytes, const fs::path& keepOldAs) {
     const fs::path sibling = file.string() + ".new";
     std::error_code ignored;
+    bool whole = false;
     try {
         Write(sibling, bytes);
         if (Read(sibling, std::max(bytes.size(), kMaxReadBytes)) != bytes)
             Fail("{} does not read back as it was written", sibling.string());
+        whole = true;
         if (!keepOldAs.empty() && fs::exists(fs::symlink_status(file, ignored))) Rename(file, keepOldAs);
         Rename(sibling, file);
     } catch (const Error&) {
-        fs::remove(sibling, ignored);
+        if (!whole) fs::remove(sibling, ignored);
         throw;
     }
     try {
