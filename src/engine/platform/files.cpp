@@ -1,6 +1,7 @@
 #include "engine/platform/files.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -163,6 +166,23 @@ void Disk::Replace(const fs::path& file, std::string_view bytes, const fs::path&
     } catch (const Error& error) {
         throw FolderNotSynced(error.what());
     }
+}
+
+fs::path UserDataFolder(std::string_view gameName) {
+    const auto absolute = [](const char* path) -> std::optional<fs::path> {
+        if (path == nullptr || !fs::path(path).is_absolute()) return std::nullopt;
+        return fs::path(path);
+    };
+    if (const std::optional<fs::path> data = absolute(std::getenv("XDG_DATA_HOME"))) return *data / gameName;
+    std::optional<fs::path> home = absolute(std::getenv("HOME"));
+    if (!home) {
+        passwd entry{}, *found = nullptr;
+        std::array<char, 4096> strings{};
+        if (getpwuid_r(getuid(), &entry, strings.data(), strings.size(), &found) == 0 && found != nullptr)
+            home = absolute(entry.pw_dir);
+    }
+    if (!home) Fail("There is no home folder to keep saved games in; name one with --data-dir");
+    return *home / ".local/share" / gameName;
 }
 
 FolderLock::FolderLock(const fs::path& folder) {

@@ -75,4 +75,9 @@ public:
 /// `Disk::Replace` on the real disk.
 void WriteFile(const std::filesystem::path& file, std::string_view bytes);
 
+/// Where this user's saved games of `gameName` go: in `XDG_DATA_HOME`, or else in ~/.local/share. A variable that is
+/// empty or not absolute is passed over, as the system's rules for these folders say. Throws `Error` when there is no
+/// home folder either. The folder itself is not made.
+std::filesystem::path UserDataFolder(std::string_view gameName);
+
 }  // namespace engine
