@@ -7,6 +7,7 @@
 #include "engine/application.h"
 #include "engine/base/log.h"
 #include "engine/input/input.h"
+#include "engine/platform/files.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
@@ -58,7 +59,7 @@ std::vector<std::filesystem::path> ContentFolders() {
 engine::ApplicationSettings SettingsFor(const Options& options, const engine::Window& window) {
     engine::ApplicationSettings settings{
         .contentDirs = ContentFolders(),
-        .dataDir = options.dataDir.empty() ? engine::UserDataFolder("quorvel") : options.dataDir,
+        .dataDir = options.dataDir.empty() ? engine::UserDataFolder("quorvel") : std::filesystem::path(options.dataDir),
         .sceneSet = options.sceneSet,
         .seed = std::random_device()(),
         .screen = {.dotsPerInch = window.DotsPerInch()},

@@ -1,6 +1,7 @@
 #include "engine/platform/files.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -119,7 +122,14 @@ void Disk::Write(const fs::path& file, std::string_view bytes) {
 }
 
 std::string Disk::Read(const fs::path& file, std::size_t maxBytes) {
-    return ReadFile(file, maxBytes);
+    return OpenFile(file, O_RDONLY | O_NONBLOCK | O_NOFOLLOW).ReadAll(maxBytes);
+}
+
+fs::file_type Disk::TypeOf(const fs::path& file) {
+    std::error_code error;
+    const fs::file_type type = fs::symlink_status(file, error).type();
+    if (type == fs::file_type::none) Fail("Can't look at {}: {}", file.string(), error.message());
+    return type;
 }
 
 void Disk::Rename(const fs::path& from, const fs::path& to) {
@@ -139,14 +149,16 @@ FolderLock Disk::Lock(const fs::path& folder) {
 void Disk::Replace(const fs::path& file, std::string_view bytes, const fs::path& keepOldAs) {
     const fs::path sibling = file.string() + ".new";
     std::error_code ignored;
+    bool whole = false;
     try {
         Write(sibling, bytes);
         if (Read(sibling, std::max(bytes.size(), kMaxReadBytes)) != bytes)
             Fail("{} does not read back as it was written", sibling.string());
+        whole = true;
         if (!keepOldAs.empty() && fs::exists(fs::symlink_status(file, ignored))) Rename(file, keepOldAs);
         Rename(sibling, file);
     } catch (const Error&) {
-        fs::remove(sibling, ignored);
+        if (!whole) fs::remove(sibling, ignored);
         throw;
     }
     try {
@@ -154,6 +166,23 @@ void Disk::Replace(const fs::path& file, std::string_view bytes, const fs::path&
     } catch (const Error& error) {
         throw FolderNotSynced(error.what());
     }
+}
+
+fs::path UserDataFolder(std::string_view gameName) {
+    const auto absolute = [](const char* path) -> std::optional<fs::path> {
+        if (path == nullptr || !fs::path(path).is_absolute()) return std::nullopt;
+        return fs::path(path);
+    };
+    if (const std::optional<fs::path> data = absolute(std::getenv("XDG_DATA_HOME"))) return *data / gameName;
+    std::optional<fs::path> home = absolute(std::getenv("HOME"));
+    if (!home) {
+        passwd entry{}, *found = nullptr;
+        std::array<char, 4096> strings{};
+        if (getpwuid_r(getuid(), &entry, strings.data(), strings.size(), &found) == 0 && found != nullptr)
+            home = absolute(entry.pw_dir);
+    }
+    if (!home) Fail("There is no home folder to keep saved games in; name one with --data-dir");
+    return *home / ".local/share" / gameName;
 }
 
 FolderLock::FolderLock(const fs::path& folder) {

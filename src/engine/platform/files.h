@@ -54,15 +54,19 @@ public:
     /// Makes `file` anew, for the user alone, and returns once the bytes are on the medium. Whatever was there is
     /// removed first, and a link planted there is never written through.
     virtual void Write(const std::filesystem::path& file, std::string_view bytes);
+    /// As `ReadFile`, but a link at `file` is refused, never followed.
     virtual std::string Read(const std::filesystem::path& file, std::size_t maxBytes);
+    /// What is at `file` itself, never what a link there points to: `not_found` when nothing is.
+    virtual std::filesystem::file_type TypeOf(const std::filesystem::path& file);
     /// Replaces `to` in one step.
     virtual void Rename(const std::filesystem::path& from, const std::filesystem::path& to);
     /// Returns once the renames in `folder` are on the medium.
     virtual void SyncFolder(const std::filesystem::path& folder);
     virtual FolderLock Lock(const std::filesystem::path& folder);
 
-    /// Writes a sibling, reads it back and renames it over `file`, so that a crash leaves the old bytes or the new.
-    /// With `keepOldAs`, the old file moves there first, and a crash may leave that copy alone. Throws
+    /// Writes a sibling, `file` with ".new" after it, reads it back and renames it over `file`, so that a crash leaves
+    /// the old bytes or the new. With `keepOldAs`, the old file moves there first, and a crash may leave that copy
+    /// alone. A sibling that read back whole stays when a rename fails, as it may be the newest copy there is. Throws
     /// `FolderNotSynced` when only the last step failed.
     void Replace(const std::filesystem::path& file, std::string_view bytes,
                  const std::filesystem::path& keepOldAs = {});
@@ -70,5 +74,10 @@ public:
 
 /// `Disk::Replace` on the real disk.
 void WriteFile(const std::filesystem::path& file, std::string_view bytes);
+
+/// Where this user's saved games of `gameName` go: in `XDG_DATA_HOME`, or else in ~/.local/share. A variable that is
+/// empty or not absolute is passed over, as the system's rules for these folders say. Throws `Error` when there is no
+/// home folder either. The folder itself is not made.
+std::filesystem::path UserDataFolder(std::string_view gameName);
 
 }  // namespace engine

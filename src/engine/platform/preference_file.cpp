@@ -59,6 +59,14 @@ Entry ReadEntry(std::string_view type, std::string_view value) {
     Fail("\"{}\" is not a type", type);
 }
 
+/// Why something at a save's name can't be one: a folder, a link, a device or a pipe there would stop every save, or
+/// be taken for a save that it is not.
+std::string NotAFile(fs::file_type type) {
+    if (type == fs::file_type::directory) return "it is a folder";
+    if (type == fs::file_type::symlink) return "it is a link";
+    return "it is not a regular file";
+}
+
 std::string_view CheckedEntryLines(std::string_view text) {
     const std::size_t checksumLength = ChecksumLine({}).size();
     if (!text.starts_with(kHeading) || text.size() < kHeading.size() + checksumLength) Fail("it is not whole");
@@ -127,13 +135,31 @@ void PreferenceFile::Load() {
         LogWarning("Using the last good copy of the saved game");
 }
 
+std::optional<fs::file_type> PreferenceFile::Look(const fs::path& file) {
+    try {
+        return disk->TypeOf(file);
+    } catch (const Error& unseen) {
+        LogError("{}; it is left as it is", unseen.what());
+        StopSaving(fmt::format("a save in {} can't be read", FolderName()));
+        return std::nullopt;
+    }
+}
+
+void PreferenceFile::ClearTheWay(const fs::path& file) {
+    const std::optional<fs::file_type> type = Look(file);
+    if (type && *type != fs::file_type::not_found && *type != fs::file_type::regular) SetAside(file, NotAFile(*type));
+}
+
 PreferenceFile::Found PreferenceFile::LoadOrSetAside(const fs::path& file) {
-    std::error_code error;
-    const fs::file_status status = fs::status(file, error);
-    if (status.type() == fs::file_type::not_found) return Found::Nothing;
+    const std::optional<fs::file_type> type = Look(file);
+    if (!type) return Found::Unreadable;
+    if (*type == fs::file_type::not_found) return Found::Nothing;
+    if (*type != fs::file_type::regular) {
+        SetAside(file, NotAFile(*type));
+        return Found::Damaged;
+    }
     std::string text;
     try {
-        if (error) Fail("Can't look at {}: {}", file.string(), error.message());
         text = disk->Read(file, kMaxFileBytes);
     } catch (const Error& unreadable) {
         LogError("{}; it is left as it is", unreadable.what());
@@ -174,23 +200,28 @@ void PreferenceFile::Take(Snapshot loaded) {
     secondary.entries = std::move(loaded.secondary);
 }
 
-bool PreferenceFile::ReadsWhole(const fs::path& file) const {
+std::optional<std::string> PreferenceFile::DamageOf(const fs::path& file, fs::file_type type) const {
+    if (type != fs::file_type::regular) return NotAFile(type);
     try {
         CheckedEntryLines(disk->Read(file, kMaxFileBytes));
-        return true;
-    } catch (const Error&) {
-        return false;
+        return std::nullopt;
+    } catch (const Error& damage) {
+        return damage.what();
     }
 }
 
 fs::path PreferenceFile::PlaceForTheOldSave() {
     const fs::path file = folder / kFileName;
-    std::error_code ignored;
-    if (!fs::exists(fs::symlink_status(file, ignored))) return {};
-    if (ReadsWhole(file)) return folder / kLastGoodName;
-    // Damaged, or a link, since it was read: it must not push out the last good copy.
+    const std::optional<fs::file_type> type = Look(file);
+    if (!type || *type == fs::file_type::not_found) return {};
+    const std::optional<std::string> damage = DamageOf(file, *type);
+    if (!damage) {
+        ClearTheWay(folder / kLastGoodName);
+        return folder / kLastGoodName;
+    }
+    // Damaged since it was read, or something else put in its place: it must not push out the last good copy.
     const std::optional<fs::path> aside = FreeDamagedName(file);
-    LogError("{} is damaged; {}", file.string(),
+    LogError("{} is damaged ({}); {}", file.string(), *damage,
              aside ? fmt::format("setting it aside as {}", aside->filename().string())
                    : fmt::format("it is replaced, as {} damaged copies are kept already", kMaxDamagedCopies));
     if (aside) Tell(fmt::format("A damaged save was set aside in {}", FolderName()));
@@ -199,11 +230,24 @@ fs::path PreferenceFile::PlaceForTheOldSave() {
 
 bool PreferenceFile::TakeCutShortSave() {
     const fs::path file = folder / kFileName;
-    const fs::path cutShort = file.string() + ".new";
-    std::error_code error;
-    if (fs::symlink_status(cutShort, error).type() != fs::file_type::regular) return false;
+    const fs::path cutShort = CutShortName();
+    const std::optional<fs::file_type> type = Look(cutShort);
+    if (!type || *type == fs::file_type::not_found) return false;
+    if (*type != fs::file_type::regular) {
+        SetAside(cutShort, NotAFile(*type));
+        return false;
+    }
+    std::string text;
     try {
-        Take(ReadEntries(cutShort, disk->Read(cutShort, kMaxFileBytes)));
+        text = disk->Read(cutShort, kMaxFileBytes);
+    } catch (const Error& unreadable) {
+        // It may be the newest whole copy: the next save must not remove it.
+        LogError("{}; it is left as it is", unreadable.what());
+        StopSaving(fmt::format("a save in {} can't be read", FolderName()));
+        return false;
+    }
+    try {
+        Take(ReadEntries(cutShort, text));
     } catch (const Error&) {
         return false;  // Cut short while it was being written: the save before it holds the progress.
     }
@@ -211,11 +255,19 @@ bool PreferenceFile::TakeCutShortSave() {
     if (!saving) return true;
     // Ends the save as it would have ended, so that the next one can't remove the newest copy before it has landed.
     try {
-        if (const fs::path old = PlaceForTheOldSave(); !old.empty()) disk->Rename(file, old);
+        const fs::path old = PlaceForTheOldSave();
+        if (!saving) return true;
+        if (!old.empty()) disk->Rename(file, old);
         disk->Rename(cutShort, file);
+    } catch (const Error& failure) {
+        LogError("{}; {} is left as it is", failure.what(), cutShort.string());
+        StopSaving(fmt::format("a save in {} can't be put in its place", FolderName()));
+        return true;
+    }
+    try {
         disk->SyncFolder(folder);
     } catch (const Error& failure) {
-        LogWarning("{}; the next save will put it in place", failure.what());
+        LogWarning("{}; a power cut may bring back the save before {}", failure.what(), cutShort.string());
     }
     return true;
 }
@@ -257,6 +309,13 @@ std::optional<fs::path> PreferenceFile::FreeDamagedName(const fs::path& file) co
 
 bool PreferenceFile::HoldsFolder() {
     if (!folderLock || folderLock->Holds(folder)) return true;
+    std::error_code ignored;
+    if (fs::symlink_status(folder, ignored).type() == fs::file_type::not_found) {
+        // Perhaps to start afresh: a save now would bring back what the player threw away.
+        LogError("{} was removed while the game ran, and nothing more is saved", FolderName());
+        StopSaving(fmt::format("the folder {} was removed while the game ran", FolderName()));
+        return false;
+    }
     // Moved aside, and another folder put in its place: a backup that the player restored, which another copy of the
     // game may be playing already. Saving this session over it would undo what the player chose.
     LogError("{} was replaced while the game ran, and is left to the one put in its place", FolderName());
@@ -268,6 +327,10 @@ void PreferenceFile::StopSaving(std::string_view why) {
     if (!saving.exchange(false)) return;
     LogError("Progress is not being saved, as {}", why);
     Tell(fmt::format("Progress is not being saved: {}", why));
+}
+
+fs::path PreferenceFile::CutShortName() const {
+    return folder / fmt::format("{}.new", kFileName);
 }
 
 std::string PreferenceFile::FolderName() const {
@@ -312,8 +375,11 @@ bool PreferenceFile::Write(const Snapshot& snapshot) {
     AppendEntries(lines, kSecondaryStore, snapshot.secondary);
     const std::string text = Sealed(lines);
     if (!HoldsFolder()) return false;
+    ClearTheWay(CutShortName());
+    const fs::path keepOldAs = PlaceForTheOldSave();
+    if (!saving) return false;
     try {
-        disk->Replace(folder / kFileName, text, PlaceForTheOldSave());
+        disk->Replace(folder / kFileName, text, keepOldAs);
         return true;
     } catch (const FolderNotSynced& error) {
         // The save is in place, and writing it again would meet the same fault.

@@ -17,11 +17,12 @@ namespace engine {
 
 /// Both preference stores and the one file that holds them, which a thread beside the game writes.
 ///
-/// The file before the newest is kept, if it still reads whole. When the newest is read whole and found damaged it is
-/// set aside under a name of its own, and that copy is used. A newer one, written whole but cut short before it took
-/// its place, comes first. A file that can't be read at all, or a folder that can't be locked, is left as it
-/// is, and nothing is saved until the next launch: a blank profile must never replace progress that is only out of
-/// reach. A disk that is full or read-only is logged once, and tried again at each later flush.
+/// The file before the newest is kept, if it is a regular file that still reads whole. When the newest is read whole
+/// and found damaged it is set aside under a name of its own, and that copy is used; so is anything at the files'
+/// names that is not a regular file, a link never followed. A newer one, written whole but cut short before it took
+/// its place, comes first. A file that can't be read at all, or a folder that can't be locked, is left as it is, and
+/// nothing is saved until the next launch: a blank profile must never replace progress that is only out of reach. A
+/// disk that is full or read-only is logged once, and tried again at each later flush.
 class PreferenceFile {
 public:
     static constexpr std::string_view kFileName = "preferences.txt";
@@ -68,22 +69,30 @@ private:
 
     void Lock();
     void Load();
-    /// Takes a `.new` that was written whole but not yet renamed into place, and puts it there.
+    /// What is at `file` itself. Saving stops when that can't be told.
+    std::optional<std::filesystem::file_type> Look(const std::filesystem::path& file);
+    /// Sets aside whatever is at `file` and is not a regular file.
+    void ClearTheWay(const std::filesystem::path& file);
+    /// Takes a `.new` that was written whole but not yet renamed into place, and puts it there. One that can't be put
+    /// there is left, and nothing is saved.
     bool TakeCutShortSave();
     Found LoadOrSetAside(const std::filesystem::path& file);
     /// Throws `Error` when the file is not whole; logs and leaves out each entry that can't be taken.
     static Snapshot ReadEntries(const std::filesystem::path& file, std::string_view text);
     void Take(Snapshot loaded);
-    bool ReadsWhole(const std::filesystem::path& file) const;
+    /// Why `file`, of that type, is no whole save; none when it is one.
+    std::optional<std::string> DamageOf(const std::filesystem::path& file, std::filesystem::file_type type) const;
     /// Where the save in place moves when a new one replaces it: the last good copy if it still reads whole, else
     /// aside as damaged. Empty when there is none, or no free name for a damaged one.
     std::filesystem::path PlaceForTheOldSave();
-    /// False, and saving stops, when the folder locked is no longer the one of that name.
+    /// False, and saving stops, when the folder locked is no longer the one of that name, or is gone.
     bool HoldsFolder();
     void SetAside(const std::filesystem::path& file, std::string_view damage);
     std::optional<std::filesystem::path> FreeDamagedName(const std::filesystem::path& file) const;
     void StopSaving(std::string_view why);
     void Tell(std::string sentence);
+    /// Where `Disk::Replace` writes the newest save before it takes its place.
+    std::filesystem::path CutShortName() const;
     /// As the player should see it: whole.
     std::string FolderName() const;
     void QueueChanges();

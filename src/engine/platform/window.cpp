@@ -268,10 +268,4 @@ glm::ivec2 ParseScreenSize(std::string_view text) {
     return size;
 }
 
-std::string UserDataFolder(const std::string& gameName) {
-    const std::unique_ptr<char, decltype(&SDL_free)> path(SDL_GetPrefPath("", gameName.c_str()), SDL_free);
-    if (!path) Fail("There is no folder for saved games ({}); name one with --data-dir", SDL_GetError());
-    return path.get();
-}
-
 }  // namespace engine

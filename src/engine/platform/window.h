@@ -67,7 +67,4 @@ private:
 /// Reads "1280x720". Throws `Error` for any other form, and for a size that no screen has.
 glm::ivec2 ParseScreenSize(std::string_view text);
 
-/// Where the system wants this user's saved games. Throws `Error` when it has no such place.
-std::string UserDataFolder(const std::string& gameName);
-
 }  // namespace engine

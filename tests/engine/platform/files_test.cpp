@@ -1,7 +1,11 @@
 #include "engine/platform/files.h"
 
 #include <gmock/gmock.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
 
 #include "engine/base/log.h"
 #include "engine/platform/settings.h"
@@ -33,6 +37,54 @@ TEST(WriteFile, MakesItsTemporaryFileAnewAndNeverWritesThroughWhatWasPlanted) {
         EXPECT_EQ(elsewhere.Read("victim"), "untouched");
         EXPECT_FALSE(fs::exists(fs::symlink_status(missing)));
         EXPECT_FALSE(fs::exists(fs::symlink_status(planted)));
+    }
+}
+
+/// Sets a variable of the environment for as long as it lives; none unsets it.
+class Environment {
+public:
+    Environment(const char* name, std::optional<std::string> value) : name(name) {
+        if (const char* was = std::getenv(name)) before = was;
+        Set(value);
+    }
+    ~Environment() { Set(before); }
+
+private:
+    void Set(const std::optional<std::string>& value) {
+        if (value) {
+            setenv(name, value->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+
+    const char* name;
+    std::optional<std::string> before;
+};
+
+TEST(UserDataFolder, TakesOnlyAnAbsoluteDataHomeAndElseTheHomeFolder) {
+    const struct {
+        std::optional<std::string> dataHome, home;
+        std::string folder;  ///< "~" for the home folder that the system names for the user.
+    } cases[] = {
+        {"/srv/saves", "/home/player", "/srv/saves/quorvel"},
+        {std::nullopt, "/home/player", "/home/player/.local/share/quorvel"},
+        {"", "/home/player", "/home/player/.local/share/quorvel"},
+        {"saves", "/home/player", "/home/player/.local/share/quorvel"},
+        {"", "", "~/.local/share/quorvel"},
+        {std::nullopt, "player", "~/.local/share/quorvel"},
+    };
+    const passwd* user = getpwuid(getuid());
+    for (const auto& test : cases) {
+        SCOPED_TRACE(fmt::format("XDG_DATA_HOME {}, HOME {}", test.dataHome.value_or("unset"), *test.home));
+        const Environment dataHome("XDG_DATA_HOME", test.dataHome), home("HOME", test.home);
+        if (test.folder.starts_with('~') && (user == nullptr || !fs::path(user->pw_dir).is_absolute())) {
+            EXPECT_THAT([] { UserDataFolder("quorvel"); }, ThrowsMessage<Error>(HasSubstr("--data-dir")));
+            continue;
+        }
+        const fs::path expected =
+            test.folder.starts_with('~') ? fs::path(user->pw_dir) / test.folder.substr(2) : fs::path(test.folder);
+        EXPECT_EQ(UserDataFolder("quorvel"), expected);
     }
 }
 

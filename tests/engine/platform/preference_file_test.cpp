@@ -7,6 +7,8 @@
 #include <optional>
 #include <semaphore>
 
+#include <sys/stat.h>
+
 #include "support/log_watch.h"
 #include "support/temp_dir.h"
 
@@ -47,14 +49,25 @@ constexpr int kStepsInASave = 6;
 constexpr int kStepOfTheReadBack = 3;
 constexpr int kStepOfTheSecondRename = 5;
 
-/// Fails reads, the lock or folder syncs as the disk of a user who is not root would, so that this holds for root too.
+/// Fails reads, renames, the lock or folder syncs as the disk of a user who is not root would, so that this holds for
+/// root too; and shows devices where only root could make them.
 class FaultyDisk : public Disk {
 public:
     std::string Read(const fs::path& file, std::size_t maxBytes) override {
         if (const auto fault = readFaults.find(file.filename().string()); fault != readFaults.end()) {
             Fail("Can't read {}: {}", file.string(), fault->second);
         }
+        if (types.contains(file.filename().string())) Fail("Can't read {}: it is a device", file.string());
         return Disk::Read(file, maxBytes);
+    }
+    fs::file_type TypeOf(const fs::path& file) override {
+        const auto type = types.find(file.filename().string());
+        return type != types.end() ? type->second : Disk::TypeOf(file);
+    }
+    void Rename(const fs::path& from, const fs::path& to) override {
+        if (!renameFault.empty()) Fail("Can't rename {} to {}: {}", from.string(), to.filename().string(), renameFault);
+        Disk::Rename(from, to);
+        if (const auto type = types.extract(from.filename().string())) types[to.filename().string()] = type.mapped();
     }
     FolderLock Lock(const fs::path& folder) override {
         if (!lockFault.empty()) Fail("Can't open {}: {}", folder.string(), lockFault);
@@ -67,7 +80,8 @@ public:
     }
 
     std::map<std::string, std::string> readFaults;  ///< By file name.
-    std::string lockFault, syncFault;
+    std::map<std::string, fs::file_type> types;     ///< By file name: what the file there shows itself as.
+    std::string lockFault, renameFault, syncFault;
     int syncs = 0;
 };
 
@@ -110,6 +124,21 @@ protected:
     void SaveProgress() {
         SavePurchase(3);
         SavePurchase(1);
+    }
+
+    /// Saves 2 over that progress, and copies the folder to `copy` as a kill between the save's two renames leaves it:
+    /// the newest save only as `.new`.
+    void KillBetweenTheRenames(const fs::path& copy) {
+        SaveProgress();
+        int step = 0;
+        PreferenceFile file(dir.Path(), std::make_unique<WatchedDisk>([&] {
+                                if (++step != kStepOfTheSecondRename) return;
+                                fs::copy(dir.Path(), copy);
+                                Fail("Killed");
+                            }));
+        Buy(file, 2);
+        file.SaveAndWait();
+        EXPECT_TRUE(log.TakeError("Killed"));
     }
 
     /// Opens the folder with `disk`, plays a purchase and quits; gives what was loaded.
@@ -174,11 +203,11 @@ TEST_F(PreferenceFileTest, AFaultOrACrashAtAnyStepLeavesTheOldOrTheNewWhole) {
             file.SaveAndWait();
         }
         // The last step is the folder's sync, after the new file is in place. From the third on, a kill leaves the
-        // new file whole beside the old.
+        // new file whole beside the old; and once it has read back whole, a fault leaves it too.
         const bool landed = faultyStep == kStepsInASave;
         EXPECT_TRUE(landed ? log.Count("saved, but the disk did not confirm it") == 1 : log.TakeError("No space left"));
         EXPECT_EQ(PurchaseSavedIn(asIfKilled.Path()), faultyStep >= kStepOfTheReadBack ? 2 : 1);
-        EXPECT_EQ(PurchaseSavedIn(dir.Path()), landed ? 2 : 1);
+        EXPECT_EQ(PurchaseSavedIn(dir.Path()), faultyStep > kStepOfTheReadBack ? 2 : 1);
     }
 }
 
@@ -343,12 +372,6 @@ TEST_F(PreferenceFileTest, LeavesASaveThatCantBeReadAsItIsAndSavesNothing) {
     const Case cases[] = {
         {"permission denied for both", unreadable("Permission denied", true), 0},
         {"an I/O error for the newest", unreadable("Input/output error", false), 3},
-        {"the newest is a folder",
-         [&](FaultyDisk&) {
-             fs::remove(dir.Path() / PreferenceFile::kFileName);
-             fs::create_directory(dir.Path() / PreferenceFile::kFileName);
-         },
-         3},
         {"the newest is too large to be a save",
          [&](FaultyDisk&) {
              fs::resize_file(dir.Path() / PreferenceFile::kFileName, PreferenceFile::kMaxFileBytes + 1);
@@ -410,7 +433,7 @@ TEST_F(PreferenceFileTest, KeepsTheLastGoodCopyWhenTheSaveInPlaceWasSpoiledWhile
             file.SaveAndWait();
             notices = file.TakeNotices();
         }
-        EXPECT_TRUE(log.TakeError("preferences.txt is damaged; setting it aside"));
+        EXPECT_TRUE(log.TakeError("setting it aside as preferences.txt.damaged"));
         EXPECT_TRUE(Mentions(notices, "A damaged save was set aside"));
         EXPECT_TRUE(fs::exists(fs::symlink_status(dir.Path() / "preferences.txt.damaged")));
 
@@ -424,33 +447,31 @@ TEST_F(PreferenceFileTest, AWholeSaveKilledBetweenItsRenamesIsTakenAndPutInPlace
     struct Case {
         const char* others;
         std::function<void(const fs::path&)> spoil;
+        const char* error;  ///< Logged as the save takes its place.
     };
     const Case cases[] = {
         {"the last good copy damaged",
-         [](const fs::path& folder) { std::ofstream(folder / PreferenceFile::kLastGoodName, std::ios::app) << "x"; }},
+         [](const fs::path& folder) { std::ofstream(folder / PreferenceFile::kLastGoodName, std::ios::app) << "x"; },
+         nullptr},
         {"the last good copy missing and a dangling link in place of the save",
          [](const fs::path& folder) {
              fs::remove(folder / PreferenceFile::kLastGoodName);
              fs::create_symlink("nowhere", folder / PreferenceFile::kFileName);
-         }},
+         },
+         "preferences.txt is damaged (it is a link)"},
+        {"killed before the first rename, with a folder in place of the last good copy",
+         [](const fs::path& folder) {
+             fs::rename(folder / PreferenceFile::kLastGoodName, folder / PreferenceFile::kFileName);
+             fs::create_directory(folder / PreferenceFile::kLastGoodName);
+         },
+         "preferences.last-good.txt is damaged (it is a folder)"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.others);
         fs::remove_all(dir.Path());
         fs::create_directories(dir.Path());
-        SaveProgress();
         const test::TempDir killed;
-        {
-            int step = 0;
-            PreferenceFile file(dir.Path(), std::make_unique<WatchedDisk>([&] {
-                                    if (++step != kStepOfTheSecondRename) return;
-                                    fs::copy(dir.Path(), killed.Path());
-                                    Fail("Killed");
-                                }));
-            Buy(file, 2);
-            file.SaveAndWait();
-        }
-        EXPECT_TRUE(log.TakeError("Killed"));
+        KillBetweenTheRenames(killed.Path());
         test.spoil(killed.Path());
         const int usedBefore = log.Count("Using ");
 
@@ -459,14 +480,109 @@ TEST_F(PreferenceFileTest, AWholeSaveKilledBetweenItsRenamesIsTakenAndPutInPlace
         EXPECT_FALSE(fs::exists(killed.Path() / "preferences.txt.new"));
         EXPECT_EQ(PurchaseSavedIn(killed.Path()), 2) << "in its place, it needs no second rescue";
         EXPECT_EQ(log.Count("Using "), usedBefore + 1);
-        log.TakeError("is damaged");
+        if (test.error) {
+            EXPECT_TRUE(log.TakeError(test.error));
+        }
     }
 }
 
-TEST_F(PreferenceFileTest, LeavesAFolderThatWasReplacedWhileItPlayedToTheOnePutInItsPlace) {
+TEST_F(PreferenceFileTest, AWholeSaveThatCantBePutInPlaceIsLeftForTheNextLaunch) {
+    const test::TempDir killed;
+    KillBetweenTheRenames(killed.Path());
+    const auto before = Listing(killed.Path());
+    auto disk = std::make_unique<FaultyDisk>();
+    disk->renameFault = "Input/output error";
+    std::vector<std::string> notices;
+    {
+        PreferenceFile file(killed.Path(), std::move(disk));
+        EXPECT_EQ(file.Plain().GetInt("spent"), 2);
+        Buy(file, 9);
+        file.SaveAndWait();
+        notices = file.TakeNotices();
+    }
+    EXPECT_TRUE(log.TakeError("preferences.txt.new is left as it is"));
+    EXPECT_TRUE(log.TakeError("not being saved"));
+    EXPECT_TRUE(Mentions(notices, fmt::format("Progress is not being saved: a save in {} can't be put in its place",
+                                              killed.Path().string())));
+    EXPECT_EQ(Listing(killed.Path()), before);
+    EXPECT_EQ(PurchaseSavedIn(killed.Path()), 2);
+    EXPECT_FALSE(fs::exists(killed.Path() / "preferences.txt.new"));
+}
+
+TEST_F(PreferenceFileTest, SetsAsideWhatIsNoFileAtTheSavesNamesAndSavesOn) {
+    const test::TempDir elsewhere;
+    const std::string wholeSave = PreferenceFile::Sealed("plain\tint\tspent\t7\nsecondary\tint\towned\t7\n");
+    elsewhere.Write("save", wholeSave);
+    struct Kind {
+        const char* name;
+        const char* said;
+        fs::file_type onDisk;  ///< A device is a file that the disk shows as one.
+        std::function<void(const fs::path&, FaultyDisk&)> plant;
+    };
+    const Kind kinds[] = {
+        {"a folder", "it is a folder", fs::file_type::directory,
+         [](const fs::path& at, FaultyDisk&) {
+             fs::create_directory(at);
+             std::ofstream(at / "kept") << "x";
+         }},
+        {"a link to a whole save elsewhere", "it is a link", fs::file_type::symlink,
+         [&](const fs::path& at, FaultyDisk&) { fs::create_symlink(elsewhere.Path() / "save", at); }},
+        {"a pipe", "it is not a regular file", fs::file_type::fifo,
+         [](const fs::path& at, FaultyDisk&) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
+        {"a device", "it is not a regular file", fs::file_type::regular,
+         [&](const fs::path& at, FaultyDisk& disk) {
+             std::ofstream(at) << wholeSave;
+             disk.types[at.filename().string()] = fs::file_type::character;
+         }},
+    };
+    const std::string_view names[] = {PreferenceFile::kFileName, "preferences.txt.new", PreferenceFile::kLastGoodName};
+    for (const bool whilePlaying : {false, true}) {
+        for (const std::string_view name : names) {
+            for (const Kind& kind : kinds) {
+                SCOPED_TRACE(fmt::format("{} at {}{}", kind.name, name, whilePlaying ? " while the game plays" : ""));
+                fs::remove_all(dir.Path());
+                fs::create_directories(dir.Path());
+                SaveProgress();
+                const fs::path at = dir.Path() / name;
+                const bool atTheSave = name == PreferenceFile::kFileName;
+                auto disk = std::make_unique<FaultyDisk>();
+                FaultyDisk& faulty = *disk;
+                std::vector<std::string> notices;
+                if (whilePlaying) {
+                    PreferenceFile file(dir.Path(), std::move(disk));
+                    EXPECT_EQ(file.Plain().GetInt("spent"), 1);
+                    fs::remove(at);
+                    kind.plant(at, faulty);
+                    Buy(file, 9);
+                    file.SaveAndWait();
+                    notices = file.TakeNotices();
+                } else {
+                    fs::remove(at);
+                    kind.plant(at, faulty);
+                    EXPECT_EQ(PlayOn(std::move(disk), notices), atTheSave ? 3 : 1);
+                }
+                EXPECT_EQ(fs::symlink_status(at.string() + ".damaged").type(), kind.onDisk);
+                EXPECT_TRUE(log.TakeError(fmt::format("{} is damaged ({})", at.string(), kind.said)));
+                EXPECT_TRUE(Mentions(notices, "A damaged save was set aside in " + dir.Path().string()));
+                EXPECT_FALSE(Mentions(notices, "not being saved"));
+
+                EXPECT_EQ(PurchaseSavedIn(dir.Path()), 9) << "saved on";
+                EXPECT_EQ(fs::symlink_status(dir.Path() / PreferenceFile::kLastGoodName).type(),
+                          fs::file_type::regular);
+                fs::remove(dir.Path() / PreferenceFile::kFileName);
+                EXPECT_EQ(PurchaseSavedIn(dir.Path()), atTheSave ? 3 : 1)
+                    << "the last good copy is a save from before, never what was put in the way";
+                EXPECT_EQ(elsewhere.Read("save"), wholeSave);
+            }
+        }
+    }
+}
+
+TEST_F(PreferenceFileTest, LeavesAFolderThatWasReplacedOrRemovedWhileItPlayedAsItIsNow) {
     const fs::path folder = dir.Path() / "data", movedAside = dir.Path() / "data.old";
-    for (const bool anotherCopyPlays : {false, true}) {
-        SCOPED_TRACE(anotherCopyPlays);
+    enum Fate { Replaced, ReplacedAndPlayed, Removed };
+    for (const Fate fate : {Replaced, ReplacedAndPlayed, Removed}) {
+        SCOPED_TRACE(fate);
         fs::remove_all(folder);
         fs::remove_all(movedAside);
         std::vector<std::string> notices;
@@ -474,10 +590,14 @@ TEST_F(PreferenceFileTest, LeavesAFolderThatWasReplacedWhileItPlayedToTheOnePutI
             PreferenceFile first(folder);
             Buy(first, 1);
             first.SaveAndWait();
-            fs::rename(folder, movedAside);
-            fs::copy(movedAside, folder);  // A backup.
             std::optional<PreferenceFile> second;
-            if (anotherCopyPlays) {
+            if (fate == Removed) {
+                fs::remove_all(folder);  // To start afresh.
+            } else {
+                fs::rename(folder, movedAside);
+                fs::copy(movedAside, folder);  // A backup.
+            }
+            if (fate == ReplacedAndPlayed) {
                 second.emplace(folder);
                 Buy(*second, 5);
                 second->SaveAndWait();
@@ -488,10 +608,17 @@ TEST_F(PreferenceFileTest, LeavesAFolderThatWasReplacedWhileItPlayedToTheOnePutI
             first.SaveAndWait();
             notices = first.TakeNotices();
         }
-        EXPECT_EQ(PurchaseSavedIn(folder), anotherCopyPlays ? 5 : 1);
-        EXPECT_EQ(PurchaseSavedIn(movedAside), 1);
-        EXPECT_TRUE(log.TakeError("was replaced while the game ran"));
-        EXPECT_TRUE(Mentions(notices, "Progress is not being saved: the folder " + folder.string()));
+        const std::string happened = fate == Removed ? "removed" : "replaced";
+        EXPECT_TRUE(log.TakeError(happened + " while the game ran"));
+        EXPECT_EQ(notices, std::vector<std::string>{
+                               fmt::format("Progress is not being saved: the folder {} was {} while the game ran",
+                                           folder.string(), happened)});
+        if (fate == Removed) {
+            EXPECT_FALSE(fs::exists(folder)) << "nothing comes back of what the player threw away";
+        } else {
+            EXPECT_EQ(PurchaseSavedIn(folder), fate == ReplacedAndPlayed ? 5 : 1);
+            EXPECT_EQ(PurchaseSavedIn(movedAside), 1);
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/physics/body_2d.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/platform/screen.h"
+#include "framework/preferences/player_prefs_utils.h"
 #include "progression/economy/car_stats.h"
 #include "progression/economy/digital_currency_purchaser.h"
 #include "progression/economy/player_level_manager.h"
@@ -219,14 +220,50 @@ TEST_F(ProgressTest, ExperienceAtTheTopOfItsRangeStopsThereAndStillLevelsUp) {
 
 class TimedRewardsTest : public test::EconomyStage {
 protected:
+    enum Answer { None, BuyBack, Refuse };
+
     void LaunchAfter(double seconds) {
         RestartAfter(seconds);
         stage.Asset<FrozenFuel>("e/freeze").Initialize();
         stage.Asset<RecordTimeOfStartUp>("e/launch").Record();
     }
+    void SetClock(engine::DateTime date) { stage.clock.SetUtcNow(date); }
     void Minutes(int count) { stage.Frames(count * 60, 1); }
     int Fuel() { return WalletOf("fuel").Get(); }
     bool Frozen() { return stage.Asset<BoolVariable>("e/frozen").Value; }
+    /// Ticks from now to the refill's saved date.
+    std::int64_t RefillDueIn() { return PlayerPrefsUtils::GetLong("fuel_due", 0, false) - stage.clock.UtcNow().ticks; }
+
+    /// Opens the daily gift of this launch, answers the offer to keep the streak if it comes, and claims what the
+    /// button gives: day n pays n.
+    int DailyGift(Answer answer = None) {
+        std::string rewards;
+        for (int day = 1; day <= 5; ++day) {
+            rewards += fmt::format(
+                "{{Selection: Mark, Item: {{PurchasableWalletItem: {{RewardData: {{Quantity: {}, Wallet: "
+                "$e/heard}}}}}}}}, ",
+                day);
+        }
+        stage.Load(R"(
+          - name: Daily
+            Button: {}
+            DailyStreak: {DailyStreakDay: $e/day, ElapsedTimeSinceLastStartUp: $e/elapsed,
+                          ShowDailyReward: [{call: SelectRewards}, {call: SelectRewards}],
+                          ShowSaveDailyStreak: {target: Offer, set: active, with: true}}
+            DailyStreakSkip: {}
+            children: [{name: Offer, active: false}, {name: Mark, active: false}]
+            DailyRewards: {ClaimButton: ., DailyStreakDay: $e/day, Rewards: [)" +
+                   rewards + "]}");
+        stage.Frames();
+        EXPECT_EQ(IsActive("Offer"), answer != None);
+        if (answer != None)
+            stage.Object("Daily").Send(answer == BuyBack ? engine::Name("SelectRewards") : engine::Name("Skip"));
+        stage.Get<engine::Button>("Daily").Click();
+        stage.Get<engine::Button>("Daily").Click();
+        const int paid = TakeHeard();
+        EXPECT_EQ(IsActive("Mark"), paid > 0);
+        return paid;
+    }
 };
 
 TEST_F(TimedRewardsTest, FuelComesBackOneUnitASpanWhetherTheGameRunsOrNot) {
@@ -250,30 +287,69 @@ TEST_F(TimedRewardsTest, FuelComesBackOneUnitASpanWhetherTheGameRunsOrNot) {
     EXPECT_EQ(Fuel(), 5) << "the begun span counts";
     Minutes(11);
     EXPECT_EQ(Fuel(), 5);
-
-    WalletOf("fuel").Set(1);
-    stage.clock.SetUtcNow(stage.clock.UtcNow() - engine::TimeSpan::FromDays(1));
-    LaunchAfter(kHour);
-    EXPECT_EQ(Fuel(), 1);
-    LaunchAfter(9 * kDay);
-    EXPECT_EQ(Fuel(), 5);
 }
 
-TEST_F(TimedRewardsTest, AClockWoundOnAndBackFillsTheTankOnce) {
-    const auto wind = [&](double minutes) {
-        stage.clock.SetUtcNow(stage.clock.UtcNow() + engine::TimeSpan::FromMinutes(minutes));
-        LaunchAfter(0);
-    };
+TEST_F(TimedRewardsTest, TheCatchUpPaysEachSpanPastTheDueDateUpToTheThreshold) {
+    const struct {
+        int balance, paid;
+        double nextDueMinutes;  ///< 0: no countdown.
+    } cases[] = {{2, 3, 0}, {0, 4, 5}, {4, 1, 0}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.balance);
+        LaunchAfter(kDay);
+        WalletOf("fuel").Set(test.balance);
+        LaunchAfter(45 * kMinute);
+        EXPECT_EQ(Fuel(), test.balance + test.paid) << "35 minutes past the date";
+        if (test.nextDueMinutes > 0) {
+            EXPECT_EQ(RefillDueIn(), engine::TimeSpan::FromMinutes(test.nextDueMinutes).ticks);
+        }
+        Minutes(5);
+        EXPECT_EQ(Fuel(), 5);
+        WalletOf("fuel").Remove(1);
+        Minutes(9);
+        EXPECT_EQ(Fuel(), 4) << "a full tank left no countdown behind to pay early";
+    }
+}
+
+TEST_F(TimedRewardsTest, AClockThatRanAYearAheadCostsOneLaunchOnceItIsSetRight) {
+    const engine::DateTime today = stage.clock.UtcNow();
+    SetClock(today + engine::TimeSpan::FromDays(365));
     LaunchAfter(0);
+    EXPECT_EQ(DailyGift(), 1) << "the first launch";
     WalletOf("fuel").Set(0);
-    wind(60);
+
+    SetClock(today);
+    LaunchAfter(0);
+    EXPECT_EQ(DailyGift(), 0) << "the time back to the true date measures nothing";
+    EXPECT_EQ(Fuel(), 0);
+    Minutes(10);
+    EXPECT_EQ(Fuel(), 1) << "the first unit comes a span from now";
+
+    for (const int day : {2, 3, 4}) {
+        LaunchAfter(kDay);
+        EXPECT_EQ(DailyGift(), day) << "each day's launch moves the streak on";
+        EXPECT_EQ(Fuel(), 5);
+    }
+}
+
+TEST_F(TimedRewardsTest, ALaunchInTheFarFutureHoldsNothingBackOnceTheDateIsTrue) {
+    const engine::DateTime today = stage.clock.UtcNow();
+    LaunchAfter(0);
+    EXPECT_EQ(DailyGift(), 1);
+
+    SetClock(engine::DateTime::FromCalendar(2099, 6, 1));
+    LaunchAfter(0);
+    EXPECT_EQ(DailyGift(Refuse), 0) << "73 years away: the streak is offered back";
+    WalletOf("fuel").Set(0);
+
+    SetClock(today + engine::TimeSpan::FromHours(1));
+    LaunchAfter(0);
+    EXPECT_EQ(DailyGift(), 0);
+    LaunchAfter(10 * kMinute);
+    EXPECT_EQ(Fuel(), 1) << "a span's refill";
+    LaunchAfter(kDay);
+    EXPECT_EQ(DailyGift(), 1) << "the next day's gift, the streak begun anew";
     EXPECT_EQ(Fuel(), 5);
-    wind(-60);
-    WalletOf("fuel").Set(0);
-    wind(60);
-    EXPECT_EQ(Fuel(), 0) << "the hour was paid for already";
-    Minutes(11);
-    EXPECT_EQ(Fuel(), 1) << "and a span after it, the tank fills again";
 }
 
 TEST_F(TimedRewardsTest, AGeneratorWithoutASpanSaysSo) {
@@ -291,7 +367,7 @@ TEST_F(TimedRewardsTest, FreezesAddUpAndOneAfterAnExpiredOneCountsFromNow) {
     buy();
     buy();
     LaunchAfter(119 * kMinute);
-    EXPECT_TRUE(Frozen());
+    EXPECT_TRUE(Frozen()) << "two hours from the first";
     Minutes(2);
     EXPECT_FALSE(Frozen());
 
@@ -300,45 +376,22 @@ TEST_F(TimedRewardsTest, FreezesAddUpAndOneAfterAnExpiredOneCountsFromNow) {
     buy();
     LaunchAfter(59 * kMinute);
     EXPECT_TRUE(Frozen());
+    Minutes(2);
+    EXPECT_FALSE(Frozen());
 }
 
-TEST_F(TimedRewardsTest, TheStreakAdvancesBreaksAndPaysOnceADay) {
-    enum Answer { None, BuyBack, Refuse };
+TEST_F(TimedRewardsTest, TheStreakAdvancesBreaksAndTakesTheClockAsItComes) {
     const struct {
         double hoursAway;
         Answer answer;
         int paid;
-    } launches[] = {{0, None, 1},   {12, None, 0}, {36, None, 2},  {-30, None, 0}, {30, None, 0},   {50, BuyBack, 3},
-                    {24, None, 4},  {47, None, 5}, {25, None, 1},  {25, None, 2},  {48, Refuse, 0}, {25, None, 1},
-                    {-24, None, 0}, {24, None, 0}, {-24, None, 0}, {48, None, 2}};
-    std::string rewards;
-    for (int day = 1; day <= 5; ++day) {
-        rewards += fmt::format(
-            "{{Selection: Mark, Item: {{PurchasableWalletItem: {{RewardData: {{Quantity: {}, Wallet: "
-            "$e/heard}}}}}}}}, ",
-            day);
-    }
+    } launches[] = {{0, None, 1},  {12, None, 0}, {36, None, 2}, {-30, None, 0},  {30, None, 3}, {50, BuyBack, 4},
+                    {24, None, 5}, {47, None, 1}, {25, None, 2}, {48, Refuse, 0}, {25, None, 1}};
     for (const auto& launch : launches) {
+        SCOPED_TRACE(launch.hoursAway);
         stage.clock.SetUtcNow(stage.clock.UtcNow() + engine::TimeSpan::FromHours(launch.hoursAway));
         LaunchAfter(0);
-        stage.Load(R"(
-          - name: Daily
-            Button: {}
-            DailyStreak: {DailyStreakDay: $e/day, ElapsedTimeSinceLastStartUp: $e/elapsed,
-                          ShowDailyReward: [{call: SelectRewards}, {call: SelectRewards}],
-                          ShowSaveDailyStreak: {target: Offer, set: active, with: true}}
-            DailyStreakSkip: {}
-            children: [{name: Offer, active: false}, {name: Mark, active: false}]
-            DailyRewards: {ClaimButton: ., DailyStreakDay: $e/day, Rewards: [)" +
-                   rewards + "]}");
-        stage.Frames();
-        EXPECT_EQ(IsActive("Offer"), launch.answer != None);
-        if (launch.answer != None)
-            stage.Object("Daily").Send(launch.answer == BuyBack ? engine::Name("SelectRewards") : engine::Name("Skip"));
-        stage.Get<engine::Button>("Daily").Click();
-        stage.Get<engine::Button>("Daily").Click();
-        EXPECT_EQ(TakeHeard(), launch.paid) << launch.hoursAway;
-        EXPECT_EQ(IsActive("Mark"), launch.paid > 0);
+        EXPECT_EQ(DailyGift(launch.answer), launch.paid);
     }
 }
 

@@ -43,9 +43,9 @@ void RecordTimeOfStartUp::Record() {
     const engine::DateTime previous{PlayerPrefsUtils::GetLong(LastStartUpDateKey, 0, kSecondaryStore)};
     const bool firstLaunch = PlayerPrefsUtils::GetBool(FirstTimeOpenKey, true, kSecondaryStore);
     if (firstLaunch) PlayerPrefsUtils::SetBool(FirstTimeOpenKey, false, kSaveAtOnce, kSecondaryStore);
-    // A clock set back measures nothing, and the next launch measures from the latest one: so winding the clock to
-    // and fro never pays the same day twice.
-    PlayerPrefsUtils::SetLong(LastStartUpDateKey, std::max(now, previous).ticks, kSaveAtOnce, kSecondaryStore);
+    // The clock is taken as it comes: one set back measures a negative time, and the next launch measures from it, so
+    // a clock that ran ahead and was set right costs one launch's step and no more.
+    PlayerPrefsUtils::SetLong(LastStartUpDateKey, now.ticks, kSaveAtOnce, kSecondaryStore);
     OnElapsedTimeSinceStartUpCalculated.Invoke(firstLaunch ? kDay : (now - previous).ticks);
 }
 

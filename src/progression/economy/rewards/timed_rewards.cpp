@@ -70,6 +70,9 @@ void GenerateCurrency::Generate(Ticks /*elapsedTime*/) {
 
     const Ticks due = PlayerPrefsUtils::GetLong(PlayerPrefsKey, 0, kPlainStore);
     const Ticks overdue = (TimeSpan{Now()} - TimeSpan{due}).ticks;
+    // Only a clock that ran ahead, and was set right since, leaves a date more than a span away: it counts from now,
+    // so that nobody waits for the day the clock once showed.
+    if (overdue < -TimeSpanInTicks) return ScheduleUnlessFull(Wallet->Get(), TimeSpanInTicks);
     if (overdue < 0) return Replace(_countdown, Countdown(due, kReportPeriod));
 
     const int missing = threshold - std::max(0, Wallet->Get());
@@ -83,26 +86,15 @@ Task GenerateCurrency::Countdown(Ticks dateUtcInTicks, Ticks precision) {
     Generate(1);
 }
 
-Ticks GenerateCurrency::PaidUntil() const {
-    // The next span begins no earlier than this: so a clock wound on fills the wallet once, and one set back must
-    // run on past that time before it pays anything more.
-    const Ticks saved = PlayerPrefsUtils::GetLong(PlayerPrefsKey, 0, kPlainStore);
-    return std::max(Now(), _countdown.IsRunning() ? saved - TimeSpanInTicks : saved);
-}
-
 bool GenerateCurrency::HasSpan() const {
     if (TimeSpanInTicks <= 0) engine::LogError("{}: TimeSpanInTicks must be above 0", Path());
     return TimeSpanInTicks > 0;
 }
 
 void GenerateCurrency::ScheduleUnlessFull(int balance, Ticks ticksFromNow) {
-    const Ticks paidUntil = PaidUntil();
-    if (balance >= Threshold.Value()) {
-        std::exchange(_countdown, {}).Stop();
-        return PlayerPrefsUtils::SetLong(PlayerPrefsKey, paidUntil, kSaveAtOnce, kPlainStore);
-    }
+    if (balance >= Threshold.Value()) return std::exchange(_countdown, {}).Stop();
     if (!HasSpan()) return;
-    const Ticks due = paidUntil + ticksFromNow;
+    const Ticks due = (TimeSpan{Now()} + TimeSpan{ticksFromNow}).ticks;
     PlayerPrefsUtils::SetLong(PlayerPrefsKey, due, kSaveAtOnce, kPlainStore);
     Replace(_countdown, Countdown(due, kReportPeriod));
 }
@@ -131,7 +123,9 @@ void FrozenFuel::Initialize(Ticks dueDateInTicks) {
 }
 
 void FrozenFuel::Freeze() {
-    const Ticks due = std::max(Now(), StoredDueDate()) + TimespanInTicks;
+    // While one runs, the next begins where it ends.
+    const Ticks base = _countdown.IsRunning() ? StoredDueDate() : Now();
+    const Ticks due = (TimeSpan{base} + TimeSpan{TimespanInTicks}).ticks;
     PlayerPrefsUtils::SetLong(PlayerPrefsKey, due, kSaveAtOnce, Encrypted);
     Initialize(due);
 }

@@ -26,15 +26,12 @@ public:
     engine::Task Countdown(std::int64_t dateUtcInTicks, std::int64_t precision);
 
     engine::Ref<::Wallet> Wallet;
-    std::string PlayerPrefsKey;  ///< Of the next unit's date, in the plain store; while full, of the time it filled.
+    std::string PlayerPrefsKey;  ///< Of the next unit's date, in the plain store.
     std::int64_t TimeSpanInTicks = 0;
     IntReference Threshold;
     engine::Event<std::int64_t> TimeLeft;  ///< Once a second.
 
 private:
-    /// The latest time that units were paid for: now, unless the clock was set back since. While a countdown runs,
-    /// the saved date is its end, a span later.
-    std::int64_t PaidUntil() const;
     bool HasSpan() const;
     void ScheduleUnlessFull(int balance, std::int64_t ticksFromNow);
 
