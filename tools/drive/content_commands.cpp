@@ -12,6 +12,7 @@
 #include "engine/platform/settings.h"
 #include "engine/reflection/type_info.h"
 #include "engine/scene/scene_object.h"
+#include "support/sources.h"
 
 namespace drive {
 namespace {
@@ -25,8 +26,10 @@ engine::ContentReport CheckAndLog(Driver& driver) {
     return report;
 }
 
-/// Where a sending call names its message: first, or second after the object or manager that it goes to.
-constexpr std::string_view kSendingCall = R"re(\b(?:Send|Broadcast|Tell)\w*\(\s*(?:[\w*&.>\-]+\s*,\s*)?)re";
+/// Where a sending call names its message: first, or second after the object or manager that it goes to, which may be
+/// qualified or the result of a call (`*QuorvelGameplay::Instance()`).
+constexpr std::string_view kSendingCall =
+    R"re(\b(?:Send|Broadcast|Tell)\w*\(\s*(?:[\w*&.>:\-]+(?:\([^(),;]*\))?[\w*&.>:\-]*\s*,\s*)?)re";
 
 /// The names that a file spells out as messages: literals given to a call that sends or tells, names made of literals
 /// within one, named constants given to one, and the literals that a function whose name ends in `MessageOf` returns.
@@ -35,7 +38,7 @@ void ReadSentNames(const std::filesystem::path& file, std::map<std::string, std:
     static const std::regex kLiteral(std::string(kSendingCall) + R"re("(\w+)")re");
     static const std::regex kConstantUse(std::string(kSendingCall) + R"re((k\w+)\s*[,)])re");
     static const std::regex kStatement(R"re(\b(?:Send|Broadcast|Tell)\w*\([^;]*)re");
-    static const std::regex kMadeName(R"re(\bName\("(\w+)"\))re");
+    static const std::regex kMadeName(R"re(\bName\s*[({]\s*"(\w+)"\s*[)}])re");
     static const std::regex kConstant(R"re(\b(k\w+)\s*=\s*"(\w+)")re");
     static const std::regex kConstants(R"re(constexpr\s+(?:engine::)?Name\s+[^;]*;)re");
     static const std::regex kTable(R"re(Name\s+\w*MessageOf\([^)]*\)\s*\{([\s\S]*?)\n\})re");
@@ -74,23 +77,79 @@ void ReadSentNames(const std::filesystem::path& file, std::map<std::string, std:
     });
 }
 
-/// The names that the code under `folder` sends, each with the first place that sends it.
-std::map<std::string, std::string> SentByCode(const std::filesystem::path& folder) {
-    std::map<std::string, std::string> sent;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        const std::string extension = entry.path().extension();
-        if (extension == ".h" || extension == ".cpp" || extension == ".hpp" || extension == ".inl") {
-            ReadSentNames(entry.path(), sent);
+/// What the sources of a checkout spell out: the names that they send, and the handlers that they register.
+struct Written {
+    std::map<std::string, std::string> sent;        ///< Each with the first place that sends it.
+    std::map<std::string, std::string> registered;  ///< Each with the first place that registers it.
+    std::set<std::string> named;  ///< Any name that code, content or a play script spells out, but a registration.
+};
+
+std::string Text(const std::filesystem::path& file) {
+    std::stringstream text;
+    text << std::ifstream(file).rdbuf();
+    return text.str();
+}
+
+/// The checkout is the folder that holds the sources; tools/sources says which of its files they are.
+Written ReadCheckout(const std::filesystem::path& folder) {
+    const std::filesystem::path checkout = std::filesystem::absolute(folder).lexically_normal().parent_path();
+    if (!std::filesystem::is_regular_file(checkout / "tools" / "sources"))
+        engine::Fail("{} holds no tools/sources: give the src folder of a checkout", checkout.string());
+    static const std::regex kRegistered(R"re(\.Method\(\s*"(\w+)")re");
+    static const std::regex kWord(R"re([A-Za-z_]\w*)re");
+    // Where a function's name stands after a type, with or without its class, it is declared or defined there, not
+    // used.
+    static const std::regex kDeclaration(
+        R"re((?:^|[\s(,])(?!return\b|else\b|new\b|throw\b|case\b|co_return\b)[\w:<>]*\w>?[*&]*\s+[*&]*(?:\w+::)*$)re");
+    Written written;
+    for (const test::Source& source : test::ListSources(checkout, {folder})) {
+        ReadSentNames(source.path, written.sent);
+        const std::string text = Text(source.path);
+        if (text.find("ExcuseUnsent({") != std::string::npos) continue;  // An excuse names nothing.
+        std::istringstream lines(text);
+        int number = 0;
+        for (std::string line; std::getline(lines, line);) {
+            ++number;
+            if (const std::size_t comment = line.find("//"); comment != std::string::npos) line.resize(comment);
+            std::smatch registered;
+            if (std::regex_search(line, registered, kRegistered)) {
+                for (auto match = std::sregex_iterator(line.begin(), line.end(), kRegistered);
+                     match != std::sregex_iterator(); ++match) {
+                    written.registered.try_emplace((*match)[1], fmt::format("{}:{}", source.path.string(), number));
+                }
+                continue;
+            }
+            for (auto word = std::sregex_iterator(line.begin(), line.end(), kWord); word != std::sregex_iterator();
+                 ++word) {
+                const std::size_t after = line.find_first_not_of(' ', word->position() + word->length());
+                const bool called = after != std::string::npos && line[after] == '(';
+                if (called && std::regex_search(line.substr(0, word->position()), kDeclaration)) continue;
+                written.named.insert(word->str());
+            }
         }
     }
-    return sent;
+    // Content wires calls and sends messages by name, and play scripts send them.
+    for (const char* place : {"content", "tests", "tools"}) {
+        if (!std::filesystem::is_directory(checkout / place)) continue;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(checkout / place)) {
+            const std::string extension = entry.path().extension();
+            if (extension != ".yaml" && extension != ".play") continue;
+            const std::string text = Text(entry.path());
+            for (auto word = std::sregex_iterator(text.begin(), text.end(), kWord); word != std::sregex_iterator();
+                 ++word) {
+                written.named.insert(word->str());
+            }
+        }
+    }
+    return written;
 }
 
 /// Logs each name that the code sends, no type hears and the game doesn't excuse (app/unheard_messages.cpp), and each
-/// excuse that has become untrue.
+/// excuse that has become untrue; and the same for each handler that the code registers and nothing sends.
 int CheckMessages(const std::filesystem::path& folder) {
     if (!std::filesystem::is_directory(folder)) engine::Fail("There is no source folder {}", folder.string());
-    const std::map<std::string, std::string> sent = SentByCode(folder);
+    const Written written = ReadCheckout(folder);
+    const std::map<std::string, std::string>& sent = written.sent;
     const std::vector<std::string> excuses = engine::ExcusedUnheard();
     const std::set<std::string> excused(excuses.begin(), excuses.end());
     int faults = 0;
@@ -106,6 +165,25 @@ int CheckMessages(const std::filesystem::path& folder) {
     for (const std::string& name : excused) {
         if (sent.contains(name)) continue;
         engine::LogError("'{}' is excused as unheard, but nothing sends it any more", name);
+        ++faults;
+    }
+
+    const std::vector<std::string> leftUnsent = engine::ExcusedUnsent();
+    const std::set<std::string> unsent(leftUnsent.begin(), leftUnsent.end());
+    for (const auto& [name, where] : written.registered) {
+        const bool isNamed = written.named.contains(name) || sent.contains(name);
+        if (isNamed != unsent.contains(name)) continue;
+        if (isNamed) {
+            engine::LogError("{}: '{}' is excused as unsent, but something sends it now", where, name);
+        } else {
+            engine::LogError("{}: the handler '{}' is registered, but no code, content or play script sends it", where,
+                             name);
+        }
+        ++faults;
+    }
+    for (const std::string& name : unsent) {
+        if (written.registered.contains(name)) continue;
+        engine::LogError("'{}' is excused as unsent, but no type registers it any more", name);
         ++faults;
     }
     return faults;
