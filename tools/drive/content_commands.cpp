@@ -189,9 +189,79 @@ int CheckMessages(const std::filesystem::path& folder) {
     return faults;
 }
 
+/// Logs each text of the content whose placeholders no value fills: one that is no number (`{O}`), numbers that don't
+/// run from `{0}` up, as each value fills the next, and a text beside a component that fills one pattern
+/// (`ReplacePattern`), which must hold that pattern and no other.
+int CheckPlaceholders(const std::filesystem::path& content) {
+    static const std::regex kQuoted(R"re("((?:[^"\\\n]|\\.)*)")re");
+    static const std::regex kPlaceholder(R"re(\{([^{}\s:,]*)\})re");
+    static const std::regex kPattern(R"re(ReplacePattern:\s*"(\{\d+\})")re");
+    static const std::regex kPatternKey(R"re(ReplacePattern:\s*$)re");
+    int faults = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(content)) {
+        if (entry.path().extension() != ".yaml") continue;
+        std::vector<std::string> lines;
+        std::istringstream text(Text(entry.path()));
+        for (std::string line; std::getline(text, line);) lines.push_back(line);
+        const auto indent = [](const std::string& line) { return line.find_first_not_of(" -"); };
+        for (std::size_t number = 0; number < lines.size(); ++number) {
+            const std::string& line = lines[number];
+            const std::string where = fmt::format("{}:{}", entry.path().string(), number + 1);
+            // The pattern that a component of the same object fills, on a line of the object's own.
+            std::string filled;
+            for (std::size_t next = number; next < lines.size() && next < number + 6; ++next) {
+                if (next > number && indent(lines[next]) < indent(line)) break;
+                if (next > number && lines[next].find_first_not_of(' ') < line.find_first_not_of(' ')) break;
+                std::smatch pattern;
+                if (std::regex_search(lines[next], pattern, kPattern)) {
+                    filled = pattern[1];
+                    break;
+                }
+            }
+            for (auto quoted = std::sregex_iterator(line.begin(), line.end(), kQuoted);
+                 quoted != std::sregex_iterator(); ++quoted) {
+                const std::string value = (*quoted)[1];
+                if (std::regex_search(line.substr(0, quoted->position()), kPatternKey)) continue;
+                std::set<int> numbers;
+                bool other = false;
+                for (auto placeholder = std::sregex_iterator(value.begin(), value.end(), kPlaceholder);
+                     placeholder != std::sregex_iterator(); ++placeholder) {
+                    const std::string inside = (*placeholder)[1];
+                    if (inside.empty() || !std::ranges::all_of(inside, [](char c) { return std::isdigit(c); })) {
+                        engine::LogError(
+                            "{}: \"{}\" holds {{{}}}, which no value fills: placeholders are {{0}}, {{1}}...", where,
+                            value, inside);
+                        ++faults;
+                        other = true;
+                        continue;
+                    }
+                    numbers.insert(std::stoi(inside));
+                }
+                if (other || numbers.empty()) continue;
+                if (!filled.empty()) {
+                    if (numbers.size() != 1 || fmt::format("{{{}}}", *numbers.begin()) != filled) {
+                        engine::LogError("{}: \"{}\" is filled at {}, which it must hold alone", where, value, filled);
+                        ++faults;
+                    }
+                } else if (*numbers.rbegin() != static_cast<int>(numbers.size()) - 1) {
+                    engine::LogError("{}: \"{}\" skips a placeholder: its values fill {{0}} and on, in turn", where,
+                                     value);
+                    ++faults;
+                }
+            }
+        }
+    }
+    return faults;
+}
+
 void CheckContent(Driver& driver, const Arguments& arguments) {
     const engine::ContentReport report = CheckAndLog(driver);
-    const int unheard = arguments.Count() ? CheckMessages(arguments[0]) : 0;
+    int unheard = 0;
+    if (arguments.Count()) {
+        unheard += CheckMessages(arguments[0]);
+        const std::filesystem::path checkout = std::filesystem::absolute(arguments[0]).lexically_normal().parent_path();
+        unheard += CheckPlaceholders(checkout / "content");
+    }
     fmt::print("Checked {} files: {} error(s)\n", report.filesChecked, report.errors.size() + unheard);
 }
 
