@@ -104,6 +104,7 @@ TEST(Reaching, AClassWithAnInstanceIsReachedByIt) {
     const std::regex alias(R"(\busing\s+(\w+)\s*=\s*(?:\w+::)*(\w+)\s*;)");
     std::set<std::string> reached = withInstance;
     for (const auto& [path, text] : sources) {
+        if (text.find("using ") == std::string::npos) continue;
         for (auto match = std::sregex_iterator(text.begin(), text.end(), alias); match != std::sregex_iterator();
              ++match) {
             if (withInstance.contains((*match)[2])) reached.insert((*match)[1]);
@@ -118,6 +119,15 @@ TEST(Reaching, AClassWithAnInstanceIsReachedByIt) {
             }
         }
     };
+    // The same on the lines that hold `word` alone, which is quicker by far.
+    const auto eachLine = [&](const std::string& text, std::string_view word, const std::regex& pattern, auto found) {
+        for (std::size_t at = text.find(word); at != std::string::npos;) {
+            const std::size_t start = text.rfind('\n', at) + 1, end = std::min(text.find('\n', at), text.size());
+            each(text.substr(start, end - start), pattern,
+                 [&](const std::string& name, std::ptrdiff_t where) { found(name, start + where); });
+            at = text.find(word, end);
+        }
+    };
     for (const auto& [path, text] : sources) {
         const std::string file = std::filesystem::relative(path, test::SourceDir()).string();
         const auto at = [&](std::ptrdiff_t position) {
@@ -125,8 +135,8 @@ TEST(Reaching, AClassWithAnInstanceIsReachedByIt) {
         };
         // The own accessors' roads to their own class are blanked, lines kept.
         std::string checked = text;
-        for (auto match = std::sregex_iterator(text.begin(), text.end(), ownAccessor); match != std::sregex_iterator();
-             ++match) {
+        for (auto match = std::sregex_iterator(text.begin(), text.end(), ownAccessor);
+             text.find("::Instance() {") != std::string::npos && match != std::sregex_iterator(); ++match) {
             const std::string owner = (*match)[1];
             const std::string body = match->str();
             each(body, byType, [&](const std::string& name, std::ptrdiff_t where) {
@@ -142,24 +152,26 @@ TEST(Reaching, AClassWithAnInstanceIsReachedByIt) {
                     checked[blank] = ' ';
             });
         }
-        for (auto match = std::sregex_iterator(text.begin(), text.end(), track); match != std::sregex_iterator();
-             ++match) {
+        for (auto match = std::sregex_iterator(text.begin(), text.end(), track);
+             text.find("\"Track\"") != std::string::npos && match != std::sregex_iterator(); ++match) {
             for (std::ptrdiff_t blank = 0; blank < match->length(); ++blank)
                 if (checked[match->position() + blank] != '\n') checked[match->position() + blank] = ' ';
         }
-        each(checked, managerGet, [&](const std::string& name, std::ptrdiff_t where) {
+        eachLine(checked, "::Get()", managerGet, [&](const std::string& name, std::ptrdiff_t where) {
             EXPECT_FALSE(managers.contains(name)) << at(where) << " calls " << name << "::Get()";
         });
-        each(checked, uniqueGet, [&](const std::string& name, std::ptrdiff_t where) {
+        eachLine(checked, "UniqueInstance<", uniqueGet, [&](const std::string& name, std::ptrdiff_t where) {
             EXPECT_FALSE(reached.contains(name)) << at(where) << " takes " << name << " from its UniqueInstance";
         });
-        each(checked, sharedObject, [&](const std::string& name, std::ptrdiff_t where) {
+        eachLine(checked, "FindGameplayManager<", sharedObject, [&](const std::string& name, std::ptrdiff_t where) {
             EXPECT_FALSE(reached.contains(name)) << at(where) << " finds " << name << " on the run's managers";
         });
-        each(checked, byTag, [&](const std::string& name, std::ptrdiff_t where) {
-            EXPECT_FALSE(reached.contains(name)) << at(where) << " finds " << name << " by a tag";
-        });
-        each(checked, byType, [&](const std::string& name, std::ptrdiff_t where) {
+        if (checked.find("FindWithTag") != std::string::npos || checked.find("Tagged<") != std::string::npos) {
+            each(checked, byTag, [&](const std::string& name, std::ptrdiff_t where) {
+                EXPECT_FALSE(reached.contains(name)) << at(where) << " finds " << name << " by a tag";
+            });
+        }
+        eachLine(checked, "Component", byType, [&](const std::string& name, std::ptrdiff_t where) {
             EXPECT_FALSE(reached.contains(name)) << at(where) << " takes " << name << " from an object";
         });
     }

@@ -27,9 +27,9 @@ engine::ContentReport CheckAndLog(Driver& driver) {
 }
 
 /// Where a sending call names its message: first, or second after the object or manager that it goes to, which may be
-/// qualified or the result of a call (`*QuorvelGameplay::Instance()`).
+/// qualified, a template's or the result of a call (`*QuorvelGameplay::Instance()`).
 constexpr std::string_view kSendingCall =
-    R"re(\b(?:Send|Broadcast|Tell)\w*\(\s*(?:[\w*&.>:\-]+(?:\([^(),;]*\))?[\w*&.>:\-]*\s*,\s*)?)re";
+    R"re(\b(?:Send|Broadcast|Tell)\w*\(\s*(?:[\w*&.<>:\-]+(?:\([^(),;]*\))?[\w*&.>:\-]*\s*,\s*)?)re";
 
 /// The names that a file spells out as messages: literals given to a call that sends or tells, names made of literals
 /// within one, named constants given to one, and the literals that a function whose name ends in `MessageOf` returns.
