@@ -203,15 +203,17 @@ int CheckPlaceholders(const std::filesystem::path& content) {
         std::vector<std::string> lines;
         std::istringstream text(Text(entry.path()));
         for (std::string line; std::getline(text, line);) lines.push_back(line);
-        const auto indent = [](const std::string& line) { return line.find_first_not_of(" -"); };
         for (std::size_t number = 0; number < lines.size(); ++number) {
             const std::string& line = lines[number];
             const std::string where = fmt::format("{}:{}", entry.path().string(), number + 1);
-            // The pattern that a component of the same object fills, on a line of the object's own.
+            // The pattern that a component of the same object fills, on the text's line or one of the next of the
+            // object's own: not once the object has closed or the next item of its list begins.
             std::string filled;
+            const std::size_t start = line.find_first_not_of(' ');
             for (std::size_t next = number; next < lines.size() && next < number + 6; ++next) {
-                if (next > number && indent(lines[next]) < indent(line)) break;
-                if (next > number && lines[next].find_first_not_of(' ') < line.find_first_not_of(' ')) break;
+                const std::size_t first = lines[next].find_first_not_of(' ');
+                if (first == std::string::npos) continue;
+                if (next > number && (first < start || (lines[next][first] == '-' && first <= start))) break;
                 std::smatch pattern;
                 if (std::regex_search(lines[next], pattern, kPattern)) {
                     filled = pattern[1];
