@@ -37,6 +37,7 @@
 #include "framework/bindings/raisers.h"
 #include "framework/bindings/text_bindings.h"
 #include "framework/common/enum_extension.h"
+#include "framework/common/fraction.h"
 #include "framework/common/internet_checker.h"
 #include "framework/common/object_helpers.h"
 #include "framework/common/value_helpers.h"
@@ -57,8 +58,10 @@
 #include "run/spawning/quorvel_utils.h"
 #include "services/adverts/admob_ads_manager.h"
 #include "services/social/quorvel_ingame_hi_score_check.h"
+#include "support/sources.h"
 #include "support/test_paths.h"
 #include "ui/core/ui_flyer.h"
+#include "ui/core/ui_manager.h"
 #include "ui/hud/hud_support.h"
 #include "ui/hud/ui_ingame_ranks.h"
 
@@ -157,21 +160,36 @@ template void QuorvelUtils::Shuffle(std::vector<int>&);
 template void QuorvelIngameHiScoreCheck::SetOpponentToBeatRank(UIIngameRanks::Position, std::int64_t);
 template engine::Ref<engine::UiRect> hud::Tagged(engine::Name);
 template engine::UiRect& hud::Child(const engine::SceneObject&, std::string_view);
+template Fraction::Fraction(int);
+template Fraction Fraction::ToFraction(long);
+template std::uint32_t UIManager::GetFlyerID(const std::string_view&) const;
+template const UIManager::Flyers* UIManager::GetActiveFlyers(const std::uint32_t&) const;
+template engine::Ref<UIFlyer> UIManager::PlayFlyer(const std::string_view&, engine::Vec3, engine::Quat);
+template const Qel::Core::IntrusiveList<UIFlyer>* Qel::Pool::PoolCollection<UIFlyer>::GetActiveList(
+    const std::uint32_t&) const;
+template const Qel::Core::IntrusiveList<UIFlyer>* Qel::Pool::PoolCollection<UIFlyer>::GetInactiveList(
+    const std::string_view&) const;
+template engine::Ref<UIFlyer> Qel::Pool::PoolCollection<UIFlyer>::Instantiate(const std::uint32_t&);
+template void Utils::SetGameObjectsActive(const std::vector<engine::Ref<engine::UiRect>>&, bool);
+template void IListExtension::Swap(std::vector<int>&, int, int);
 
 namespace test {
 namespace {
 
-std::string Read(const std::filesystem::path& path) {
+std::string ReadText(const std::filesystem::path& path) {
     std::stringstream text;
     text << std::ifstream(path).rdbuf();
     return text.str();
 }
 
-/// What the headers under src declare as templates, by name, each name as many times as it is defined.
+/// What the headers under src declare as templates, by name, each name with the place of each of its definitions.
 struct Templates {
-    std::multiset<std::string> classes;  ///< The engine's among them.
+    std::multimap<std::string, std::string> classes;  ///< The engine's among them.
     /// Of the game's folders, defined in the header: one declared there and defined in a .cpp file is built there.
-    std::multiset<std::string> functions;
+    /// Those whose parameters are `auto` are among them.
+    std::multimap<std::string, std::string> functions;
+    /// Generic lambdas that a header names outside any function: templates that no line can build.
+    std::vector<std::string> lambdas;
 };
 
 /// Where the parenthesis that opens at `open` closes, or npos.
@@ -184,56 +202,98 @@ std::size_t Closing(const std::string& source, std::size_t open) {
     return std::string::npos;
 }
 
+/// Whether a body, or the start of a constructor's list, follows the parameters that open at `open`, rather than a `;`.
+bool IsDefinedAfter(const std::string& source, std::size_t open) {
+    const std::size_t close = Closing(source, open);
+    const std::size_t next = close == std::string::npos ? close : source.find_first_of(";{", close);
+    return next != std::string::npos && source[next] == '{';
+}
+
 Templates TemplatesOfTheGame() {
     // Not `template <>`, which specialises one.
     static const std::regex kClass(
         R"re(template\s*<\s*[^\s>][^;{]*?>\s*(?:class|struct)\s+(\w+)(?:\s+final)?\s*[:{])re");
     static const std::regex kFunction(R"re(template\s*<\s*[^\s>][^;{}]*?>([^;{}()]*?)\b(~?\w+)\s*\()re");
+    // What follows a requires clause: the rest of the declaration up to the function's name.
+    static const std::regex kAfterClause(R"re(^([^;{}()]*?)\b(~?\w+)\s*\()re");
+    // A function whose parameters have `auto` for a type, which makes it a template without the word.
+    static const std::regex kAbbreviated(R"re(\b(~?\w+)\s*\(([^;{}()]*\bauto\b[^;{}()]*)\))re");
+    static const std::regex kStatement(R"re(^(?:if|for|while|switch|return|catch|decltype|sizeof|requires)$)re");
+    // A lambda with nothing to capture, which may stand outside a function, whose parameters are `auto` or that has
+    // parameters of its own.
+    static const std::regex kGenericLambda(R"re(\bauto\s+(\w+)\s*=\s*\[\]\s*(?:<[^>]*>\s*\(|\([^;{}()]*\bauto\b))re");
     Templates found;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(SourceDir() / "src")) {
-        if (entry.path().extension() != ".h") continue;
-        const bool engine = entry.path().generic_string().find("/src/engine/") != std::string::npos;
-        const std::string source = Read(entry.path());
-        for (auto match = std::sregex_iterator(source.begin(), source.end(), kClass); match != std::sregex_iterator();
-             ++match) {
-            found.classes.insert((*match)[1]);
-        }
+    for (const auto& [source, text] : ReadSources(SourceDir(), {SourceDir() / "src"})) {
+        if (!source.isHeader) continue;
+        const bool engine = source.path.generic_string().find("/src/engine/") != std::string::npos;
+        const std::string file = std::filesystem::relative(source.path, SourceDir()).generic_string();
+        const auto place = [&](std::ptrdiff_t at) {
+            return fmt::format("{}:{}", file, 1 + std::count(text.begin(), text.begin() + at, '\n'));
+        };
+        const auto each = [&](const std::regex& pattern, auto found) {
+            for (auto match = std::sregex_iterator(text.begin(), text.end(), pattern); match != std::sregex_iterator();
+                 ++match) {
+                found(*match);
+            }
+        };
+        each(kClass, [&](const std::smatch& match) { found.classes.emplace(match[1], place(match.position())); });
         if (engine) continue;
-        for (auto match = std::sregex_iterator(source.begin(), source.end(), kFunction);
-             match != std::sregex_iterator(); ++match) {
-            const std::string name = (*match)[2];
-            if (std::regex_search((*match)[1].str(), std::regex(R"(\b(class|struct|using|concept)\b)")) ||
-                name == "requires" || name == "decltype") {
-                continue;
+        each(kFunction, [&](const std::smatch& match) {
+            std::string before = match[1], name = match[2];
+            std::size_t open = match.position() + match.length() - 1;
+            // A requires clause in parentheses: the name comes after it.
+            std::smatch after;
+            const std::size_t clause = Closing(text, open);
+            if (name == "requires" && clause != std::string::npos &&
+                std::regex_search(text.begin() + clause + 1, text.end(), after, kAfterClause)) {
+                before = after[1], name = after[2];
+                open = clause + 1 + after.position() + after.length() - 1;
             }
-            // Defined here when a body or the start of a constructor's list follows the parameters, not a `;`.
-            const std::size_t close = Closing(source, match->position() + match->length() - 1);
-            const std::size_t next = source.find_first_of(";{", close);
-            if (close != std::string::npos && next != std::string::npos && source[next] == '{') {
-                found.functions.insert(name);
+            if (std::regex_search(before, std::regex(R"(\b(class|struct|using|concept)\b)")) ||
+                std::regex_match(name, kStatement)) {
+                return;
             }
-        }
+            if (IsDefinedAfter(text, open)) found.functions.emplace(name, place(match.position()));
+        });
+        each(kAbbreviated, [&](const std::smatch& match) {
+            const std::string name = match[1];
+            const std::size_t open = match.position() + match[1].length();
+            if (!std::regex_match(name, kStatement) && IsDefinedAfter(text, text.find('(', open)))
+                found.functions.emplace(name, place(match.position()));
+        });
+        each(kGenericLambda, [&](const std::smatch& match) {
+            found.lambdas.push_back(place(match.position()) + ": " + match[1].str());
+        });
     }
     return found;
 }
 
 TEST(EveryTemplate, IsBuiltHereOnce) {
-    const std::string self = Read(SourceDir() / "tests/app/every_template_test.cpp");
+    const std::string self = ReadText(SourceDir() / "tests/app/every_template_test.cpp");
     const Templates templates = TemplatesOfTheGame();
     EXPECT_GT(templates.classes.size(), 25u) << "the search for class templates has gone blind";
     EXPECT_GT(templates.functions.size(), 30u) << "the search for function templates has gone blind";
     // Each once: as many lines that build one of a name as there are definitions of it, for two classes or two
     // overloads of a function may share one.
-    const auto expectBuilt = [&](const std::multiset<std::string>& names, const std::string& line) {
-        for (auto name = names.begin(); name != names.end(); name = names.upper_bound(*name)) {
-            const std::regex instantiated(fmt::format(fmt::runtime(line), *name));
+    const auto expectBuilt = [&](const std::multimap<std::string, std::string>& names, const std::string& line) {
+        for (auto name = names.begin(); name != names.end(); name = names.upper_bound(name->first)) {
+            const std::regex instantiated(fmt::format(fmt::runtime(line), name->first));
             const auto built = std::distance(std::sregex_iterator(self.begin(), self.end(), instantiated), {});
-            EXPECT_GE(built, std::ptrdiff_t(names.count(*name)))
-                << *name << " is defined " << names.count(*name) << " times, and this file builds it " << built;
+            const auto [first, last] = names.equal_range(name->first);
+            std::string places;
+            for (auto each = first; each != last; ++each) places += "\n  " + each->second;
+            EXPECT_GE(built, std::distance(first, last))
+                << name->first << " is defined " << std::distance(first, last) << " times, and this file builds it "
+                << built << ":" << places;
         }
     };
     expectBuilt(templates.classes, R"(\ntemplate (?:class|struct) (?:\w+::)*{}<)");
     expectBuilt(templates.functions, R"(\ntemplate (?!class |struct )[^;]*?\b{}\s*[<(])");
+    for (const std::string& lambda : templates.lambdas) {
+        ADD_FAILURE() << lambda
+                      << " is a generic lambda outside a function, which no line here can build: make it a "
+                         "function template";
+    }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "engine/platform/files.h"
+#include "support/sources.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -28,26 +28,22 @@ TEST(Places, AreWrittenOutOnlyWhereTheirOrderIsFixedElsewhere) {
         std::regex(R"(\b(europe|eu)\b)", std::regex::icase), std::regex(R"(\b(asia|as)\b)", std::regex::icase),
         std::regex(R"(\b(ny|new york)\b)", std::regex::icase), std::regex(R"(\b(usa|us)\b)", std::regex::icase)};
     std::set<std::string> found;
-    for (const char* folder : {"src", "tools"}) {
-        const std::filesystem::path root = test::SourceDir() / folder;
-        ASSERT_TRUE(std::filesystem::is_directory(root)) << root;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-            const auto extension = entry.path().extension();
-            if (extension != ".h" && extension != ".cpp" && extension != ".inl") continue;
-            const std::string text = engine::ReadFile(entry.path());
-            const std::string file = std::filesystem::relative(entry.path(), test::SourceDir()).generic_string();
-            for (auto match = std::sregex_iterator(text.begin(), text.end(), list); match != std::sregex_iterator();
-                 ++match) {
-                const std::string items = match->str();
-                if (!std::ranges::all_of(places,
-                                         [&](const std::regex& place) { return std::regex_search(items, place); })) {
-                    continue;
-                }
-                found.insert(file);
-                const auto line = std::count(text.begin(), text.begin() + match->position(), '\n') + 1;
-                EXPECT_TRUE(allowed.contains(file))
-                    << file << ":" << line << " writes the places out: make the list from places::kPlaces";
+    for (const char* folder : {"src", "tools"})
+        ASSERT_TRUE(std::filesystem::is_directory(test::SourceDir() / folder)) << test::SourceDir() / folder;
+    for (const auto& [source, text] :
+         test::ReadSources(test::SourceDir(), {test::SourceDir() / "src", test::SourceDir() / "tools"})) {
+        const std::string file = std::filesystem::relative(source.path, test::SourceDir()).generic_string();
+        for (auto match = std::sregex_iterator(text.begin(), text.end(), list); match != std::sregex_iterator();
+             ++match) {
+            const std::string items = match->str();
+            if (!std::ranges::all_of(places,
+                                     [&](const std::regex& place) { return std::regex_search(items, place); })) {
+                continue;
             }
+            found.insert(file);
+            const auto line = std::count(text.begin(), text.begin() + match->position(), '\n') + 1;
+            EXPECT_TRUE(allowed.contains(file))
+                << file << ":" << line << " writes the places out: make the list from places::kPlaces";
         }
     }
     for (const auto& [file, why] : allowed) {

@@ -12,6 +12,7 @@
 #include "engine/platform/settings.h"
 #include "engine/reflection/type_info.h"
 #include "engine/scene/scene_object.h"
+#include "support/sources.h"
 
 namespace drive {
 namespace {
@@ -25,8 +26,10 @@ engine::ContentReport CheckAndLog(Driver& driver) {
     return report;
 }
 
-/// Where a sending call names its message: first, or second after the object or manager that it goes to.
-constexpr std::string_view kSendingCall = R"re(\b(?:Send|Broadcast|Tell)\w*\(\s*(?:[\w*&.>\-]+\s*,\s*)?)re";
+/// Where a sending call names its message: first, or second after the object or manager that it goes to, which may be
+/// qualified, a template's or the result of a call (`*QuorvelGameplay::Instance()`).
+constexpr std::string_view kSendingCall =
+    R"re(\b(?:Send|Broadcast|Tell)\w*\(\s*(?:[\w*&.<>:\-]+(?:\([^(),;]*\))?[\w*&.>:\-]*\s*,\s*)?)re";
 
 /// The names that a file spells out as messages: literals given to a call that sends or tells, names made of literals
 /// within one, named constants given to one, and the literals that a function whose name ends in `MessageOf` returns.
@@ -35,7 +38,7 @@ void ReadSentNames(const std::filesystem::path& file, std::map<std::string, std:
     static const std::regex kLiteral(std::string(kSendingCall) + R"re("(\w+)")re");
     static const std::regex kConstantUse(std::string(kSendingCall) + R"re((k\w+)\s*[,)])re");
     static const std::regex kStatement(R"re(\b(?:Send|Broadcast|Tell)\w*\([^;]*)re");
-    static const std::regex kMadeName(R"re(\bName\("(\w+)"\))re");
+    static const std::regex kMadeName(R"re(\bName\s*[({]\s*"(\w+)"\s*[)}])re");
     static const std::regex kConstant(R"re(\b(k\w+)\s*=\s*"(\w+)")re");
     static const std::regex kConstants(R"re(constexpr\s+(?:engine::)?Name\s+[^;]*;)re");
     static const std::regex kTable(R"re(Name\s+\w*MessageOf\([^)]*\)\s*\{([\s\S]*?)\n\})re");
@@ -74,23 +77,79 @@ void ReadSentNames(const std::filesystem::path& file, std::map<std::string, std:
     });
 }
 
-/// The names that the code under `folder` sends, each with the first place that sends it.
-std::map<std::string, std::string> SentByCode(const std::filesystem::path& folder) {
-    std::map<std::string, std::string> sent;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        const std::string extension = entry.path().extension();
-        if (extension == ".h" || extension == ".cpp" || extension == ".hpp" || extension == ".inl") {
-            ReadSentNames(entry.path(), sent);
+/// What the sources of a checkout spell out: the names that they send, and the handlers that they register.
+struct Written {
+    std::map<std::string, std::string> sent;        ///< Each with the first place that sends it.
+    std::map<std::string, std::string> registered;  ///< Each with the first place that registers it.
+    std::set<std::string> named;  ///< Any name that code, content or a play script spells out, but a registration.
+};
+
+std::string Text(const std::filesystem::path& file) {
+    std::stringstream text;
+    text << std::ifstream(file).rdbuf();
+    return text.str();
+}
+
+/// The checkout is the folder that holds the sources; tools/sources says which of its files they are.
+Written ReadCheckout(const std::filesystem::path& folder) {
+    const std::filesystem::path checkout = std::filesystem::absolute(folder).lexically_normal().parent_path();
+    if (!std::filesystem::is_regular_file(checkout / "tools" / "sources"))
+        engine::Fail("{} holds no tools/sources: give the src folder of a checkout", checkout.string());
+    static const std::regex kRegistered(R"re(\.Method\(\s*"(\w+)")re");
+    static const std::regex kWord(R"re([A-Za-z_]\w*)re");
+    // Where a function's name stands after a type, with or without its class, it is declared or defined there, not
+    // used.
+    static const std::regex kDeclaration(
+        R"re((?:^|[\s(,])(?!return\b|else\b|new\b|throw\b|case\b|co_return\b)[\w:<>]*\w>?[*&]*\s+[*&]*(?:\w+::)*$)re");
+    Written written;
+    for (const test::Source& source : test::ListSources(checkout, {folder})) {
+        ReadSentNames(source.path, written.sent);
+        const std::string text = Text(source.path);
+        if (text.find("ExcuseUnsent({") != std::string::npos) continue;  // An excuse names nothing.
+        std::istringstream lines(text);
+        int number = 0;
+        for (std::string line; std::getline(lines, line);) {
+            ++number;
+            if (const std::size_t comment = line.find("//"); comment != std::string::npos) line.resize(comment);
+            std::smatch registered;
+            if (std::regex_search(line, registered, kRegistered)) {
+                for (auto match = std::sregex_iterator(line.begin(), line.end(), kRegistered);
+                     match != std::sregex_iterator(); ++match) {
+                    written.registered.try_emplace((*match)[1], fmt::format("{}:{}", source.path.string(), number));
+                }
+                continue;
+            }
+            for (auto word = std::sregex_iterator(line.begin(), line.end(), kWord); word != std::sregex_iterator();
+                 ++word) {
+                const std::size_t after = line.find_first_not_of(' ', word->position() + word->length());
+                const bool called = after != std::string::npos && line[after] == '(';
+                if (called && std::regex_search(line.substr(0, word->position()), kDeclaration)) continue;
+                written.named.insert(word->str());
+            }
         }
     }
-    return sent;
+    // Content wires calls and sends messages by name, and play scripts send them.
+    for (const char* place : {"content", "tests", "tools"}) {
+        if (!std::filesystem::is_directory(checkout / place)) continue;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(checkout / place)) {
+            const std::string extension = entry.path().extension();
+            if (extension != ".yaml" && extension != ".play") continue;
+            const std::string text = Text(entry.path());
+            for (auto word = std::sregex_iterator(text.begin(), text.end(), kWord); word != std::sregex_iterator();
+                 ++word) {
+                written.named.insert(word->str());
+            }
+        }
+    }
+    return written;
 }
 
 /// Logs each name that the code sends, no type hears and the game doesn't excuse (app/unheard_messages.cpp), and each
-/// excuse that has become untrue.
+/// excuse that has become untrue; and the same for each handler that the code registers and nothing sends.
 int CheckMessages(const std::filesystem::path& folder) {
     if (!std::filesystem::is_directory(folder)) engine::Fail("There is no source folder {}", folder.string());
-    const std::map<std::string, std::string> sent = SentByCode(folder);
+    const Written written = ReadCheckout(folder);
+    const std::map<std::string, std::string>& sent = written.sent;
     const std::vector<std::string> excuses = engine::ExcusedUnheard();
     const std::set<std::string> excused(excuses.begin(), excuses.end());
     int faults = 0;
@@ -108,12 +167,103 @@ int CheckMessages(const std::filesystem::path& folder) {
         engine::LogError("'{}' is excused as unheard, but nothing sends it any more", name);
         ++faults;
     }
+
+    const std::vector<std::string> leftUnsent = engine::ExcusedUnsent();
+    const std::set<std::string> unsent(leftUnsent.begin(), leftUnsent.end());
+    for (const auto& [name, where] : written.registered) {
+        const bool isNamed = written.named.contains(name) || sent.contains(name);
+        if (isNamed != unsent.contains(name)) continue;
+        if (isNamed) {
+            engine::LogError("{}: '{}' is excused as unsent, but something sends it now", where, name);
+        } else {
+            engine::LogError("{}: the handler '{}' is registered, but no code, content or play script sends it", where,
+                             name);
+        }
+        ++faults;
+    }
+    for (const std::string& name : unsent) {
+        if (written.registered.contains(name)) continue;
+        engine::LogError("'{}' is excused as unsent, but no type registers it any more", name);
+        ++faults;
+    }
+    return faults;
+}
+
+/// Logs each text of the content whose placeholders no value fills: one that is no number (`{O}`), numbers that don't
+/// run from `{0}` up, as each value fills the next, and a text beside a component that fills one pattern
+/// (`ReplacePattern`), which must hold that pattern and no other.
+int CheckPlaceholders(const std::filesystem::path& content) {
+    static const std::regex kQuoted(R"re("((?:[^"\\\n]|\\.)*)")re");
+    static const std::regex kPlaceholder(R"re(\{([^{}\s:,]*)\})re");
+    static const std::regex kPattern(R"re(ReplacePattern:\s*"(\{\d+\})")re");
+    static const std::regex kPatternKey(R"re(ReplacePattern:\s*$)re");
+    int faults = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(content)) {
+        if (entry.path().extension() != ".yaml") continue;
+        std::vector<std::string> lines;
+        std::istringstream text(Text(entry.path()));
+        for (std::string line; std::getline(text, line);) lines.push_back(line);
+        for (std::size_t number = 0; number < lines.size(); ++number) {
+            const std::string& line = lines[number];
+            const std::string where = fmt::format("{}:{}", entry.path().string(), number + 1);
+            // The pattern that a component of the same object fills, on the text's line or one of the next of the
+            // object's own: not once the object has closed or the next item of its list begins.
+            std::string filled;
+            const std::size_t start = line.find_first_not_of(' ');
+            for (std::size_t next = number; next < lines.size() && next < number + 6; ++next) {
+                const std::size_t first = lines[next].find_first_not_of(' ');
+                if (first == std::string::npos) continue;
+                if (next > number && (first < start || (lines[next][first] == '-' && first <= start))) break;
+                std::smatch pattern;
+                if (std::regex_search(lines[next], pattern, kPattern)) {
+                    filled = pattern[1];
+                    break;
+                }
+            }
+            for (auto quoted = std::sregex_iterator(line.begin(), line.end(), kQuoted);
+                 quoted != std::sregex_iterator(); ++quoted) {
+                const std::string value = (*quoted)[1];
+                if (std::regex_search(line.substr(0, quoted->position()), kPatternKey)) continue;
+                std::set<int> numbers;
+                bool other = false;
+                for (auto placeholder = std::sregex_iterator(value.begin(), value.end(), kPlaceholder);
+                     placeholder != std::sregex_iterator(); ++placeholder) {
+                    const std::string inside = (*placeholder)[1];
+                    if (inside.empty() || !std::ranges::all_of(inside, [](char c) { return std::isdigit(c); })) {
+                        engine::LogError(
+                            "{}: \"{}\" holds {{{}}}, which no value fills: placeholders are {{0}}, {{1}}...", where,
+                            value, inside);
+                        ++faults;
+                        other = true;
+                        continue;
+                    }
+                    numbers.insert(std::stoi(inside));
+                }
+                if (other || numbers.empty()) continue;
+                if (!filled.empty()) {
+                    if (numbers.size() != 1 || fmt::format("{{{}}}", *numbers.begin()) != filled) {
+                        engine::LogError("{}: \"{}\" is filled at {}, which it must hold alone", where, value, filled);
+                        ++faults;
+                    }
+                } else if (*numbers.rbegin() != static_cast<int>(numbers.size()) - 1) {
+                    engine::LogError("{}: \"{}\" skips a placeholder: its values fill {{0}} and on, in turn", where,
+                                     value);
+                    ++faults;
+                }
+            }
+        }
+    }
     return faults;
 }
 
 void CheckContent(Driver& driver, const Arguments& arguments) {
     const engine::ContentReport report = CheckAndLog(driver);
-    const int unheard = arguments.Count() ? CheckMessages(arguments[0]) : 0;
+    int unheard = 0;
+    if (arguments.Count()) {
+        unheard += CheckMessages(arguments[0]);
+        const std::filesystem::path checkout = std::filesystem::absolute(arguments[0]).lexically_normal().parent_path();
+        unheard += CheckPlaceholders(checkout / "content");
+    }
     fmt::print("Checked {} files: {} error(s)\n", report.filesChecked, report.errors.size() + unheard);
 }
 

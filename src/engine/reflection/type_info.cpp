@@ -1,6 +1,8 @@
 #include "engine/reflection/type_info.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <typeindex>
 #include <unordered_map>
 
@@ -15,6 +17,7 @@ struct Registry {
     std::unordered_map<std::type_index, TypeInfo> types;
     std::multimap<std::string, const TypeInfo*, std::less<>> byShortName;
     std::map<std::uint64_t, std::string> excusedUnheard;  ///< By the name's hash.
+    std::set<std::string> excusedUnsent;
 };
 
 Registry& TheRegistry() {
@@ -149,6 +152,15 @@ std::vector<std::string> ExcusedUnheard() {
     for (const auto& [hash, name] : TheRegistry().excusedUnheard) names.push_back(name);
     std::ranges::sort(names);
     return names;
+}
+
+bool ExcuseUnsent(std::initializer_list<std::string_view> methods) {
+    for (const std::string_view method : methods) TheRegistry().excusedUnsent.emplace(method);
+    return true;
+}
+
+std::vector<std::string> ExcusedUnsent() {
+    return {TheRegistry().excusedUnsent.begin(), TheRegistry().excusedUnsent.end()};
 }
 
 const TypeInfo* FindType(std::string_view name) {

@@ -125,6 +125,11 @@ bool AnyTypeHandles(Name message);
 bool ExcuseUnheard(std::initializer_list<std::string_view> messages);
 bool IsExcusedUnheard(Name message);
 std::vector<std::string> ExcusedUnheard();
+/// The other way round: methods that a type hears although nothing sends them yet, kept for a scene to wire. Any other
+/// that nothing sends is a misspelling, or dead. Read by `quorvel-drive check-content` from the sources, which spell
+/// both ends out. Given at start-up: `ENGINE_AT_START_UP(ExcuseUnsent({...}))`.
+bool ExcuseUnsent(std::initializer_list<std::string_view> methods);
+std::vector<std::string> ExcusedUnsent();
 /// Null for an unknown name. Throws when several types share it; their qualified names tell them apart.
 const TypeInfo* FindType(std::string_view name);
 /// A type that was never registered has no fields, no methods and no `create`.
