@@ -121,7 +121,6 @@ ENGINE_AT_START_UP(engine::ExcuseUnsent({
     "ShowRank",
     "Signal_OnCarSelectedChange",
     "Signal_OnCheatRelease",
-    "Signal_OnGameCenterRelease",
     "Signal_OnHelpButtonRelease",
     "Signal_OnHelpRelease",
     "Signal_OnOkTutorialButtonRelease",
