@@ -37,13 +37,72 @@ std::uint32_t DrawList::Append(const DrawStyle& style, std::span<const FlatVerte
     if (batches.empty() || batches.back().mesh.mesh || batches.back().style != style || batches.back().clip != clip) {
         batches.push_back({style, clip, static_cast<std::uint32_t>(indices.size())});
     }
-    batches.back().indexCount += static_cast<std::uint32_t>(indexCount);
+    Batch& batch = batches.back();
+    batch.indexCount += static_cast<std::uint32_t>(indexCount);
 
     const std::size_t first = vertices.size();
     vertices.insert(vertices.end(), added.begin(), added.end());
     const Mat4& m = transform;
-    for (FlatVertex& vertex : std::span(vertices).subspan(first)) vertex.position = m * Vec4(vertex.position, 1);
+    for (FlatVertex& vertex : std::span(vertices).subspan(first)) {
+        vertex.position = m * Vec4(vertex.position, 1);
+        const Vec4 projected = view.viewProjection * Vec4(vertex.position, 1);
+        const bool ahead = projected.w > 0;
+        batch.lowest = glm::min(batch.lowest, ahead ? Vec2(projected) / projected.w : Vec2(-kInfinity));
+        batch.highest = glm::max(batch.highest, ahead ? Vec2(projected) / projected.w : Vec2(kInfinity));
+    }
     return static_cast<std::uint32_t>(first);
+}
+
+void DrawList::MergeBatches() {
+    struct Group {
+        std::vector<std::size_t> members;
+        Vec2 lowest, highest;
+    };
+    // Touching counts: a pixel's centre on the line between two boxes could be covered from both.
+    const auto overlap = [](const Group& group, const Batch& batch) {
+        return glm::all(glm::lessThanEqual(group.lowest, batch.highest)) &&
+               glm::all(glm::lessThanEqual(batch.lowest, group.highest));
+    };
+    const auto alike = [](const Batch& a, const Batch& b) {
+        return !a.mesh.mesh && !b.mesh.mesh && a.style == b.style && a.clip == b.clip;
+    };
+
+    std::vector<Group> groups;
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+        Batch& batch = batches[i];
+        if (batch.mesh.mesh) batch.lowest = Vec2(-kInfinity), batch.highest = Vec2(kInfinity);
+        auto joined = groups.rbegin();
+        while (joined != groups.rend() && !alike(batches[joined->members.back()], batch) && !overlap(*joined, batch)) {
+            ++joined;
+        }
+        if (joined != groups.rend() && alike(batches[joined->members.back()], batch)) {
+            joined->members.push_back(i);
+            joined->lowest = glm::min(joined->lowest, batch.lowest);
+            joined->highest = glm::max(joined->highest, batch.highest);
+        } else {
+            groups.push_back({{i}, batch.lowest, batch.highest});
+        }
+    }
+    if (groups.size() == batches.size()) return;
+
+    std::vector<std::uint32_t> merged;
+    merged.reserve(indices.size());
+    std::vector<Batch> drawn;
+    drawn.reserve(groups.size());
+    for (const Group& group : groups) {
+        Batch& batch = drawn.emplace_back(batches[group.members.front()]);
+        batch.firstIndex = static_cast<std::uint32_t>(merged.size());
+        batch.indexCount = 0;
+        batch.lowest = group.lowest;
+        batch.highest = group.highest;
+        for (const std::size_t member : group.members) {
+            const auto part = std::span(indices).subspan(batches[member].firstIndex, batches[member].indexCount);
+            merged.insert(merged.end(), part.begin(), part.end());
+            batch.indexCount += batches[member].indexCount;
+        }
+    }
+    indices = std::move(merged);
+    batches = std::move(drawn);
 }
 
 void DrawList::AddTriangles(const DrawStyle& style, std::span<const FlatVertex> added,

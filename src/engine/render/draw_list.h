@@ -115,10 +115,16 @@ public:
         std::uint32_t firstIndex = 0;
         std::uint32_t indexCount = 0;
         MeshDraw mesh;
+        /// The box that its triangles lie in, in the x and y of clip space, or all of it where they reach behind the
+        /// eye. A mesh's is never known.
+        Vec2 lowest{kInfinity}, highest{-kInfinity};
     };
 
     /// Empties the list and keeps its memory.
     void Begin(const DrawView& newView);
+    /// Brings each run of triangles forward to the last one of its style and clip, wherever no run between them covers
+    /// any of the same screen: things that don't overlap look the same in either order, and one call draws them all.
+    void MergeBatches();
     std::span<const FlatVertex> Vertices() const { return vertices; }
     std::span<const std::uint32_t> Indices() const { return indices; }
     std::span<const Batch> Batches() const { return batches; }
