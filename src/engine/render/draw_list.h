@@ -51,7 +51,8 @@ struct FlatVertex {
 /// The corners of `rect` on the plane z = 0, clockwise from its least x and y.
 std::array<FlatVertex, 4> RectCorners(const Rect& rect, const Rect& uv, Color32 color);
 
-/// Triangles that follow each other in one style and one clip rectangle cost one draw call, whoever added them.
+/// Triangles in one style and one clip rectangle cost one draw call, whoever added them, when they follow each other or
+/// nothing drawn between them overlaps them on the screen.
 struct DrawStyle {
     Paint paint = Paint::Textured;
     const Bitmap* bitmap = nullptr;  ///< Must live until the frame has been drawn.
