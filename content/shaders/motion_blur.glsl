@@ -24,20 +24,21 @@ vec2 Decode(vec2 stored) {
 
 void main() {
 #if PASS == 0
-    vec3 place = vShape.xyz / vShape.z * EyeDepth(texture(_CameraDepthTexture, vUv).r);
+    vec3 place = vShape.xyz / vShape.z * EyeDepth(Texel(_CameraDepthTexture, vUv).r);
     vec4 before = _PrevViewProj * vec4(place, 1.0);
     vec2 move = vUv - (before.xy / max(before.w, 1e-3) * 0.5 + 0.5);
     oColor = vec4(Encode(move * _VelocityMult), 0.0, 1.0);
 #else
     const int kSamples = 1 + 4 * PASS;
-    vec2 smear = Decode(texture(_VelocityBuffer, vUv).xy) * _BlurStrength * kShutter;
+    vec2 smear = Decode(Texel(_VelocityBuffer, vUv).xy) * _BlurStrength * kShutter;
     // Each pixel starts at its own point of the way, which turns ghost images into fine grain.
     float jitter = fract(dot(gl_FragCoord.xy, vec2(0.754878, 0.569840)));
-    vec4 sum = vec4(texture(_MainTex, vUv).rgb, 1.0) * 1e-3;
+    vec4 sum = vec4(Texel(_MainTex, vUv).rgb, 1.0) * 1e-3;
     for (int i = 0; i < kSamples; ++i) {
-        vec2 uv = clamp(vUv + smear * ((float(i) + jitter) / float(kSamples) - 0.5), 0.0, 1.0);
-        // Blue marks what stays sharp, and that must not bleed into its surroundings.
-        sum += vec4(texture(_MainTex, uv).rgb, 1.0) * (1.0 - texture(_VelocityBuffer, uv).b);
+        vec2 uv = vUv + smear * ((float(i) + jitter) / float(kSamples) - 0.5);
+        // Blue marks what stays sharp, and that must not bleed into its surroundings. The jitter hides that each
+        // sample is a whole pixel.
+        sum += vec4(Texel(_MainTex, uv).rgb, 1.0) * (1.0 - Texel(_VelocityBuffer, uv).b);
     }
     oColor = vec4(sum.rgb / sum.a, 1.0);
 #endif

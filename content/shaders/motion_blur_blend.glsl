@@ -3,5 +3,5 @@
 
 #pragma fragment
 void main() {
-    oColor = vColor * texture(_MainTex, vUv);
+    oColor = vColor * Texel(_MainTex, vUv);
 }

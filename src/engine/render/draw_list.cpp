@@ -37,13 +37,83 @@ std::uint32_t DrawList::Append(const DrawStyle& style, std::span<const FlatVerte
     if (batches.empty() || batches.back().mesh.mesh || batches.back().style != style || batches.back().clip != clip) {
         batches.push_back({style, clip, static_cast<std::uint32_t>(indices.size())});
     }
-    batches.back().indexCount += static_cast<std::uint32_t>(indexCount);
+    Batch& batch = batches.back();
+    batch.indexCount += static_cast<std::uint32_t>(indexCount);
 
     const std::size_t first = vertices.size();
     vertices.insert(vertices.end(), added.begin(), added.end());
     const Mat4& m = transform;
-    for (FlatVertex& vertex : std::span(vertices).subspan(first)) vertex.position = m * Vec4(vertex.position, 1);
+    for (FlatVertex& vertex : std::span(vertices).subspan(first)) {
+        vertex.position = m * Vec4(vertex.position, 1);
+        Reach(batch, vertex.position);
+    }
     return static_cast<std::uint32_t>(first);
+}
+
+void DrawList::Reach(Batch& batch, Vec3 place) const {
+    const Vec4 projected = view.viewProjection * Vec4(place, 1);
+    const bool ahead = projected.w > 0;
+    batch.lowest = glm::min(batch.lowest, ahead ? Vec2(projected) / projected.w : Vec2(-kInfinity));
+    batch.highest = glm::max(batch.highest, ahead ? Vec2(projected) / projected.w : Vec2(kInfinity));
+}
+
+void DrawList::MergeBatches() {
+    struct Group {
+        std::vector<std::size_t> members;
+        Vec2 lowest, highest;
+    };
+    // Touching counts: a pixel's centre on the line between two boxes could be covered from both.
+    const auto overlap = [](const Group& group, const Batch& batch) {
+        return glm::all(glm::lessThanEqual(group.lowest, batch.highest)) &&
+               glm::all(glm::lessThanEqual(batch.lowest, group.highest));
+    };
+    // See-through meshes that are alike are drawn side by side, and so in one call.
+    const auto alike = [](const Batch& a, const Batch& b) {
+        const MeshDraw &x = a.mesh, &y = b.mesh;
+        const bool sameMesh = std::tie(x.mesh, x.part, x.material, x.lightmap, x.mirrored) ==
+                              std::tie(y.mesh, y.part, y.material, y.lightmap, y.mirrored);
+        return a.clip == b.clip && (x.mesh ? sameMesh : !y.mesh && a.style == b.style);
+    };
+
+    std::vector<Group> groups;
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+        const Batch& batch = batches[i];
+        auto joined = groups.rbegin();
+        while (joined != groups.rend() && !alike(batches[joined->members.back()], batch) && !overlap(*joined, batch)) {
+            ++joined;
+        }
+        if (joined != groups.rend() && alike(batches[joined->members.back()], batch)) {
+            joined->members.push_back(i);
+            joined->lowest = glm::min(joined->lowest, batch.lowest);
+            joined->highest = glm::max(joined->highest, batch.highest);
+        } else {
+            groups.push_back({{i}, batch.lowest, batch.highest});
+        }
+    }
+    if (groups.size() == batches.size()) return;
+
+    std::vector<std::uint32_t> merged;
+    merged.reserve(indices.size());
+    std::vector<Batch> drawn;
+    drawn.reserve(groups.size());
+    for (const Group& group : groups) {
+        if (batches[group.members.front()].mesh.mesh) {
+            for (const std::size_t member : group.members) drawn.push_back(batches[member]);
+            continue;
+        }
+        Batch& batch = drawn.emplace_back(batches[group.members.front()]);
+        batch.firstIndex = static_cast<std::uint32_t>(merged.size());
+        batch.indexCount = 0;
+        batch.lowest = group.lowest;
+        batch.highest = group.highest;
+        for (const std::size_t member : group.members) {
+            const auto part = std::span(indices).subspan(batches[member].firstIndex, batches[member].indexCount);
+            merged.insert(merged.end(), part.begin(), part.end());
+            batch.indexCount += batches[member].indexCount;
+        }
+    }
+    indices = std::move(merged);
+    batches = std::move(drawn);
 }
 
 void DrawList::AddTriangles(const DrawStyle& style, std::span<const FlatVertex> added,
@@ -75,7 +145,12 @@ void DrawList::AddMesh(const Mesh& mesh, int part, const Material& material, Col
     if (material.IsSolid()) {
         solids.push_back(draw);
     } else {
-        batches.push_back({.clip = clip, .mesh = draw});
+        Batch& batch = batches.emplace_back(Batch{.clip = clip, .mesh = draw});
+        const Bounds& bounds = mesh.LocalBounds();
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec3 side(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
+            Reach(batch, transform * Vec4(bounds.center + bounds.extents * side, 1));
+        }
     }
 }
 

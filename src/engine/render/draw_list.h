@@ -51,7 +51,8 @@ struct FlatVertex {
 /// The corners of `rect` on the plane z = 0, clockwise from its least x and y.
 std::array<FlatVertex, 4> RectCorners(const Rect& rect, const Rect& uv, Color32 color);
 
-/// Triangles that follow each other in one style and one clip rectangle cost one draw call, whoever added them.
+/// Triangles in one style and one clip rectangle cost one draw call, whoever added them, when they follow each other or
+/// nothing drawn between them overlaps them on the screen.
 struct DrawStyle {
     Paint paint = Paint::Textured;
     const Bitmap* bitmap = nullptr;  ///< Must live until the frame has been drawn.
@@ -115,10 +116,17 @@ public:
         std::uint32_t firstIndex = 0;
         std::uint32_t indexCount = 0;
         MeshDraw mesh;
+        /// The box that its triangles lie in, in the x and y of clip space, or all of it where they reach behind the
+        /// eye. A mesh's is that of its bounds.
+        Vec2 lowest{kInfinity}, highest{-kInfinity};
     };
 
     /// Empties the list and keeps its memory.
     void Begin(const DrawView& newView);
+    /// Brings each run of triangles, or see-through mesh, forward to the last one like it, wherever nothing between
+    /// them covers any of the same screen: things that don't overlap look the same in either order, and one call draws
+    /// them all.
+    void MergeBatches();
     std::span<const FlatVertex> Vertices() const { return vertices; }
     std::span<const std::uint32_t> Indices() const { return indices; }
     std::span<const Batch> Batches() const { return batches; }
@@ -126,6 +134,8 @@ public:
 
 private:
     std::uint32_t Append(const DrawStyle& style, std::span<const FlatVertex> added, std::size_t indexCount);
+    /// Widens the batch's box to take in a place relative to the eye.
+    void Reach(Batch& batch, Vec3 place) const;
 
     DrawView view;
     Mat4 transform;

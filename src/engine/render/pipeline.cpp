@@ -126,6 +126,7 @@ void Pipeline::Record(const DrawView& view) {
             ReportError(dynamic_cast<const Object*>(turn.drawable), error);
         }
     }
+    list.MergeBatches();
     statistics.drawn += static_cast<int>(turns.size());
     turns.clear();
 }

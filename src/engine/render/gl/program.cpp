@@ -71,6 +71,12 @@ vec4 Fogged(vec4 color, float fog) {
 float EyeDepth(float stored) {
     return uClipPlanes.x * uClipPlanes.y / (uClipPlanes.y - stored * (uClipPlanes.y - uClipPlanes.x));
 }
+// The texel that holds `uv`, unfiltered: where a picture matches its target pixel for pixel, the same as texture()
+// at a fraction of its cost to a software renderer.
+vec4 Texel(sampler2D picture, vec2 uv) {
+    ivec2 size = textureSize(picture, 0);
+    return texelFetch(picture, clamp(ivec2(uv * vec2(size)), ivec2(0), size - 1), 0);
+}
 )";
 
 constexpr std::string_view kStandardVaryings = R"(
