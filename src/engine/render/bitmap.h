@@ -71,8 +71,8 @@ public:
     /// For writing: ask again for each change, as asking is what has the device renew its copy.
     std::span<std::uint8_t> EditBytes();
 
-    /// For pixels that can be read again, as a file's can: once the device holds its copy they are let go, and
-    /// `reread` gives them again when they are next asked for. A change keeps them.
+    /// For pixels that can be read again, as a file's can: they are let go by `Shed`, and again once the device holds
+    /// its copy, and `reread` gives them again when they are next asked for. A change keeps them.
     void SetReread(std::function<Bitmap()> reread);
     /// Lets go of the pixels, if they can be read again.
     void Shed() const;

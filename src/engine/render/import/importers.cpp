@@ -61,6 +61,8 @@ Ref<Object> ImportTexture(const ImportRequest& request) {
                         .repeat = settings.Flag("repeat", false),
                         .mipmaps = settings.Flag("mipmaps", true),
                         .bleed = true});
+    // Read to be sure of it, and read again when first drawn.
+    pixels.Shed();
     return Assets().Create<Texture>(std::move(pixels));
 }
 
@@ -107,6 +109,7 @@ std::vector<ImportedShape> CreateShapes(ModelFile& model, const ImportRequest& r
     for (Bitmap& image : model.images) {
         image.SetReread([request, index = textures.size()] { return std::move(ReadModel(request).images.at(index)); });
         image.SetSampling({.repeat = true, .mipmaps = true, .bleed = true});
+        image.Shed();
         textures.push_back(Assets().Create<Texture>(std::move(image)));
     }
     std::vector<ImportedShape> shapes;
