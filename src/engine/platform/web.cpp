@@ -18,8 +18,8 @@ constexpr int kFirstErrorStatus = 400;
 constexpr long kMostRedirects = 8;
 constexpr const char* kProtocols = "http,https";
 
-/// The web library is loaded when the game first asks for something from the web: with the libraries that it brings
-/// along, it would take 7 MB of every run, and most never use it.
+/// The web library is loaded when the game first asks for something from the web: with the libraries that only it
+/// brings along, it would take 4 MB of every run, and most never use it.
 struct CurlLibrary {
     static const CurlLibrary& Get() {
         static const CurlLibrary library;
