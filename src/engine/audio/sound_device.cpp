@@ -242,14 +242,15 @@ void SoundDevice::StartStream(Voice voice, const AudioClip& clip, float fromSeco
                                                         static_cast<float>(shape.sampleRate)),
                   .loop = loop};
     alGenBuffers(kStreamBuffers, stream.buffers.data());
-    const std::scoped_lock lock(streaming);
-    // From stopped to not yet started, so that the sound thread doesn't take it for a voice that has ended.
+    // The sound thread leaves alone a voice that is not among the streams, so that the file is read without holding
+    // it up. From stopped to not yet started, so that it isn't taken for a voice that has ended.
     alSourceRewind(voice);
     alSourcei(voice, AL_LOOPING, AL_FALSE);
     alSourcei(voice, AL_BUFFER, 0);
     for (const unsigned buffer : stream.buffers) {
         if (!Fill(voice, stream, buffer)) stream.spare.push_back(buffer);
     }
+    const std::scoped_lock lock(streaming);
     streams.emplace(voice, std::move(stream));
 }
 
