@@ -51,10 +51,10 @@ Heard Listen(Stage& stage, double seconds) {
     return {std::sqrt(left / frames), std::sqrt(right / frames), peak, static_cast<float>(waves / seconds)};
 }
 
-std::string WavFile(std::string_view data, int bits, int channels) {
+std::string WavFile(std::string_view data, int bits, int channels, int rate) {
     const size_t frameBytes = channels * bits / 8;
     return "RIFF" + Bytes(36 + data.size(), 4) + "WAVEfmt " + Bytes(16, 4) + Bytes(1, 2) + Bytes(channels, 2) +
-           Bytes(kFileRate, 4) + Bytes(kFileRate * frameBytes, 4) + Bytes(frameBytes, 2) + Bytes(bits, 2) + "data" +
+           Bytes(rate, 4) + Bytes(rate * frameBytes, 4) + Bytes(frameBytes, 2) + Bytes(bits, 2) + "data" +
            Bytes(data.size(), 4) + std::string(data);
 }
 
@@ -63,7 +63,7 @@ std::string ToneFile(float hz, float seconds) {
     for (int i = 0; i < seconds * kFileRate; ++i) {
         data += Bytes(std::lround(INT16_MAX / 2 * std::sin(2.0 * engine::kPi * hz * i / kFileRate)), 2);
     }
-    return WavFile(data, 16, 1);
+    return WavFile(data, 16, 1, kFileRate);
 }
 
 }  // namespace test

@@ -23,7 +23,7 @@ std::vector<float> Record(Stage& stage, double seconds);
 /// The largest step of either side from one frame to the next: a click stands out as one far above a sound's own.
 float LargestStep(const std::vector<float>& samples);
 
-std::string WavFile(std::string_view data, int bits, int channels);
+std::string WavFile(std::string_view data, int bits, int channels, int rate = 22050);
 /// A WAV file of a sine wave at half of full scale.
 std::string ToneFile(float hz, float seconds);
 

@@ -9,25 +9,26 @@ Ref<Object> ImportWav(const ImportRequest& request) {
     return Assets().Create<AudioClip>(request.file);
 }
 
-/// Reads a WAV file one way or the other, and names the file in an error.
-template <class Result>
-Result ReadWav(const std::filesystem::path& file, Result (*read)(std::string_view bytes)) {
-    const std::string bytes = ReadFile(file);
-    try {
-        return read(bytes);
-    } catch (const std::runtime_error& error) {
-        Fail("{}: {}", file.string(), error.what());
-    }
-}
-
 }  // namespace
 
 ENGINE_IMPORTER(".wav", AudioClip, ImportWav);
 
-AudioClip::AudioClip(std::filesystem::path wavFile) : file(std::move(wavFile)), shape(ReadWav(file, InspectWav)) {}
+AudioClip::AudioClip(std::filesystem::path wavFile) : file(std::move(wavFile)), shape(OpenReader()->Shape()) {}
 
 Pcm AudioClip::ReadSamples() const {
-    return ReadWav(file, DecodeWav);
+    const std::unique_ptr<WavReader> reader = OpenReader();
+    const WavShape& read = reader->Shape();
+    Pcm pcm{read.sampleRate, read.channels, std::vector<int16_t>(read.sampleCount)};
+    reader->Read(0, pcm.samples);
+    return pcm;
+}
+
+std::unique_ptr<WavReader> AudioClip::OpenReader() const {
+    try {
+        return std::make_unique<WavReader>(file);
+    } catch (const std::runtime_error& error) {
+        Fail("{}: {}", file.string(), error.what());
+    }
 }
 
 }  // namespace engine

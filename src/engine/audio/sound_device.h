@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,7 @@
 namespace engine {
 
 class AudioClip;
+class WavReader;
 
 struct VoiceSettings {
     float gain = 1;
@@ -31,7 +33,9 @@ struct MixReport {
 };
 
 /// The mixer and its output: all that the engine asks of OpenAL. A voice that sounds never stops or starts dead: it
-/// fades out, and a voice that joins another or begins inside its clip fades in.
+/// fades out, and a voice that joins another or begins inside its clip fades in, each along a quarter of a sine, so
+/// that two voices that cross over keep their power between them. A long clip is streamed from its file, a few
+/// fractions of a second ahead of what is heard; the others are held whole.
 class SoundDevice {
 public:
     enum class Output { Speakers, Loopback };
@@ -41,9 +45,12 @@ public:
     static constexpr int kLoopbackRate = 44100;
     /// Long enough that no step is heard, short enough that nothing is heard to fade.
     static constexpr float kJoinSeconds = 0.008f;
-    /// The samples kept for clips that have played: two music tracks and every effect. Past it, the clips that have
+    /// The samples kept for clips that have played and are not streamed: every effect. Past it, the clips that have
     /// gone longest unplayed and that nothing sounds are let go, and read again when next played.
-    static constexpr std::size_t kHeldSampleBytes = std::size_t{24} << 20;
+    static constexpr std::size_t kHeldSampleBytes = std::size_t{6} << 20;
+    /// A streamed voice plays each of its buffers in turn, and each is filled again once played.
+    static constexpr int kStreamBuffers = 4;
+    static constexpr float kStreamBufferSeconds = 0.25f;
 
     /// Throws an `Error` when the output can't be opened.
     explicit SoundDevice(Output output, std::size_t heldSampleBytes = kHeldSampleBytes);
@@ -83,7 +90,28 @@ private:
         std::uint64_t lastStart = 0;  ///< In the order of starts.
     };
 
+    /// A long clip's voice, and the part of its file that it has read.
+    struct Stream {
+        std::unique_ptr<WavReader> reader;
+        int format = 0;
+        int rate = 0;
+        std::array<unsigned, kStreamBuffers> buffers{};
+        std::vector<unsigned> spare;  ///< Played, and not filled again since the clip had ended.
+        std::vector<std::int16_t> samples;
+        std::size_t nextFrame = 0;  ///< Of the file, the first not yet read.
+        bool loop = false;
+    };
+
     unsigned BufferOf(const AudioClip& clip);
+    /// Begins to stream the clip on a voice that is not sounding.
+    void StartStream(Voice voice, const AudioClip& clip, float fromSeconds, bool loop);
+    /// Reads the next stretch of the file into the buffer and queues it; false once a clip that does not loop has
+    /// ended.
+    bool Fill(Voice voice, Stream& stream, unsigned buffer);
+    /// Runs on the sound thread before each stretch it mixes: fills again the buffers that have been played, and lets
+    /// go of the streams of voices that have stopped. True while any is left.
+    bool FeedStreams();
+    void EndStream(Voice voice);
     /// Lets go of the samples of clips that nothing sounds, the longest unplayed first, until `bytes` more fit.
     void MakeRoom(std::size_t bytes);
     bool IsInUse(unsigned buffer) const;
@@ -102,7 +130,9 @@ private:
     std::mutex fading;             ///< Guards the two below, which the sound thread reads.
     std::unordered_map<Voice, float> gains;
     std::unordered_map<Voice, Fade> fades;
-    MixReport pending;  ///< What the game has asked since the last mix.
+    MixReport pending;     ///< What the game has asked since the last mix.
+    std::mutex streaming;  ///< Guards the streams, which the sound thread feeds.
+    std::unordered_map<Voice, Stream> streams;
 };
 
 }  // namespace engine

@@ -57,12 +57,14 @@ std::string Bitmap::EncodePng() const {
         static_cast<std::string*>(file)->append(static_cast<const char*>(data), size);
     };
     std::string file;
+    Restore();
     // Files start with the top row, so the rows are walked backwards.
     stbi_write_png_to_func(append, &file, width, height, channels, &bytes[OffsetOf(0, height - 1)], -width * channels);
     return file;
 }
 
 std::size_t Bitmap::OffsetOf(int x, int y) const {
+    Restore();
     if (bytes.empty() || x < 0 || y < 0 || x >= width || y >= height)
         Fail("({}, {}) is outside a {} by {} bitmap", x, y, width, height);
     return (static_cast<std::size_t>(y) * width + x) * BytesPerPixel(format);
@@ -99,9 +101,33 @@ void Bitmap::Paste(const Bitmap& source, int x, int y) {
     }
 }
 
+std::span<const std::uint8_t> Bitmap::Bytes() const {
+    Restore();
+    return bytes;
+}
+
 std::span<std::uint8_t> Bitmap::EditBytes() {
+    Restore();
+    reread = nullptr;
     gpu.MarkChanged();
     return bytes;
+}
+
+void Bitmap::SetReread(std::function<Bitmap()> rereadPixels) {
+    reread = std::move(rereadPixels);
+}
+
+void Bitmap::Shed() const {
+    if (reread) std::vector<std::uint8_t>().swap(bytes);
+}
+
+void Bitmap::Restore() const {
+    if (!bytes.empty() || !reread || format == PixelFormat::Depth) return;
+    Bitmap again = reread();
+    if (again.width != width || again.height != height || again.format != format) {
+        Fail("A {} by {} image has changed since it was read", width, height);
+    }
+    bytes = std::move(again.bytes);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/render/gpu_slot.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -66,9 +67,16 @@ public:
     void Paste(const Bitmap& source, int x, int y);
 
     /// Rows follow each other with no padding.
-    std::span<const std::uint8_t> Bytes() const { return bytes; }
+    std::span<const std::uint8_t> Bytes() const;
     /// For writing: ask again for each change, as asking is what has the device renew its copy.
     std::span<std::uint8_t> EditBytes();
+
+    /// For pixels that can be read again, as a file's can: they are let go by `Shed`, and again once the device holds
+    /// its copy, and `reread` gives them again when they are next asked for. A change keeps them.
+    void SetReread(std::function<Bitmap()> reread);
+    /// Lets go of the pixels, if they can be read again.
+    void Shed() const;
+    bool HoldsPixels() const { return !bytes.empty(); }
 
     const Sampling& GetSampling() const { return sampling; }
     void SetSampling(Sampling value) { sampling = value; }
@@ -77,12 +85,15 @@ public:
 
 private:
     std::size_t OffsetOf(int x, int y) const;
+    /// Reads the pixels again if they were let go.
+    void Restore() const;
 
     int width = 0;
     int height = 0;
     PixelFormat format = PixelFormat::Rgba;
     Sampling sampling;
-    std::vector<std::uint8_t> bytes;
+    mutable std::vector<std::uint8_t> bytes;
+    std::function<Bitmap()> reread;
     GpuSlot gpu;
 };
 

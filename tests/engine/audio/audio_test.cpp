@@ -305,3 +305,94 @@ TEST_F(HeldSamples, NeverLetsGoOfAClipThatSounds) {
     Level(1.1f);
     EXPECT_GT(Level(0.5f), 0.1f);
 }
+
+namespace {
+
+/// A clip long enough to be streamed, at the device's own rate so that the mix can be held to it sample by sample: a
+/// tone whose level swells and falls once over the clip, so that every moment of it is unlike every other, and which
+/// fits the clip a whole number of times, so that it loops without a seam.
+class Streamed : public testing::Test {
+protected:
+    static constexpr int kRate = engine::SoundDevice::kLoopbackRate;
+    static constexpr int kSeconds = 9;
+
+    Streamed() {
+        std::string data;
+        for (int i = 0; i < kSeconds * kRate; ++i) {
+            const double t = static_cast<double>(i) / kRate;
+            const double swell = 0.5 + 0.3 * std::sin(2 * engine::kPi * t / kSeconds);
+            const auto sample =
+                static_cast<int16_t>(std::lround(INT16_MAX * swell * std::sin(2 * engine::kPi * 440 * t)));
+            samples.push_back(static_cast<float>(sample) / 32768);
+            data += static_cast<char>(sample & 0xFF);
+            data += static_cast<char>(sample >> 8 & 0xFF);
+        }
+        stage.Write("long.wav", test::WavFile(data, 16, 1, kRate));
+    }
+
+    const engine::AudioClip& Clip() { return stage.Asset<engine::AudioClip>("long.wav"); }
+    /// The left side, mixed in pieces that a frame would ask for, then in one.
+    std::vector<float> Left(double seconds) {
+        std::vector<float> left;
+        const auto mix = [&](int frames) {
+            const std::vector<float> mixed = device.Mix(frames);
+            for (size_t i = 0; i < mixed.size(); i += 2) left.push_back(mixed[i]);
+        };
+        for (int frame = 0; frame < 60; ++frame) mix(kRate / 60);
+        mix(static_cast<int>(seconds * kRate) - 60 * (kRate / 60));
+        return left;
+    }
+    /// The greatest difference between what was heard and the clip played from its top, at the level of the first
+    /// loud sample.
+    float LargestError(const std::vector<float>& heard, bool loops) {
+        const size_t late = static_cast<size_t>(device.Latency());
+        const size_t loud = kRate / 4;
+        const float gain = heard[late + loud] / samples[loud];
+        float largest = 0;
+        for (size_t i = late; i < heard.size(); ++i) {
+            const size_t at = i - late;
+            const float wanted = at < samples.size() || loops ? gain * samples[at % samples.size()] : 0;
+            largest = std::max(largest, std::abs(heard[i] - wanted));
+        }
+        return largest;
+    }
+
+    test::Stage stage;
+    std::vector<float> samples;
+    engine::SoundDevice device{engine::SoundDevice::Output::Loopback};
+};
+
+TEST_F(Streamed, ALongClipPlaysWholeAndLoopsWithoutASeam) {
+    ASSERT_TRUE(Clip().IsStreamed());
+    for (const bool loops : {false, true}) {
+        const engine::SoundDevice::Voice voice = device.Start(Clip(), 0, {.loop = loops});
+        const std::vector<float> heard = Left((loops ? 1.3 : 1.1) * kSeconds);
+        EXPECT_FALSE(device.HoldsSamplesOf(Clip()));
+        EXPECT_LT(LargestError(heard, loops), 1e-3f) << (loops ? "looping" : "once");
+        device.Stop(voice, 0);
+        device.Mix(kRate / 10);
+    }
+}
+
+}  // namespace
+
+TEST_F(Mix, ACrossFadeKeepsThePower) {
+    // A difference of 220 Hz fits the windows a whole number of times, so that the two tones add as power.
+    constexpr double kWindowSeconds = 1.0 / 22;
+    stage.Write("fifth.wav", test::ToneFile(660, 1));
+    stage.Load("- {name: Music, AudioSource: {clip: $tone.wav, loop: true, joinSeconds: 0.5, playOnEnable: true}}");
+    AudioSource& music = stage.Get<AudioSource>("Music");
+    Listen(stage, 0.5);
+    const float before = Listen(stage).Level();
+    music.Stop();
+    music.SetClip(stage.Asset<engine::AudioClip>("fifth.wav"));
+    music.Play();
+    const std::vector<float> crossing = test::Record(stage, 0.6);
+    const size_t window = 2 * static_cast<size_t>(kWindowSeconds * engine::SoundDevice::kLoopbackRate);
+    for (size_t start = 0; start + window <= crossing.size(); start += window) {
+        double sum = 0;
+        for (size_t i = start; i < start + window; i += 2) sum += static_cast<double>(crossing[i]) * crossing[i];
+        const double level = std::sqrt(sum / static_cast<double>(window / 2));
+        EXPECT_NEAR(20 * std::log10(level / before), 0, 0.5) << "at " << start / 2 << " frames";
+    }
+}

@@ -173,6 +173,25 @@ TEST_F(Picture, SpritesKeepTheirBordersAndFollowTheSortingOrder) {
     EXPECT_THAT(Middle(), IsAbout(kBlack));
 }
 
+TEST_F(Picture, AFilesTextureHoldsItsPixelsOnlyWhileAskedForUnlessChanged) {
+    Bitmap dots(2, 2);
+    dots.Fill(kRed);
+    dots.SetPixel(1, 1, kGreen);
+    stage.Write("sprites/dots.png", dots.EncodePng());
+    stage.Write("sprites/dots.yaml", "{smooth: false, mipmaps: false, pixelsPerUnit: 1}");
+    stage.Load("- {name: Dots, position: [0, 0, 5], SpriteRenderer: {sprite: $sprites/dots.png, size: 8}}");
+    Texture& texture = stage.Asset<Texture>("sprites/dots.png");
+    EXPECT_FALSE(texture.Pixels().HoldsPixels());
+    EXPECT_THAT(Shoot().Pixel(48, 48), IsAbout(kGreen));
+    EXPECT_FALSE(texture.Pixels().HoldsPixels()) << "the device holds them";
+    EXPECT_EQ(texture.Pixels().Pixel(1, 1), kGreen);
+
+    texture.Pixels().SetPixel(1, 1, kBlue);
+    EXPECT_THAT(Shoot().Pixel(48, 48), IsAbout(kBlue));
+    EXPECT_TRUE(texture.Pixels().HoldsPixels()) << "a changed texture can't be read again";
+    EXPECT_EQ(texture.Pixels().Pixel(1, 1), kBlue);
+}
+
 TEST_F(Picture, LaterCamerasDrawTheirLayersOverEarlierOnesAndTheOverlayOverAll) {
     stage.Load(R"(
       - {name: Top, Camera: {orthographic: true, depth: 1, clear: Depth}}

@@ -373,6 +373,7 @@ unsigned Device::UploadedTexture(const Bitmap& bitmap) {
     glBindTexture(GL_TEXTURE_2D, copy.texture);
     if (std::exchange(bitmap.Gpu().stale, false)) {
         UploadPixels(bitmap);
+        bitmap.Shed();
         copy.mipmapsStale = true;
     }
     return copy.texture;

@@ -56,10 +56,13 @@ private:
 Ref<Object> ImportTexture(const ImportRequest& request) {
     const ImageSettings settings(request.address);
     Bitmap pixels = Bitmap::Decode(ReadFile(request.file), request.address);
+    pixels.SetReread([request] { return Bitmap::Decode(ReadFile(request.file), request.address); });
     pixels.SetSampling({.smooth = settings.Flag("smooth", true),
                         .repeat = settings.Flag("repeat", false),
                         .mipmaps = settings.Flag("mipmaps", true),
                         .bleed = true});
+    // Read to be sure of it, and read again when first drawn.
+    pixels.Shed();
     return Assets().Create<Texture>(std::move(pixels));
 }
 
@@ -104,7 +107,9 @@ ModelFile ReadModel(const ImportRequest& request) {
 std::vector<ImportedShape> CreateShapes(ModelFile& model, const ImportRequest& request) {
     std::vector<Ref<Texture>> textures;
     for (Bitmap& image : model.images) {
+        image.SetReread([request, index = textures.size()] { return std::move(ReadModel(request).images.at(index)); });
         image.SetSampling({.repeat = true, .mipmaps = true, .bleed = true});
+        image.Shed();
         textures.push_back(Assets().Create<Texture>(std::move(image)));
     }
     std::vector<ImportedShape> shapes;
