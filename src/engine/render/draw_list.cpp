@@ -50,6 +50,11 @@ std::uint32_t DrawList::Append(const DrawStyle& style, std::span<const FlatVerte
     return static_cast<std::uint32_t>(first);
 }
 
+bool DrawList::Collapses(std::span<const FlatVertex> added) const {
+    return glm::mat3(transform) == glm::mat3(0) ||
+           std::ranges::all_of(added, [&](const FlatVertex& vertex) { return vertex.position == added[0].position; });
+}
+
 void DrawList::Reach(Batch& batch, Vec3 place) const {
     const Vec4 projected = view.viewProjection * Vec4(place, 1);
     const bool ahead = projected.w > 0;
@@ -122,13 +127,14 @@ void DrawList::AddTriangles(const DrawStyle& style, std::span<const FlatVertex> 
     if (addedIndices.size() % 3 != 0 || std::ranges::max(addedIndices) >= added.size()) {
         Fail("{} indices don't make triangles of {} vertices", addedIndices.size(), added.size());
     }
+    if (Collapses(added)) return;
     const std::uint32_t first = Append(style, added, addedIndices.size());
     for (const std::uint32_t index : addedIndices) indices.push_back(first + index);
 }
 
 void DrawList::AddQuads(const DrawStyle& style, std::span<const FlatVertex> added) {
     const std::size_t quads = added.size() / 4;
-    if (quads == 0) return;
+    if (quads == 0 || Collapses(added)) return;
     std::uint32_t corner = Append(style, added, quads * 6);
     for (std::size_t quad = 0; quad < quads; ++quad, corner += 4) {
         indices.insert(indices.end(), {corner, corner + 1, corner + 2, corner, corner + 2, corner + 3});

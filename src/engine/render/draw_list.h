@@ -89,6 +89,8 @@ public:
     void SetClip(const Rect& rect);
     void ClearClip() { clip.reset(); }
 
+    /// Triangles that the transform or their vertices bring to one point, such as those of something grown from or
+    /// shrunk to nothing, cover no pixel: they are left out, and cost no call.
     void AddTriangles(const DrawStyle& style, std::span<const FlatVertex> vertices,
                       std::span<const std::uint32_t> indices);
     /// Four vertices a quad, in order around it.
@@ -133,6 +135,8 @@ public:
     std::span<const MeshDraw> Solids() const { return solids; }
 
 private:
+    /// Whether the present transform puts all of these in one place.
+    bool Collapses(std::span<const FlatVertex> added) const;
     std::uint32_t Append(const DrawStyle& style, std::span<const FlatVertex> added, std::size_t indexCount);
     /// Widens the batch's box to take in a place relative to the eye.
     void Reach(Batch& batch, Vec3 place) const;

@@ -66,5 +66,37 @@ INSTANTIATE_TEST_SUITE_P(
                   {{Paint::Disc, kLeft, Rect{0, 0, 100, 100}}, {Paint::Textured, kMiddle}, {Paint::Disc, kRight}},
                   {{0}, {1}, {2}}}));
 
+struct CollapseCase {
+    const char* what;
+    Vec3 scale;
+    Rect place;
+    bool drawn;
+};
+
+class CollapsedTriangles : public testing::TestWithParam<CollapseCase> {};
+
+TEST_P(CollapsedTriangles, CostNoCallWhenTheyMeetInOnePoint) {
+    const CollapseCase& test = GetParam();
+    DrawList list;
+    list.Begin(
+        {.viewProjection = glm::orthoLH_NO(0.0f, 100.0f, 0.0f, 100.0f, -1.0f, 1.0f), .viewport = {0, 0, 100, 100}});
+    list.SetTransform(glm::scale(glm::translate(Mat4(1), Vec3(50, 50, 0)), test.scale));
+    const auto corners = RectCorners(test.place, {0, 0, 1, 1}, Color32{255, 255, 255, 255});
+    list.AddQuads({}, corners);
+    const std::uint32_t quad[] = {0, 1, 2, 0, 2, 3};
+    list.AddTriangles({.paint = Paint::Disc}, corners, quad);
+    list.MergeBatches();
+    EXPECT_EQ(list.Batches().size(), test.drawn ? 2u : 0u) << test.what;
+    EXPECT_EQ(list.Indices().size(), test.drawn ? 12u : 0u) << test.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(DrawList, CollapsedTriangles,
+                         testing::Values(CollapseCase{"shrunk to nothing", Vec3(0), kLeft, false},
+                                         CollapseCase{"a rectangle of no size", Vec3(1), Rect{5, 5, 0, 0}, false},
+                                         CollapseCase{"flattened to a line, which is left to the device", Vec3(0, 1, 0),
+                                                      kLeft, true},
+                                         CollapseCase{"a rectangle of no width", Vec3(1), Rect{5, 5, 0, 10}, true},
+                                         CollapseCase{"whole", Vec3(1), kLeft, true}));
+
 }  // namespace
 }  // namespace engine
