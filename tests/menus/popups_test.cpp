@@ -83,6 +83,15 @@ protected:
     void Release(const std::string& path) { popups::Release(Get<UIButton>(path)); }
     void Open(const std::string& popup) { UIManager::Instance()->PushPopup(popup, true); }
     void Close() { UIManager::Instance()->PopPopup(); }
+    /// Starts the game on a device that only notes what it is asked to open, and opens the options on it.
+    test::ScriptedDevice& OpenOptionsOnScriptedDevice() {
+        Start();
+        auto& device = static_cast<test::ScriptedDevice&>(
+            engine::Provide<engine::Device>(std::make_shared<test::ScriptedDevice>()));
+        Open("OptionsPopup");
+        stage.Seconds(0.5);
+        return device;
+    }
     std::string Front() { return UIManager::Instance()->FrontPopup()->Owner().Name(); }
 
     test::Stage stage;
@@ -547,12 +556,8 @@ TEST_F(Popups, TheOptionsSwitchTheTutorialAndRewindTheCredits) {
 }
 
 TEST_F(Popups, TheOptionsInformationButtonOpensThePageOfTheSetting) {
-    Start();
-    auto& device =
-        static_cast<test::ScriptedDevice&>(engine::Provide<engine::Device>(std::make_shared<test::ScriptedDevice>()));
+    auto& device = OpenOptionsOnScriptedDevice();
     const std::string info = "OptionsPopup/content/OptionsObjects/Info";
-    Open("OptionsPopup");
-    stage.Seconds(0.5);
     ASSERT_TRUE(At(info).IsActive()) << "the game ships a page of its own";
     Release(info);
     ASSERT_EQ(device.opened.size(), 1u);
@@ -574,12 +579,8 @@ TEST_F(Popups, TheOptionsInformationButtonOpensThePageOfTheSetting) {
 // The trophies button stands beside it, greyed, as no game service on a desktop shows them: a release asks the
 // social services, which do nothing here, and opens nothing else.
 TEST_F(Popups, TheOptionsTrophiesButtonIsThereGreyedAndOpensNothing) {
-    Start();
-    auto& device =
-        static_cast<test::ScriptedDevice&>(engine::Provide<engine::Device>(std::make_shared<test::ScriptedDevice>()));
+    auto& device = OpenOptionsOnScriptedDevice();
     const std::string trophies = "OptionsPopup/content/OptionsObjects/Achievements";
-    Open("OptionsPopup");
-    stage.Seconds(0.5);
     ASSERT_TRUE(At(trophies).IsActive());
     EXPECT_TRUE(At(trophies + "/Off").IsActive()) << "it wears its greyed look";
     EXPECT_FALSE(At(trophies + "/Up").IsActive());
