@@ -47,10 +47,10 @@ engine::Task PlaceLoaded() {
 }
 
 /// Where the words of the run rise: above the road ahead.
-constexpr engine::Vec3 kRunAnnouncementPlace{0, 2, 0};
+constexpr engine::Vec3 kRunAnnouncementPlace = engine::kUp;
 /// Where the coins of a run rise as the garage comes back: beneath the middle of its car, as its hint stands, and clear
 /// of the buttons below.
-constexpr engine::Vec3 kGarageAnnouncementPlace{2, -0.25f, 0};
+constexpr engine::Vec3 kGarageAnnouncementPlace{2, -1.35f, 0};
 
 void Announce(const std::string& text, engine::Vec3 place = kRunAnnouncementPlace) {
     const Ref<UIFlyer> flyer = UIManager::Instance()->PlayFlyer("SimpleFlyer", place);
