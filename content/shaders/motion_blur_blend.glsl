@@ -3,5 +3,5 @@
 
 #pragma fragment
 void main() {
-    oColor = vColor * Texel(_MainTex, vUv);
+    oColor = vColor * Texel(_MainTex, vUv) * 2.0;
 }

@@ -27,7 +27,7 @@ Bitmap::Bitmap(int width, int height, PixelFormat format) : width(width), height
     if (width < 1 || height < 1 || width > kLargestSide || height > kLargestSide) {
         Fail("A bitmap can't be {} by {} pixels", width, height);
     }
-    if (format != PixelFormat::Depth) bytes.resize(static_cast<std::size_t>(width) * height * BytesPerPixel(format));
+    if (!IsDepth(format)) bytes.resize(static_cast<std::size_t>(width) * height * BytesPerPixel(format));
 }
 
 Bitmap Bitmap::Decode(std::string_view file, std::string_view origin) {
@@ -122,7 +122,7 @@ void Bitmap::Shed() const {
 }
 
 void Bitmap::Restore() const {
-    if (!bytes.empty() || !reread || format == PixelFormat::Depth) return;
+    if (!bytes.empty() || !reread || IsDepth(format)) return;
     Bitmap again = reread();
     if (again.width != width || again.height != height || again.format != format) {
         Fail("A {} by {} image has changed since it was read", width, height);

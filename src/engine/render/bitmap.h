@@ -30,10 +30,15 @@ private:
 };
 
 enum class PixelFormat {
-    Rgba,   ///< Four bytes a pixel, with straight alpha.
-    Alpha,  ///< One byte a pixel, drawn as white of that opacity: masks and distance fields.
-    Depth,  ///< Kept on the device alone, by a render target.
+    Rgba,        ///< Four bytes a pixel, with straight alpha.
+    Alpha,       ///< One byte a pixel, drawn as white of that opacity: masks and distance fields.
+    Depth,       ///< Kept on the device alone, by a render target.
+    ShortDepth,  ///< The same, in 16 bits where that is all the precision wanted.
 };
+
+inline bool IsDepth(PixelFormat format) {
+    return format == PixelFormat::Depth || format == PixelFormat::ShortDepth;
+}
 
 /// How a bitmap is read between and beyond its pixels.
 struct Sampling {

@@ -45,9 +45,9 @@ void Painter::DrawQuad(std::span<const FlatVertex, 4> corners, const Material& m
     Draw(corners, nullptr, &material, pass);
 }
 
-void Painter::Copy(const Texture& source, RenderTarget& destination, const Material* material, int pass) {
+void Painter::Copy(const Texture& source, RenderTarget& destination, const Material* material, int pass, Color color) {
     active = destination;
-    Draw(RectCorners({-1, -1, 2, 2}, {0, 0, 1, 1}, kWhite), &source, material, pass);
+    Draw(RectCorners({-1, -1, 2, 2}, {0, 0, 1, 1}, color), &source, material, pass);
 }
 
 Bitmap Painter::ReadPixels() {

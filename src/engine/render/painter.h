@@ -32,8 +32,10 @@ public:
     /// The corners are in clip space: (-1, -1) to (1, 1) fills the target. The shader gets their `uv` as `vUv` and
     /// their `shape` as `vShape`.
     void DrawQuad(std::span<const FlatVertex, 4> corners, const Material& material, int pass = 0);
-    /// Draws all of `source`, as "_MainTex", over all of `destination`, which it leaves active.
-    void Copy(const Texture& source, RenderTarget& destination, const Material* material = nullptr, int pass = 0);
+    /// Draws all of `source`, as "_MainTex", over all of `destination`, which it leaves active. The shader gets `color`
+    /// as `vColor`.
+    void Copy(const Texture& source, RenderTarget& destination, const Material* material = nullptr, int pass = 0,
+              Color color = kWhite);
     Bitmap ReadPixels();
 
     /// A target for passing use, from a pool. It holds whatever was last drawn into it.

@@ -8,6 +8,11 @@ RenderTarget::RenderTarget(int width, int height, bool withDepth) : Texture(Bitm
     if (withDepth) depth.emplace(Bitmap(width, height, PixelFormat::Depth));
 }
 
+RenderTarget::RenderTarget(int width, int height, PixelFormat depthFormat) : Texture(Bitmap(width, height)) {
+    if (!IsDepth(depthFormat)) Fail("A render target's depth can't be kept as colours");
+    depth.emplace(Bitmap(width, height, depthFormat));
+}
+
 ENGINE_TYPE(Sprite);
 
 void Sprite::Describe(TypeBuilder<Sprite>& type) {

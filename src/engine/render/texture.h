@@ -28,6 +28,8 @@ private:
 class RenderTarget : public Texture {
 public:
     RenderTarget(int width, int height, bool withDepth = false);
+    /// With a depth buffer of that format: `PixelFormat::Depth` or `PixelFormat::ShortDepth`.
+    RenderTarget(int width, int height, PixelFormat depthFormat);
 
     /// Null without a depth buffer. A shader turns its red channel into a distance with `EyeDepth`.
     const Texture* DepthTexture() const { return depth ? &*depth : nullptr; }

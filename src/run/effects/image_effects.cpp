@@ -21,6 +21,8 @@ using engine::RenderTarget;
 using engine::Shader;
 
 constexpr const char* kNoBlurCameraName = "__noBlurCamera";
+/// What the blend of the objects' velocities is drawn with: it doubles what it is given.
+constexpr engine::Color kHalfWhite{0.5f, 0.5f, 0.5f, 0.5f};
 /// The blur shader has a pass for each kernel across, and then one for each upright.
 constexpr int kKernelCount = 3;
 
@@ -136,7 +138,8 @@ void MotionBlur::OnCameraDrawn() {
     if (!isSupported) return;
     const engine::Vec2 size = glm::round(camera->PixelRect().Size());
     if (!noBlurVelBuffer || noBlurVelBuffer->Size() != size) {
-        noBlurVelBuffer = std::make_unique<RenderTarget>(engine::RoundToInt(size.x), engine::RoundToInt(size.y), true);
+        noBlurVelBuffer = std::make_unique<RenderTarget>(engine::RoundToInt(size.x), engine::RoundToInt(size.y),
+                                                         engine::PixelFormat::ShortDepth);
     }
     if (!noBlurCamera) noBlurCamera = FindOrMakeNoBlurCamera();
 
@@ -164,7 +167,7 @@ void MotionBlur::Process(RenderTarget& source, RenderTarget& destination) {
     blurMat->SetFloat("_VelocityMult", velocityMultiplier);
     Painter().SetActiveTarget(velocities.target);
     Helper::DrawFsQuadRecPos(*camera, *blurMat, 0);
-    Painter().Copy(*noBlurVelBuffer, velocities.target, noBlurVelBlendMat.get());
+    Painter().Copy(*noBlurVelBuffer, velocities.target, noBlurVelBlendMat.get(), 0, kHalfWhite);
 
     blurMat->SetTexture("_VelocityBuffer", &velocities.target);
     blurMat->SetFloat("_BlurStrength", blurStrength);

@@ -154,6 +154,8 @@ void UploadPixels(const Bitmap& bitmap) {
     const GLint colorStorage = bitmap.GetSampling().compressed ? GL_RGBA4 : GL_RGBA8;
     if (bitmap.Format() == PixelFormat::Depth) {
         upload(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    } else if (bitmap.Format() == PixelFormat::ShortDepth) {
+        upload(GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     } else if (bitmap.Format() == PixelFormat::Alpha) {
         upload(GL_R8, GL_RED, GL_UNSIGNED_BYTE, bitmap.Bytes().data());
     } else if (bitmap.GetSampling().bleed) {
@@ -170,7 +172,7 @@ void UploadPixels(const Bitmap& bitmap) {
 
 void ApplySampling(const Bitmap& bitmap) {
     const Sampling& sampling = bitmap.GetSampling();
-    const GLint filter = sampling.smooth && bitmap.Format() != PixelFormat::Depth ? GL_LINEAR : GL_NEAREST;
+    const GLint filter = sampling.smooth && !IsDepth(bitmap.Format()) ? GL_LINEAR : GL_NEAREST;
     const GLint wrap = sampling.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     // Blending two mipmaps would double the work of a software rasteriser.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, sampling.mipmaps ? GL_LINEAR_MIPMAP_NEAREST : filter);
