@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "progression/missions/quorvel_single_run_missions.h"
 #include "run/control/quorvel_gameplay.h"
+#include "run/control/quorvel_tutorial_manager.h"
 #include "run/control/ui_shared_data.h"
 #include "vehicles/player/player_kinematics.h"
 
@@ -49,6 +50,8 @@ void RunGauges::ReadBoost(const QuorvelGameplay& run) {
 }
 
 void RunGauges::ReadMission() {
+    // Missions count nothing during the lessons, so the card waits until they are over rather than stand still.
+    if (const auto tutorial = QuorvelTutorialManager::Instance(); tutorial && tutorial->TutorialActive()) return;
     const missions::DriverMission* mission = QuorvelSingleRunMissions::Instance()->CurrentTierMission();
     if (!mission) return;
     if (!std::exchange(missionTold, true)) onMissionText.Invoke(mission->description);

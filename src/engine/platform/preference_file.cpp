@@ -198,6 +198,30 @@ PreferenceFile::Snapshot PreferenceFile::ReadEntries(const fs::path& file, std::
 void PreferenceFile::Take(Snapshot loaded) {
     plain.entries = std::move(loaded.plain);
     secondary.entries = std::move(loaded.secondary);
+    written = Snapshot{plain.entries, secondary.entries};
+}
+
+void PreferenceFile::StoreChanges::Take(PreferenceStore& store) {
+    if (std::exchange(store.clearedAll, false)) {
+        clearedAll = true;
+        entries.clear();
+    }
+    for (const std::string& key : store.changedKeys) {
+        const auto found = store.entries.find(key);
+        entries[key] = found == store.entries.end() ? std::nullopt : std::optional(found->second);
+    }
+    store.changedKeys.clear();
+}
+
+void PreferenceFile::StoreChanges::ApplyTo(PreferenceStore::Entries& all) const {
+    if (clearedAll) all.clear();
+    for (const auto& [key, entry] : entries) {
+        if (entry) {
+            all.insert_or_assign(key, *entry);
+        } else {
+            all.erase(key);
+        }
+    }
 }
 
 std::optional<std::string> PreferenceFile::DamageOf(const fs::path& file, fs::file_type type) const {
@@ -349,20 +373,26 @@ void PreferenceFile::QueueChanges() {
     const std::uint64_t changes = plain.changeCount + secondary.changeCount;
     const std::lock_guard lock(mutex);
     if (std::exchange(changesQueued, changes) == changes && !lastWriteFailed) return;
-    waiting = Snapshot{plain.entries, secondary.entries};
+    // Changes that still wait are joined by these, which come to what the stores hold now.
+    if (!waiting) waiting.emplace();
+    waiting->plain.Take(plain);
+    waiting->secondary.Take(secondary);
     if (!std::exchange(writerBusy, true)) writer->Post([this] { WriteWaiting(); });
 }
 
 void PreferenceFile::WriteWaiting() {
     std::unique_lock lock(mutex);
     while (waiting) {
-        const Snapshot snapshot = *std::exchange(waiting, std::nullopt);
+        const Changes changes = std::move(*waiting);
+        waiting.reset();
         writing = true;
         lock.unlock();
-        const bool written = Write(snapshot);
+        changes.plain.ApplyTo(written.plain);
+        changes.secondary.ApplyTo(written.secondary);
+        const bool saved = Write(written);
         lock.lock();
         writing = false;
-        lastWriteFailed = !written;
+        lastWriteFailed = !saved;
         changed.notify_all();
     }
     writerBusy = false;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -65,6 +66,20 @@ private:
         PreferenceStore::Entries plain, secondary;
     };
 
+    /// What a store has changed since the writer last heard: a key that is empty here was deleted.
+    struct StoreChanges {
+        /// Takes the store's latest changes on top of these, and clears them there.
+        void Take(PreferenceStore& store);
+        void ApplyTo(PreferenceStore::Entries& entries) const;
+
+        bool clearedAll = false;
+        std::map<std::string, std::optional<PreferenceStore::Entry>, std::less<>> entries;
+    };
+
+    struct Changes {
+        StoreChanges plain, secondary;
+    };
+
     enum class Found { Nothing, Whole, Damaged, Unreadable };
 
     void Lock();
@@ -109,7 +124,8 @@ private:
 
     std::mutex mutex;  ///< Guards what follows.
     std::condition_variable changed;
-    std::optional<Snapshot> waiting;
+    std::optional<Changes> waiting;
+    Snapshot written;  ///< As the writer last had it. Only the writer uses it, once the file is read.
     bool writing = false;
     bool writerBusy = false;  ///< `WriteWaiting` is posted or running; the file must outlive it.
     bool lastWriteFailed = false;

@@ -79,18 +79,31 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view fa
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
-    changeCount += entries.erase(std::string(key));
+    const std::size_t deleted = entries.erase(std::string(key));
+    changeCount += deleted;
+    if (deleted > 0) NoteChange(key);
 }
 
 void PreferenceStore::DeleteAll() {
     changeCount += entries.size();
+    if (!entries.empty()) {
+        clearedAll = true;
+        changedKeys.clear();
+    }
     entries.clear();
 }
 
 void PreferenceStore::Set(std::string_view key, Entry value) {
     const auto [entry, isNew] = entries.try_emplace(std::string(key));
-    if (isNew || entry->second != value) ++changeCount;
+    if (isNew || entry->second != value) {
+        ++changeCount;
+        NoteChange(key);
+    }
     entry->second = std::move(value);
+}
+
+void PreferenceStore::NoteChange(std::string_view key) {
+    if (!changedKeys.contains(key)) changedKeys.emplace(key);
 }
 
 }  // namespace engine

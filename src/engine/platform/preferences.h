@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -45,10 +46,15 @@ private:
     friend class PreferenceFile;
 
     void Set(std::string_view key, Entry value);
+    void NoteChange(std::string_view key);
 
     Entries entries;
     std::uint64_t changeCount = 0;
     std::uint64_t flushCount = 0;
+    /// Since the file last took the changes: whether every key was deleted, and the keys set or deleted after that.
+    /// The file passes on only these, as copying every entry at each save cost more than some frames.
+    bool clearedAll = false;
+    std::set<std::string, std::less<>> changedKeys;
 };
 
 /// The running application's two stores. Their keys are apart; they are saved together.

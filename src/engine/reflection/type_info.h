@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/reflection/value.h"
@@ -114,6 +116,8 @@ public:
     std::array<bool, kPhaseCount> runsIn{};
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    /// Which C++ types an object of this one is, as `Object::Is` has found. Main thread only.
+    mutable std::vector<std::pair<const std::type_info*, bool>> knownKinds;
 };
 
 /// Every registered type, sorted by name.

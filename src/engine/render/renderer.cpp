@@ -53,7 +53,10 @@ void DrawThroughEffects(Pipeline& pipeline, const Camera& camera, std::span<cons
 
     pipeline.cameraDepth = nullptr;
     pipeline.Bind(camera.target.Get());
-    pipeline.DrawQuad(RectCorners({-1, -1, 2, 2}, {0, 0, 1, 1}, kWhite), viewport, picture, DefaultMaterial(), 0);
+    // A software renderer copies memory many times faster than it shades a quad that does the same.
+    if (!pipeline.Device().CopyToBound(picture->Pixels(), viewport)) {
+        pipeline.DrawQuad(RectCorners({-1, -1, 2, 2}, {0, 0, 1, 1}, kWhite), viewport, picture, DefaultMaterial(), 0);
+    }
     for (RenderTarget* target : {&scene, spares[0], spares[1]}) painter.GiveBack(*target);
     painter.SetActiveTarget(activeBefore);
     // Effects are scripts, and may have shown or hidden anything.

@@ -59,6 +59,15 @@ const TypeInfo& Object::Type() const {
     return *cachedType;
 }
 
+bool IsA(const Object& object, const TypeQuery& query) {
+    std::vector<std::pair<const std::type_info*, bool>>& known = object.Type().knownKinds;
+    const auto found = std::ranges::find(known, query.type, &std::pair<const std::type_info*, bool>::first);
+    if (found != known.end()) return found->second;
+    const bool is = query.matches(object);
+    known.emplace_back(query.type, is);
+    return is;
+}
+
 std::string ReadableName(const std::type_info& type) {
     const std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, nullptr),
                                                            std::free);

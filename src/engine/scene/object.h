@@ -146,6 +146,10 @@ struct TypeQuery {
     }
 };
 
+/// Whether `object` is a `query.type`. Remembered for each type, since a failed dynamic_cast compares type names all
+/// the way up, and component look-ups ask the same questions every frame.
+bool IsA(const Object& object, const TypeQuery& query);
+
 /// The name of a C++ type as it is written in code.
 std::string ReadableName(const std::type_info& type);
 

@@ -184,7 +184,7 @@ Component& SceneObject::AddComponent(const TypeInfo& type) {
 
 Object* SceneObject::FindComponent(TypeQuery query) const {
     for (const auto& component : components) {
-        if (query.matches(*component)) return component.get();
+        if (IsA(*component, query)) return component.get();
     }
     return nullptr;
 }
@@ -207,7 +207,7 @@ std::vector<Object*> SceneObject::Collect(TypeQuery query, int depth, Inactive i
     std::vector<Object*> found;
     const auto visit = [&](const auto& self, const SceneObject& object, int levelsLeft) -> void {
         for (const auto& component : object.components) {
-            if (query.matches(*component)) found.push_back(component.get());
+            if (IsA(*component, query)) found.push_back(component.get());
         }
         if (levelsLeft == 0) return;
         for (const auto& child : object.children) {

@@ -230,7 +230,7 @@ std::vector<Ref<SceneObject>> World::ActiveWithTag(Name tag) const {
 std::vector<Object*> World::FindComponents(TypeQuery query, Inactive inactive) const {
     std::vector<Component*> found;
     for (const auto& [type, instances] : componentsByType) {
-        if (instances.empty() || !query.matches(*instances.front())) continue;
+        if (instances.empty() || !IsA(*instances.front(), query)) continue;
         std::ranges::copy_if(instances, std::back_inserter(found), [&](const Component* component) {
             return inactive == Inactive::Skip ? component->Owner().IsActive() : !component->Owner().IsTemplate();
         });

@@ -185,5 +185,36 @@ TEST_F(SimulationTest, NoSpeedSkipsAThinTrigger) {
     EXPECT_EQ(Run(110).size(), 150u);
 }
 
+TEST(Sweep, TheTouchTimeAloneIsWhenAndWhetherTheMeasuredSweepFindsATouch) {
+    const Hull box = Hull::Box({}, Quat(), {1, 1, 1});
+    const Hull turned = Hull::Box({0.5, 0.2, 0}, AngleAxis(40, {0, 1, 0}), {1, 0.5f, 2});
+    const Hull triangle = Hull::Triangle({-2, 0, 5}, {2, 0, 5}, {0, 3, 5});
+    struct Case {
+        const char* what;
+        Hull a;
+        Point motion;
+        const Hull& b;
+        bool touches;
+    };
+    const Case cases[] = {
+        {"deep inside", Hull::Sphere({0.2, 0, 0}, 0.3), {0, 0, 4}, box, true},
+        {"overlapping a turned box", Hull::Box({1.5, 0, 1}, Quat(), {0.5f, 0.5f, 0.5f}), {}, turned, true},
+        {"crossing a triangle", Hull::Capsule({0, 1, 3}, {0, 1, 3.5}, 0.1), {0, 0, 4}, triangle, true},
+        {"reaching it", Hull::Sphere({0, 0, -5}, 0.5), {0, 0, 8}, box, true},
+        {"falling short", Hull::Sphere({0, 0, -5}, 0.5), {0, 0, 2}, box, false},
+        {"passing beside", Hull::Sphere({3, 0, -5}, 0.5), {0, 0, 10}, box, false},
+        {"moving away", Hull::Sphere({0, 0, -2}, 0.5), {0, 0, -3}, box, false},
+    };
+    for (const Case& test : cases) {
+        const auto measured = Sweep(test.a, test.motion, 1, test.b);
+        const auto time = TouchTime(test.a, test.motion, 1, test.b);
+        EXPECT_EQ(measured.has_value(), test.touches) << test.what;
+        ASSERT_EQ(time.has_value(), measured.has_value()) << test.what;
+        if (time) {
+            EXPECT_EQ(*time, measured->time) << test.what;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine::physics

@@ -271,6 +271,52 @@ TEST_F(PreferenceFileTest, FlushesNeverWaitForTheDiskAndCoalesce) {
     EXPECT_EQ(PurchaseSavedIn(dir.Path()), 50);
 }
 
+TEST_F(PreferenceFileTest, SavesWhatTheStoresHoldAfterChangesThatWaitedBehindAWriteAndAfterALoad) {
+    std::binary_semaphore writeBegun(0), diskWakes(0);
+    PreferenceStore::Entries plain, secondary;
+    {
+        PreferenceFile file(dir.Path(), std::make_unique<WatchedDisk>([&, held = false]() mutable {
+                                if (std::exchange(held, true)) return;
+                                writeBegun.release();
+                                diskWakes.acquire();
+                            }));
+        const auto save = [&] {
+            file.Plain().Flush();
+            file.SaveIfFlushed();
+        };
+        file.Plain().SetInt("kept", 1);
+        file.Plain().SetInt("deleted", 2);
+        file.Secondary().SetString("cleared", "x");
+        save();
+        writeBegun.acquire();
+        file.Plain().DeleteKey("deleted");
+        file.Plain().SetInt("kept", 3);
+        save();
+        file.Secondary().DeleteAll();
+        file.Secondary().SetString("after the clearing", "y");
+        file.Plain().SetInt("deleted", 4);
+        file.Plain().DeleteKey("deleted");
+        save();
+        diskWakes.release();
+        file.SaveAndWait();
+        plain = file.Plain().All();
+        secondary = file.Secondary().All();
+    }
+    EXPECT_EQ(plain, (PreferenceStore::Entries{{"kept", 3}}));
+    EXPECT_EQ(secondary, (PreferenceStore::Entries{{"after the clearing", "y"}}));
+    {
+        PreferenceFile file(dir.Path());
+        EXPECT_EQ(file.Plain().All(), plain);
+        EXPECT_EQ(file.Secondary().All(), secondary);
+        file.Plain().SetInt("new", 5);
+        file.SaveAndWait();
+        plain = file.Plain().All();
+    }
+    PreferenceFile file(dir.Path());
+    EXPECT_EQ(file.Plain().All(), plain) << "what was loaded is saved again beside the change";
+    EXPECT_EQ(file.Secondary().All(), secondary);
+}
+
 int ThreadCount() {
     return static_cast<int>(std::ranges::distance(fs::directory_iterator("/proc/self/task")));
 }

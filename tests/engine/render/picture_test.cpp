@@ -334,6 +334,15 @@ TEST_F(Picture, CameraEffectsGetThePictureAndItsDepth) {
     EXPECT_THAT(Shoot().Pixel(2, 2), IsAbout(kBlue));
     effect->SetEnabled(false);
     EXPECT_THAT(Shoot().Pixel(2, 2), IsAbout(kRed));
+
+    // The picture goes back to the camera's own part of the screen alone, antialiased or not.
+    effect->SetEnabled(true);
+    Eye().viewport = {0.5f, 0, 0.5f, 1};
+    for (const Bitmap& picture : {Shoot(), Shared<Renderer>().Screenshot(true)}) {
+        EXPECT_THAT(picture.Pixel(2, 2), IsAbout(kBlack));
+        EXPECT_THAT(picture.Pixel(34, 2), IsAbout(kBlue));
+        EXPECT_THAT(picture.Pixel(62, 61), IsAbout(kBlue));
+    }
 }
 
 TEST_F(Picture, TargetsTakeReplacementShadersAndMaskedPasses) {

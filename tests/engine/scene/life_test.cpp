@@ -28,6 +28,22 @@ TEST(Life, EveryPhaseGoesByScriptOrderAndThenHierarchy) {
     EXPECT_EQ(Journal::Take(), "C.pause B.pause A.pause C.quit B.quit A.quit");
 }
 
+TEST(Life, ComponentSearchesTellATypeFromItsBasesAndKinAtEveryAsking) {
+    Stage stage;
+    stage.Load("[{name: A, Probe: {}, FrameProbe: {}, EarlyProbe: {}}, {name: B, EarlyProbe: {}}]");
+    const SceneObject& a = stage.Object("A");
+    for (int asking = 0; asking < 2; ++asking) {
+        EXPECT_EQ(a.GetComponent<EarlyProbe>().Get(), a.Components()[2].get());
+        EXPECT_EQ(a.GetComponent<FrameProbe>().Get(), a.Components()[1].get());
+        EXPECT_EQ(a.GetComponents<Probe>().size(), 3u);
+        EXPECT_EQ(a.GetComponents<FrameProbe>().size(), 2u);
+        EXPECT_EQ(a.GetComponent<Component>().Get(), a.Components()[0].get());
+        EXPECT_TRUE(stage.Object("B").GetComponent<FrameProbe>());
+        EXPECT_EQ(FindComponents<EarlyProbe>().size(), 2u);
+        EXPECT_EQ(FindComponents<FrameProbe>().size(), 3u);
+    }
+}
+
 TEST(Life, SearchesWorkDuringCreationAndSkipTheInactive) {
     Stage stage;
     Journal::On("A.create", [] {

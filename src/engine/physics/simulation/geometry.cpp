@@ -49,6 +49,49 @@ Separation SeparateFlatCores(const Hull& a, const Hull& b) {
     return {-a.Reach(-normal) - b.Reach(normal), normal, a.Bounds().Center()};
 }
 
+/// How the search for a gap treats hulls that overlap.
+enum class Depth { Measured, Unmeasured };
+
+/// `Separate`, but with `Depth::Unmeasured` an overlap reads as a distance of 0 with no normal, which saves the
+/// search for how deep it goes.
+Separation Gap(const Hull& a, const Hull& b, Depth depth) {
+    const Point origin = a.corners[0];
+    const Core coreA(a, origin), coreB(b, origin);
+    const btTransform& unmoved = btTransform::getIdentity();
+    const btVector3 guess = coreA.points[0] - coreB.points[0];
+    btGjkEpaSolver2::sResults found;
+
+    const bool apart = btGjkEpaSolver2::Distance(&coreA.shape, unmoved, &coreB.shape, unmoved, guess, found) &&
+                       found.distance > kTouchDistance / 100;
+    if (!apart) {
+        // Whatever the search below finds, the distance comes out no greater than 0.
+        if (depth == Depth::Unmeasured) return {0, Point(), origin};
+        const bool solved =
+            btGjkEpaSolver2::Penetration(&coreA.shape, unmoved, &coreB.shape, unmoved, guess, found, false);
+        if (!solved || found.distance > -kTouchDistance / 100) {
+            Separation flat = SeparateFlatCores(a, b);
+            flat.distance = std::clamp(flat.distance, -a.radius - b.radius, 0.0);
+            return flat;
+        }
+    }
+    const Point normal = DirectionOrUp(FromBullet(found.normal));
+    return {found.distance - a.radius - b.radius, normal, origin + FromBullet(found.witnesses[1]) + normal * b.radius};
+}
+
+// Conservative advancement: no touch can come before the gap has closed along its own normal.
+std::optional<Impact> Advance(const Hull& a, Point motion, double limit, const Hull& b, Depth depth) {
+    double time = 0;
+    for (int step = 0; step < kMaxSweepSteps; ++step) {
+        const Separation gap = Gap(a.Moved(motion * time), b, depth);
+        if (gap.distance <= kTouchDistance) return Impact{gap, time};
+        const double closing = -glm::dot(motion, gap.normal);
+        if (closing < kTiny) break;
+        time += (gap.distance - kTouchDistance / 2) / closing;
+        if (time > limit) break;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 Extent Extent::Placed(Point position, Quat rotation) const {
@@ -118,39 +161,16 @@ Extent Hull::Bounds() const {
 }
 
 Separation Separate(const Hull& a, const Hull& b) {
-    const Point origin = a.corners[0];
-    const Core coreA(a, origin), coreB(b, origin);
-    const btTransform& unmoved = btTransform::getIdentity();
-    const btVector3 guess = coreA.points[0] - coreB.points[0];
-    btGjkEpaSolver2::sResults found;
-
-    const bool apart = btGjkEpaSolver2::Distance(&coreA.shape, unmoved, &coreB.shape, unmoved, guess, found) &&
-                       found.distance > kTouchDistance / 100;
-    if (!apart) {
-        const bool solved =
-            btGjkEpaSolver2::Penetration(&coreA.shape, unmoved, &coreB.shape, unmoved, guess, found, false);
-        if (!solved || found.distance > -kTouchDistance / 100) {
-            Separation flat = SeparateFlatCores(a, b);
-            flat.distance = std::clamp(flat.distance, -a.radius - b.radius, 0.0);
-            return flat;
-        }
-    }
-    const Point normal = DirectionOrUp(FromBullet(found.normal));
-    return {found.distance - a.radius - b.radius, normal, origin + FromBullet(found.witnesses[1]) + normal * b.radius};
+    return Gap(a, b, Depth::Measured);
 }
 
-// Conservative advancement: no touch can come before the gap has closed along its own normal.
 std::optional<Impact> Sweep(const Hull& a, Point motion, double limit, const Hull& b) {
-    double time = 0;
-    for (int step = 0; step < kMaxSweepSteps; ++step) {
-        const Separation gap = Separate(a.Moved(motion * time), b);
-        if (gap.distance <= kTouchDistance) return Impact{gap, time};
-        const double closing = -glm::dot(motion, gap.normal);
-        if (closing < kTiny) break;
-        time += (gap.distance - kTouchDistance / 2) / closing;
-        if (time > limit) break;
-    }
-    return std::nullopt;
+    return Advance(a, motion, limit, b, Depth::Measured);
+}
+
+std::optional<double> TouchTime(const Hull& a, Point motion, double limit, const Hull& b) {
+    const auto impact = Advance(a, motion, limit, b, Depth::Unmeasured);
+    return impact ? std::optional(impact->time) : std::nullopt;
 }
 
 struct TriangleMesh::Tree {

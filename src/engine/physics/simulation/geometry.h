@@ -72,6 +72,8 @@ struct Impact : Separation {
 };
 /// The first touch as `a` slides by `motion` times 0..`limit`.
 std::optional<Impact> Sweep(const Hull& a, Point motion, double limit, const Hull& b);
+/// When `Sweep` would find the first touch, without measuring it: cheaper for hulls that overlap from the start.
+std::optional<double> TouchTime(const Hull& a, Point motion, double limit, const Hull& b);
 
 /// A surface of two-sided triangles, indexed for searching.
 class TriangleMesh {

@@ -30,9 +30,7 @@ Hull Shape::WorldHull() const {
     return Hull::Capsule(center - toEnd, center + toEnd, radius);
 }
 
-void Shape::ForEachHullAlong(const Extent& box, Point motion, const std::function<void(const Hull&)>& visit) const {
-    if (kind != Kind::Mesh) return visit(WorldHull());
-
+void Shape::ForEachTriangleAlong(const Extent& box, Point motion, const std::function<void(const Hull&)>& visit) const {
     const Point position = Position();
     const glm::dquat toWorld(Rotation());
     const Extent local = Extent{box.min - position, box.max - position}.Placed({}, glm::conjugate(Rotation()));

@@ -35,7 +35,14 @@ struct Shape {
     /// Not for a mesh.
     Hull WorldHull() const;
     /// Visits the convex pieces that `box` may meet as it slides by `motion`: the one hull, or a mesh's triangles.
-    void ForEachHullAlong(const Extent& box, Point motion, const std::function<void(const Hull&)>& visit) const;
+    template <class Visit>
+    void ForEachHullAlong(const Extent& box, Point motion, Visit&& visit) const {
+        // Most shapes are one hull, and a std::function would cost them an allocation at each test.
+        if (kind != Kind::Mesh) return visit(WorldHull());
+        ForEachTriangleAlong(box, motion, visit);
+    }
+    /// A mesh's half of `ForEachHullAlong`.
+    void ForEachTriangleAlong(const Extent& box, Point motion, const std::function<void(const Hull&)>& visit) const;
 
     std::optional<Impact> Cast(const Probe& probe) const;
     /// The point itself when it is inside.

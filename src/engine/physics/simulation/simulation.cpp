@@ -59,8 +59,8 @@ Overlap FindOverlap(const Shape& a, const Shape& b, Point motion) {
     const Hull end = a.WorldHull();
     Overlap found = Overlap::None;
     b.ForEachHullAlong(end.Bounds(), -motion, [&](const Hull& hull) {
-        const auto impact = Sweep(end, -motion, 1, hull);
-        if (impact) found = std::max(found, impact->time == 0 ? Overlap::Inside : Overlap::PassedThrough);
+        const auto time = TouchTime(end, -motion, 1, hull);
+        if (time) found = std::max(found, *time == 0 ? Overlap::Inside : Overlap::PassedThrough);
     });
     return found;
 }

@@ -217,6 +217,7 @@ struct Streams {
     Buffer flatVertices;
     Buffer flatIndices;
     Framebuffer target;
+    Framebuffer copySource;
 };
 
 /// Stands in for a window.
@@ -325,6 +326,21 @@ Bitmap Device::ReadPixels(int width, int height) {
     Bitmap bitmap(width, height);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.EditBytes().data());
     return bitmap;
+}
+
+bool Device::CopyToBound(const Bitmap& color, const Rect& area) {
+    const glm::ivec4 box = WholePixels(area);
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    if (samples > 0 || box.z != color.Width() || box.w != color.Height()) return false;
+    GLint drawn = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, streams->copySource);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, UploadedTexture(color), 0);
+    SetScissor({});
+    glBlitFramebuffer(0, 0, box.z, box.w, box.x, box.y, box.x + box.z, box.y + box.w, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawn);
+    return true;
 }
 
 void Device::SetViewport(const Rect& pixels) {

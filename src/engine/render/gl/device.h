@@ -45,6 +45,9 @@ public:
     void BindScreen();
     void BindTarget(const Bitmap& color, const Bitmap* depth);
     Bitmap ReadPixels(int width, int height);
+    /// Copies a target's picture into the bound one, at `area`, as a plain copy of memory where the driver can. False,
+    /// with nothing done, where a blit can't do it: into a multisampled buffer, or at another size.
+    bool CopyToBound(const Bitmap& color, const Rect& area);
 
     void SetViewport(const Rect& pixels);
     void SetScissor(const std::optional<Rect>& pixels);
