@@ -302,6 +302,26 @@ TEST_F(Spawning, TheTutorialStagesItsSlipstream) {
     EXPECT_EQ(OnRoad(BonusMoney).size(), 10u);
 }
 
+TEST_F(Spawning, TrafficFollowsOnFromTheLessonsWhereverTheRaceStarted) {
+    // Behind the menus the car rolls on down the road, so that a first run's race starts far from its beginning.
+    player->Owner().SetPosition({0, 0, 1500});
+    Race({SpawnableObjectClass(TrafficVehicle)});
+    player->RaceStarted();
+    auto& tutorial = stage.Get<QuorvelTutorialManager>("Managers");
+    tutorial.SetTutorialActive(true);
+    DriveTo(400);
+    tutorial.SetTutorialActive(false);
+    const float lessonsEnd = player->Distance();
+    const auto newestAhead = [&] {
+        float newest = -1000;
+        for (const auto& car : OnRoad(TrafficVehicle)) newest = std::max(newest, Ahead(car));
+        return newest;
+    };
+    // From the end of the lessons on, new cars keep coming in at the horizon.
+    DriveTo(lessonsEnd + 200);
+    EXPECT_GT(newestAhead(), road::kSpawnHorizon - 30);
+}
+
 TEST_F(Spawning, TheSimpleSpawnerMakesAndDestroysItsOwnCars) {
     Race();
     auto& traffic = stage.Add<QuorvelTraffic>();

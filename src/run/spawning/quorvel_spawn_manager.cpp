@@ -188,6 +188,7 @@ void QuorvelSpawnManager::RestartTraffic() {
 void QuorvelSpawnManager::OnStartGame() {
     engine::Log("#QuorvelSpawnManager# OnStartGame");
     started = true;
+    scheduledAlongTheRoad = false;
     RestartTraffic();
     for (SpawnableObjectClass& entry : objectsToSpawn) entry.Reset();
     wantToSpawn.clear();
@@ -257,6 +258,7 @@ void QuorvelSpawnManager::OnPhysicsStep() {
     const Ref<QuorvelTutorialManager> tutorial = QuorvelTutorialManager::Instance();
     const bool inTutorial = run_control::IsTutorialActive();
     const float distance = inTutorial ? PlayerPosition().z : player->Distance();
+    if (std::exchange(scheduledAlongTheRoad, inTutorial) && !inTutorial) CarryScheduleOverToDistance();
     if (inTutorial) {
         StepTutorial(*tutorial);
         if (tutorial->AvoidSpawnTraffic()) return;
@@ -267,6 +269,19 @@ void QuorvelSpawnManager::OnPhysicsStep() {
     if (!started) return;
     ScheduleEntries(distance, inTutorial);
     SpawnDueEntries(distance);
+}
+
+// The lessons schedule by the car's place on the road, and the run after them by the distance that it has driven since
+// the start. The two differ by where the start was, which is as far down the road as the car rolled on behind the
+// menus: what the lessons scheduled and their last spawn would stand that much ahead, and the road run empty.
+void QuorvelSpawnManager::CarryScheduleOverToDistance() {
+    const float startZ = player->StartDistance().z;
+    for (SpawnableObjectClass& entry : objectsToSpawn) {
+        if (entry.NextSpawnObjectDistance() != kUnscheduled) {
+            entry.SetNextSpawnObjectDistance(entry.NextSpawnObjectDistance() - startZ);
+        }
+    }
+    lastPositionSpawn -= startZ;
 }
 
 bool QuorvelSpawnManager::IsTruckDueWithin(float range, float distance) const {

@@ -151,6 +151,7 @@ private:
     void StepTutorial(QuorvelTutorialManager& tutorial);
     void SpawnTutorialTrucks(QuorvelTutorialManager& tutorial);
     void StageTutorialSlipstream();
+    void CarryScheduleOverToDistance();
     void LookAheadForTruck(float distance);
     bool IsTruckDueWithin(float range, float distance) const;
     void ScheduleEntries(float distance, bool inTutorial);
@@ -188,6 +189,7 @@ private:
     /// The seconds for which each lane stays closed to new spawns.
     std::array<float, road::kLaneCount> freeLanes{kLaneOpen, kLaneOpen, kLaneOpen, kLaneOpen, kLaneOpen};
     float lastPositionSpawn = 0;
+    bool scheduledAlongTheRoad = false;  ///< The last step scheduled by the car's place on the road, as lessons do.
     engine::Ref<OpponentKinematics> lastOpponentSpawn;
     float nextCheckpointPosition = SpawnableObjectClass::kUnscheduled;
     float initialPlayerDistance = 0;
