@@ -374,7 +374,7 @@ void PreferenceFile::QueueChanges() {
     const std::lock_guard lock(mutex);
     if (std::exchange(changesQueued, changes) == changes && !lastWriteFailed) return;
     // Changes that still wait are joined by these, which come to what the stores hold now.
-    if (!waiting) waiting.emplace();
+    if (!waiting) waiting = Changes{};
     waiting->plain.Take(plain);
     waiting->secondary.Take(secondary);
     if (!std::exchange(writerBusy, true)) writer->Post([this] { WriteWaiting(); });
