@@ -84,9 +84,15 @@ struct Window::Video {
             SDL_Quit();
             Fail("There is no display to open a window on");
         }
+        // Held for as long as the video is, so that a window given up for another does not close the display's
+        // driver with it, and the next one need not start that again. Without it, the window says why.
+        SDL_GL_LoadLibrary(nullptr);
         SDL_StopTextInput();
     }
-    ~Video() { SDL_Quit(); }
+    ~Video() {
+        SDL_GL_UnloadLibrary();
+        SDL_Quit();
+    }
 };
 
 /// A hidden window and its context; either is null if the system can't make it.
