@@ -298,3 +298,80 @@ TEST_F(ProgramTest, TheLayoutCheckFindsTheCarCovered) {
         }
     }
 }
+
+TEST_F(ProgramTest, TheLayoutCheckFindsTextUnderACanvasDrawnLater) {
+    // A card's goal, or a flyer's words of the sprite UI; and a toast of a canvas of its own, as a trophy's is, with
+    // what it lays over the middle of the screen.
+    const char* card = R"(- name: Menu
+  components: [Canvas]
+  children:
+    - name: Card
+      UiRect: {size: [500, 160]}
+      Image: {color: "#1c2c5c"}
+      children:
+        - {name: Goal, UiRect: {margin: [20, 20, 10, 60]}, Label: {text: "Collect five coins", size: 40, minSize: 40, align: MiddleLeft}}
+)";
+    const char* flyer = R"(- {name: Clocks, TimeManager: {}}
+- {name: Screens, layer: UI, UIManager: {uiLayers: UI, pixelsPerUnit: 100}}
+- name: Flyer
+  layer: UI
+  children: [{name: Words, from: classic/text, with: {text: "Police wrecked!", size: 60}}]
+)";
+    const auto toast = [](const char* canvas, const std::string& children) {
+        return fmt::format("- name: Toast\n  Canvas: {}\n  children:\n{}", canvas, children);
+    };
+    const char* plate = "    - {name: Plate, UiRect: {size: [300, 100], at: [0, 20]}, Image: {color: \"#f2f5ff\"}}\n";
+    const char* platedWords =
+        "    - name: Plate\n"
+        "      UiRect: {size: [300, 100], at: [0, 20]}\n"
+        "      Image: {color: \"#f2f5ff\"}\n"
+        "      children: [{name: Words, Label: {text: \"Lit up\", size: 36, color: \"#14204a\"}}]\n";
+    struct Case {
+        const char* under;
+        std::string over;
+        const char* fault;  ///< None where the layout holds.
+    };
+    const Case cases[] = {
+        {card, toast("{order: 99, takesInput: false}", plate), "at Menu/Card/Goal lies under Toast/Plate"},
+        // What is written on the toast is named with it.
+        {card, toast("{order: 99, takesInput: false}", platedWords), "at Menu/Card/Goal lies under Toast/Plate"},
+        {card,
+         toast("{order: 99}",
+               "    - {name: Words, UiRect: {size: [400, 60], at: [0, 20]}, Label: {text: "
+               "\"Trophy earned\", size: 36}}\n"),
+         "at Menu/Card/Goal lies under \"Trophy earned\" at Toast/Words"},
+        // Drawn first, it is under the card; a wash lets the words show; one clear of them hides nothing.
+        {card, toast("{order: -1}", plate), nullptr},
+        {card, toast("{order: 99}", "    - {name: Glow, UiRect: {size: [300, 100]}, Image: {color: \"#4473e640\"}}\n"),
+         nullptr},
+        {card, toast("{order: 99}", "    - {name: Plate, UiRect: {size: [300, 100], at: [0, 300]}, Image: {}}\n"),
+         nullptr},
+        // A canvas with an order of its own is drawn in its turn, whatever the canvas above it.
+        {card,
+         toast("{order: -1}",
+               "    - name: Layer\n      Canvas: {order: 99}\n      children:\n"
+               "        - {name: Plate, UiRect: {size: [300, 100], at: [0, 20]}, Image: {}}\n"),
+         "at Menu/Card/Goal lies under Toast/Layer/Plate"},
+        // A dialog before the screen hides what it covers.
+        {card, toast("{order: 99}", std::string("    - {name: Shade, Image: {color: \"#060b2090\"}}\n") + plate),
+         nullptr},
+        // Every canvas with no camera is drawn over what the cameras draw, the sprite UI's too.
+        {flyer, toast("{order: -1}", plate), "\"Police wrecked!\" at Flyer/Words lies under Toast/Plate"},
+    };
+    dir.Write("content/sets/test.yaml", "start: [Test]");
+    for (const auto& [under, over, fault] : cases) {
+        const std::string scene = under + over;
+        dir.Write("content/scenes/Test.yaml", scene);
+        for (const char* size : {"960x720", "1680x720"}) {
+            const int status =
+                Run(fmt::format("quorvel-drive --content content --size {} do 'scenes test' 'frames 2' layout", size));
+            if (!fault) {
+                EXPECT_EQ(status, 0) << scene << output;
+                continue;
+            }
+            EXPECT_EQ(status, 1) << scene;
+            EXPECT_THAT(output, HasSubstr(fault)) << scene << output;
+            EXPECT_THAT(output, testing::Not(HasSubstr("Toast/Plate/Words"))) << scene << output;
+        }
+    }
+}

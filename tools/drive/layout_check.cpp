@@ -3,6 +3,7 @@
 // screen are looked at, the canvas widgets and the sprite UI.
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
@@ -58,6 +59,34 @@ Corners CornersOf(const Rect& rect) {
     return {rect.Min(), Vec2(rect.x, rect.Max().y), rect.Max(), Vec2(rect.Max().x, rect.y)};
 }
 
+/// Where something comes among what a frame draws, as far as that can be told. The cameras draw first, each in turn,
+/// and the canvases that have none then draw over all of them; the canvases of one camera, or those over all, draw by
+/// order, and those of the same order as they were shown.
+struct Turn {
+    const engine::Canvas* canvas = nullptr;  ///< The canvas that draws it: the nearest one that sorts itself.
+    const engine::Camera* camera = nullptr;  ///< The camera that draws it; none for a canvas over every camera.
+    int order = 0;
+    std::uint64_t serial = 0;
+};
+
+/// Whether one thing is surely drawn over another. Among the sprites of the cameras, and between them and the canvases
+/// of the cameras, the turns are not told here.
+bool DrawnOver(const Turn& over, const Turn& under) {
+    if (!over.canvas || over.canvas == under.canvas) return false;
+    if (!over.camera && under.camera) return true;
+    const bool sameRun = under.canvas && under.camera == over.camera;
+    return sameRun && std::pair(over.order, over.serial) > std::pair(under.order, under.serial);
+}
+
+Turn TurnOf(const SceneObject& object) {
+    Ref<engine::Canvas> canvas = engine::Canvas::Of(object);
+    while (canvas && !canvas->SortsItself() && canvas->Owner().Parent()) {
+        canvas = engine::Canvas::Of(*canvas->Owner().Parent());
+    }
+    if (!canvas) return {};
+    return {canvas.Get(), canvas->RenderCamera().Get(), canvas->Order(), engine::DrawableSet::SerialOf(*canvas)};
+}
+
 /// Something drawn on the screen, in pixels from the bottom left.
 struct Element {
     Ref<SceneObject> object;
@@ -71,6 +100,7 @@ struct Element {
     /// Part of a dialog held before the screen, as a popup of the sprite UI is, or a shade that keeps every touch off
     /// the screen behind it.
     bool dialog = false;
+    Turn turn;
 
     bool IsText() const { return !text.empty(); }
     Rect Box() const { return BoxAround(corners); }
@@ -118,12 +148,14 @@ void AddCanvasElements(std::vector<Element>& elements) {
                 const Ref<engine::UiRect> frame = graphic->Owner().GetComponent<engine::UiRect>();
                 const auto toLocal = [frame](Vec2 point) { return frame->ScreenToLocal(point).value_or(point); };
                 const float em = label->CurrentLayout().size;
-                elements.push_back({graphic->Owner(), OnScreen(rect, ink), text, false, toLocal, ink, em});
+                elements.push_back({graphic->Owner(), OnScreen(rect, ink), text, false, toLocal, ink, em, false,
+                                    TurnOf(graphic->Owner())});
             }
         } else {
             Element element{graphic->Owner(), OnScreen(rect, rect.LocalRect()), {}, Opacity(*graphic) >= kSolidAlpha};
             element.dialog = element.Box().Contains(ScreenRect()) && graphic->IsTouchable() &&
                              engine::Canvas::InheritedAt(graphic->Owner(), false).takesTouches;
+            element.turn = TurnOf(graphic->Owner());
             elements.push_back(std::move(element));
         }
     }
@@ -147,6 +179,7 @@ void AddSpriteElements(std::vector<Element>& elements, InkShares& inkShares) {
         const Rect ink = Rect::Around(area.Min() + share.Min() * area.Size(), area.Min() + share.Max() * area.Size());
         Element element{sprite->Owner(), OnScreen(*camera, sprite->Owner(), ink), {}, sprite->color.a >= kSolidAlpha};
         element.dialog = bool(sprite->Owner().GetComponentInParent<UIPopup>());
+        element.turn.camera = camera.Get();
         elements.push_back(std::move(element));
     }
     // A field's letters live on an object of their own, outside the page; they are judged where the field stands.
@@ -161,8 +194,8 @@ void AddSpriteElements(std::vector<Element>& elements, InkShares& inkShares) {
             return Vec2(glm::inverse(mesh->Owner().WorldMatrix()) * engine::Vec4(world, 1));
         };
         const Rect ink = mesh->LocalInk();
-        elements.push_back(
-            {field->Owner(), OnScreen(*camera, mesh->Owner(), ink), text, false, toLocal, ink, mesh->characterSize});
+        elements.push_back({field->Owner(), OnScreen(*camera, mesh->Owner(), ink), text, false, toLocal, ink,
+                            mesh->characterSize, false, Turn{.camera = camera.Get()}});
     }
 }
 
@@ -300,6 +333,33 @@ private:
             } else if (other.solid && plates.empty() && !seen.Contains(ink)) {
                 Note(text, fmt::format("{} {}", seen.Overlaps(ink) ? "crosses" : "crowds", PathOf(*other.object)));
             }
+        }
+        JudgeCover(text, ink, beside);
+    }
+
+    /// What a canvas drawn later lays over a text hides it, wherever that canvas stands. A dialog, or a picture as
+    /// large as the screen, hides all that lies under it: then the text is out of sight, and no fault.
+    void JudgeCover(const Element& text, const Rect& ink, const auto& beside) {
+        const auto hidesAll = [&](const Element& other) {
+            return other.dialog || (other.solid && other.Box().Contains(ScreenRect()));
+        };
+        const auto over = [&](const Element& other) { return DrawnOver(other.turn, text.turn); };
+        if (std::ranges::any_of(elements, [&](const Element& other) { return over(other) && hidesAll(other); })) {
+            return;
+        }
+        std::vector<const Element*> covers;
+        for (const Element& other : elements) {
+            if (!over(other) || beside(other) || !(other.IsText() || other.solid)) continue;
+            if (SeenFrom(text, other.corners).Overlaps(ink)) covers.push_back(&other);
+        }
+        // What is written on a cover is named with it.
+        for (const Element* cover : covers) {
+            const bool onAnother = std::ranges::any_of(covers, [&](const Element* other) {
+                return other->object != cover->object && IsWithin(*cover->object, *other->object);
+            });
+            if (onAnother) continue;
+            Note(text, cover->IsText() ? fmt::format("lies under \"{}\" at {}", cover->text, PathOf(*cover->object))
+                                       : fmt::format("lies under {}", PathOf(*cover->object)));
         }
     }
 
