@@ -2,12 +2,15 @@
 
 #include "app/glue/screen_glue.h"
 #include "data/profile/encrypted_player_prefs.h"
+#include "engine/application.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/label.h"
+#include "engine/platform/preferences.h"
 #include "menus/popups/advice_popups.h"
 #include "progression/economy/rewards/timed_rewards.h"
 #include "progression/economy/special_vehicle_stats.h"
 #include "progression/economy/unlocking_manager.h"
+#include "run/control/quorvel_gameplay.h"
 #include "support/shipped_game.h"
 #include "ui/core/ui_text_field.h"
 
@@ -84,29 +87,58 @@ TEST(CountdownText, TheFreezeOnTheMenusShowsTheDaysThatAClockSetBackLeaves) {
     EXPECT_TRUE(shown.starts_with("1.00:29:5")) << shown;
 }
 
+/// What each set of screens shows of the saves' notices: the words, or nothing while none shows.
+using NoticeShown = std::function<std::string(test::Stage&)>;
+const std::pair<const char*, NoticeShown> kNoticeShown[] = {
+    {"default",
+     [](test::Stage& stage) {
+         const bool shows = stage.Get<engine::UiGroup>("Save Notice").Alpha() == 1;
+         return shows ? stage.Get<engine::Label>("Save Notice/Text").Text() : std::string();
+     }},
+    {"classic",
+     [](test::Stage& stage) {
+         const UIMsgPopup& popup = stage.Get<UIMsgPopup>("MessagePopup");
+         return popup.Owner().IsActive() ? popup.descriptionText->text : std::string();
+     }},
+};
+
 // A player who starts the game from the desktop sees no log, so both sets of screens tell of trouble with the saves.
 TEST(SaveNotices, EachSetOfScreensTellsThatASaveWasSetAsideAndWhere) {
-    using Shows = std::function<bool(test::Stage&, const std::string&)>;
-    const std::pair<const char*, Shows> sets[] = {
-        {"default",
-         [](test::Stage& stage, const std::string& told) {
-             return stage.Get<engine::UiGroup>("Save Notice").Alpha() == 1 &&
-                    stage.Get<engine::Label>("Save Notice/Text").Text() == told;
-         }},
-        {"classic",
-         [](test::Stage& stage, const std::string& told) {
-             const UIMsgPopup& popup = stage.Get<UIMsgPopup>("MessagePopup");
-             return popup.Owner().IsActive() && popup.descriptionText->text == told;
-         }},
-    };
-    for (const auto& [set, shows] : sets) {
+    for (const auto& [set, shown] : kNoticeShown) {
         SCOPED_TRACE(set);
         test::Stage stage;
         stage.data.Write("preferences.txt", "not a save");
         stage.Start(set);
         const std::string told = "A damaged save was set aside in " + stage.data.Path().string();
-        EXPECT_TRUE(stage.Until([&] { return shows(stage, told); }));
+        EXPECT_TRUE(stage.Until([&] { return shown(stage) == told; }));
         EXPECT_TRUE(stage.log.TakeError("preferences.txt is damaged"));
+    }
+}
+
+// Over a moving car a notice would hide the clock and the road ahead for as long as it takes to read.
+TEST(SaveNotices, WaitUntilTheCarStops) {
+    for (const auto& [set, shown] : kNoticeShown) {
+        SCOPED_TRACE(set);
+        test::Stage stage;
+        stage.Start(set);
+        stage.Seconds(3);
+        const std::filesystem::path save = stage.data.Path() / "preferences.txt";
+        // Put once the last save is written, as going to the background waits for it, so that the next save meets it
+        // at its first step.
+        engine::App().SetPaused(true);
+        engine::App().SetPaused(false);
+        std::filesystem::remove(save);
+        std::filesystem::create_directory(save);
+        QuorvelGameplay& run = *QuorvelGameplay::Instance();
+        run.ChangeState(QuorvelGameplay::GameplayStates::Racing);
+        engine::Preferences().SetInt("probe", 1);
+        engine::Preferences().Flush();
+        stage.Seconds(3);
+        EXPECT_EQ(shown(stage), "");
+
+        run.ChangeState(QuorvelGameplay::GameplayStates::GameOver);
+        EXPECT_TRUE(stage.Until([&] { return shown(stage).find(stage.data.Path().string()) != std::string::npos; }));
+        EXPECT_TRUE(stage.log.TakeError("preferences.txt is damaged (it is a folder)"));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/platform/date_time.h"
 #include "engine/platform/preferences.h"
 #include "engine/render/camera.h"
+#include "run/control/quorvel_gameplay.h"
 
 using engine::Ref;
 using engine::TypeBuilder;
@@ -50,6 +51,10 @@ void SaveNotices::Describe(engine::TypeBuilder<SaveNotices>& type) {
 }
 
 void SaveNotices::OnAfterFrame() {
+    // Over a moving car a notice would hide the clock and the road ahead for as long as it takes to read: it waits
+    // until the car stops or the run pauses.
+    const auto run = QuorvelGameplay::Instance();
+    if (run && run->GameState() == QuorvelGameplay::GameplayStates::Racing) return;
     if (const std::vector<std::string> notices = engine::TakeSaveNotices(); !notices.empty()) {
         onNotice.Invoke(engine::Join(notices, "\n"));
     }
