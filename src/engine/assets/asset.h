@@ -17,6 +17,9 @@ public:
 
     /// Once, when its fields and those of everything loaded with it have been read.
     virtual void OnLoaded() {}
+    /// Reads now what it would otherwise read when first used, so that a fault in its file shows at once: the content
+    /// check calls it. Throws an `Error` that names the file.
+    virtual void ReadDeferred() const {}
 
 private:
     friend class AssetLibrary;

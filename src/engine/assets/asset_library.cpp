@@ -64,6 +64,13 @@ void AssetLibrary::SetResource(std::string name, std::string address) {
     resources[std::move(name)] = std::move(address);
 }
 
+std::vector<const Asset*> AssetLibrary::All() const {
+    std::vector<const Asset*> all;
+    for (const auto& entry : owned) all.push_back(entry.first);
+    std::ranges::sort(all, {}, &Asset::Path);
+    return all;
+}
+
 Ref<SceneObject> AssetLibrary::CreateTemplate(std::string name) {
     World& world = Shared<World>();
     return world.NewObject(std::move(name), nullptr, world.TemplateScene());

@@ -57,6 +57,8 @@ public:
     Ref<T> Copy(const T& source) {
         return static_cast<T&>(CopyAsset(source));
     }
+    /// Every asset held, in the order of their paths.
+    std::vector<const Asset*> All() const;
     /// The root of a new template, for importers and tests. `CreateObject` gives it children.
     Ref<SceneObject> CreateTemplate(std::string name);
 

@@ -28,6 +28,13 @@ public:
         CheckFolder("templates", &ContentChecker::CheckTemplate);
         CheckFolder("scenes", &ContentChecker::CheckScene);
         CheckFolder("sets", &ContentChecker::CheckSet);
+        for (const Asset* asset : Assets().All()) {
+            try {
+                asset->ReadDeferred();
+            } catch (const std::exception& error) {
+                Note(error.what());
+            }
+        }
         for (const auto& [type, count] : Shared<SceneBuilder>().Placements())
             report.placementsByType[type->qualifiedName] = count;
         for (const auto& [message, where] : sent.places) {
@@ -48,6 +55,10 @@ private:
         } catch (const std::exception& error) {
             message = where + ": " + error.what();
         }
+        Note(message);
+    }
+
+    void Note(const std::string& message) {
         if (!std::ranges::count(report.errors, message)) report.errors.push_back(message);
     }
 

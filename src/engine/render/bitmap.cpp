@@ -21,6 +21,31 @@ bool IsPngOrJpeg(std::string_view bytes) {
     return bytes.starts_with("\x89PNG") || bytes.starts_with("\xFF\xD8");
 }
 
+/// Whether a PNG's chunks, each a length, a type, data and a check, all fit in the file up to the one that ends it.
+bool IsWholePng(std::string_view file) {
+    constexpr std::size_t kSignatureBytes = 8, kFramingBytes = 12;
+    for (std::size_t at = kSignatureBytes; at + kFramingBytes <= file.size();) {
+        const auto* length = reinterpret_cast<const unsigned char*>(file.data() + at);
+        const std::size_t dataBytes =
+            std::size_t{length[0]} << 24 | std::size_t{length[1]} << 16 | std::size_t{length[2]} << 8 | length[3];
+        if (dataBytes > file.size() - at - kFramingBytes) return false;
+        if (file.substr(at + 4, 4) == "IEND") return true;
+        at += kFramingBytes + dataBytes;
+    }
+    return false;
+}
+
+/// The size that a PNG or JPEG file's header gives, after checks that name `origin`.
+glm::ivec2 SizeOf(std::string_view file, std::string_view origin) {
+    int width = 0, height = 0, channels = 0;
+    if (!IsPngOrJpeg(file) || !stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(file.data()),
+                                                     static_cast<int>(file.size()), &width, &height, &channels)) {
+        Fail("{}: not a PNG or JPEG image", origin);
+    }
+    if (width > kLargestSide || height > kLargestSide) Fail("{}: {} by {} is too large", origin, width, height);
+    return {width, height};
+}
+
 }  // namespace
 
 Bitmap::Bitmap(int width, int height, PixelFormat format) : width(width), height(height), format(format) {
@@ -31,16 +56,11 @@ Bitmap::Bitmap(int width, int height, PixelFormat format) : width(width), height
 }
 
 Bitmap Bitmap::Decode(std::string_view file, std::string_view origin) {
+    SizeOf(file, origin);
     const auto* data = reinterpret_cast<const stbi_uc*>(file.data());
-    const int size = static_cast<int>(file.size());
     int width = 0, height = 0, channels = 0;
-    if (!IsPngOrJpeg(file) || !stbi_info_from_memory(data, size, &width, &height, &channels)) {
-        Fail("{}: not a PNG or JPEG image", origin);
-    }
-    if (width > kLargestSide || height > kLargestSide) Fail("{}: {} by {} is too large", origin, width, height);
-
     const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
-        stbi_load_from_memory(data, size, &width, &height, &channels, 4), stbi_image_free);
+        stbi_load_from_memory(data, static_cast<int>(file.size()), &width, &height, &channels, 4), stbi_image_free);
     if (!pixels) Fail("{}: the image is damaged or cut short", origin);
 
     Bitmap bitmap(width, height);
@@ -48,6 +68,22 @@ Bitmap Bitmap::Decode(std::string_view file, std::string_view origin) {
     for (int y = 0; y < height; ++y) {
         std::memcpy(&bitmap.bytes[y * rowBytes], pixels.get() + (height - 1 - y) * rowBytes, rowBytes);
     }
+    return bitmap;
+}
+
+Bitmap Bitmap::DecodeLater(std::string_view file, std::string_view origin, std::function<Bitmap()> reread) {
+    if (!file.starts_with("\x89PNG")) {
+        Bitmap bitmap = Decode(file, origin);
+        bitmap.SetReread(std::move(reread), std::string(origin));
+        bitmap.Shed();
+        return bitmap;
+    }
+    const glm::ivec2 size = SizeOf(file, origin);
+    if (size.x < 1 || size.y < 1 || !IsWholePng(file)) Fail("{}: the image is damaged or cut short", origin);
+    Bitmap bitmap;
+    bitmap.width = size.x;
+    bitmap.height = size.y;
+    bitmap.SetReread(std::move(reread), std::string(origin));
     return bitmap;
 }
 
@@ -113,8 +149,9 @@ std::span<std::uint8_t> Bitmap::EditBytes() {
     return bytes;
 }
 
-void Bitmap::SetReread(std::function<Bitmap()> rereadPixels) {
+void Bitmap::SetReread(std::function<Bitmap()> rereadPixels, std::string file) {
     reread = std::move(rereadPixels);
+    origin = std::move(file);
 }
 
 void Bitmap::Shed() const {
@@ -125,7 +162,7 @@ void Bitmap::Restore() const {
     if (!bytes.empty() || !reread || IsDepth(format)) return;
     Bitmap again = reread();
     if (again.width != width || again.height != height || again.format != format) {
-        Fail("A {} by {} image has changed since it was read", width, height);
+        Fail("{}: a {} by {} image has changed since it was read", origin, width, height);
     }
     bytes = std::move(again.bytes);
 }

@@ -58,6 +58,10 @@ public:
     Bitmap(int width, int height, PixelFormat format = PixelFormat::Rgba);
     /// Reads a PNG or JPEG file's bytes. Throws an `Error` that names `origin` for anything else.
     static Bitmap Decode(std::string_view bytes, std::string_view origin);
+    /// Reads only the size of a PNG, and leaves its pixels to `reread` for when they are first asked for. It throws as
+    /// `Decode` does for a file that is cut short or is no image; damage within the pixels is found when they are read.
+    /// Any other image is decoded at once.
+    static Bitmap DecodeLater(std::string_view bytes, std::string_view origin, std::function<Bitmap()> reread);
     std::string EncodePng() const;
 
     int Width() const { return width; }
@@ -77,8 +81,9 @@ public:
     std::span<std::uint8_t> EditBytes();
 
     /// For pixels that can be read again, as a file's can: they are let go by `Shed`, and again once the device holds
-    /// its copy, and `reread` gives them again when they are next asked for. A change keeps them.
-    void SetReread(std::function<Bitmap()> reread);
+    /// its copy, and `reread` gives them again when they are next asked for. A change keeps them. `origin` names the
+    /// file in the error thrown when it no longer matches.
+    void SetReread(std::function<Bitmap()> reread, std::string origin);
     /// Lets go of the pixels, if they can be read again.
     void Shed() const;
     bool HoldsPixels() const { return !bytes.empty(); }
@@ -90,7 +95,7 @@ public:
 
 private:
     std::size_t OffsetOf(int x, int y) const;
-    /// Reads the pixels again if they were let go.
+    /// Reads the pixels again if they were let go, or were never read.
     void Restore() const;
 
     int width = 0;
@@ -99,6 +104,7 @@ private:
     Sampling sampling;
     mutable std::vector<std::uint8_t> bytes;
     std::function<Bitmap()> reread;
+    std::string origin;
     GpuSlot gpu;
 };
 

@@ -11,6 +11,11 @@ namespace engine {
 class Texture : public Asset {
 public:
     explicit Texture(Bitmap pixels) : pixels(std::move(pixels)) {}
+    /// Decodes a file's pixels, and lets them go again.
+    void ReadDeferred() const override {
+        pixels.Bytes();
+        pixels.Shed();
+    }
 
     int Width() const { return pixels.Width(); }
     int Height() const { return pixels.Height(); }

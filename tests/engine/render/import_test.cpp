@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
+#include "engine/assets/content_check.h"
 #include "engine/base/text.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "support/stage.h"
 
@@ -111,6 +113,70 @@ TEST(Import, ADamagedFileIsAnErrorThatNamesIt) {
         expectRefused(static_cast<Sprite*>(nullptr), fmt::format("sprites/bad{}.png", ++number), bytes);
     }
     expectRefused(static_cast<Shader*>(nullptr), "shaders/bad.glsl", "#pragma pass blend=murky");
+}
+
+/// A red PNG whose chunks are whole but whose pixels can't be read: its compressed data has a header of no kind known.
+std::string DamagedWithin() {
+    Bitmap red(4, 4);
+    red.Fill({255, 0, 0, 255});
+    std::string file = red.EncodePng();
+    const std::size_t data = file.find("IDAT") + 4;
+    file[data] = file[data + 1] = '\xFF';
+    return file;
+}
+
+TEST(Import, AFileFoundDamagedWhenFirstDrawnIsReportedOnceByNameAndTheRestIsDrawn) {
+    struct Case {
+        const char* address;
+        const char* object;
+        std::string atLoad, later;  ///< The file when it is loaded, and then before the first drawing, if it changes.
+        Color32 drawn;              ///< In the middle of the picture, where the thing would be.
+    };
+    Bitmap red(4, 4), blue(2, 2);
+    red.Fill({255, 0, 0, 255});
+    blue.Fill({0, 0, 255, 255});
+    const Case cases[] = {
+        {"sprites/damaged.png",
+         "SpriteRenderer: {sprite: $sprites/damaged.png, size: 8}",
+         DamagedWithin(),
+         "",
+         {255, 255, 255, 255}},
+        {"sprites/resized.png",
+         "SpriteRenderer: {sprite: $sprites/resized.png, size: 8}",
+         red.EncodePng(),
+         Bitmap(5, 4).EncodePng(),
+         {255, 255, 255, 255}},
+        {"models/gone.glb",
+         "rotation: [0, 180, 0], scale: 8, from: models/gone.glb",
+         Glb(std::string(kModel)),
+         "glTF",
+         {0, 0, 0, 255}},
+    };
+    for (const Case& test : cases) {
+        test::Stage stage;
+        Screen().width = Screen().height = 64;
+        stage.Write("sprites/mark.png", blue.EncodePng());
+        stage.Write(test.address, test.atLoad);
+        stage.Load(fmt::format(R"(
+          - {{name: Eye, Camera: {{orthographic: true, orthographicSize: 4, clear: Color, background: "#000000"}}}}
+          - {{name: Thing, position: [0, 0, 5], {}}}
+          - {{name: Mark, position: [3, 3, 5], SpriteRenderer: {{sprite: $sprites/mark.png, size: 2}}}})",
+                               test.object));
+        if (!test.later.empty()) stage.Write(test.address, test.later);
+        const Bitmap picture = Shared<Renderer>().Screenshot(false);
+        EXPECT_TRUE(stage.log.TakeError(test.address)) << test.address;
+        EXPECT_EQ(picture.Pixel(36, 36), test.drawn) << test.address;
+        EXPECT_EQ(picture.Pixel(56, 56), Color32(0, 0, 255, 255)) << test.address;
+        Shared<Renderer>().Screenshot(false);
+        EXPECT_FALSE(stage.log.TakeError(test.address)) << test.address << " is reported once";
+    }
+}
+
+TEST(Import, TheContentCheckReadsEveryPictureWhole) {
+    test::Stage stage([](ApplicationSettings& settings) { settings.contentDirs.resize(1); });
+    stage.Write("sprites/damaged.png", DamagedWithin());
+    stage.Write("scenes/Sign.yaml", "[{SpriteRenderer: {sprite: $sprites/damaged.png}}]");
+    EXPECT_THAT(CheckContent().errors, testing::ElementsAre(testing::HasSubstr("sprites/damaged.png: ")));
 }
 
 }  // namespace

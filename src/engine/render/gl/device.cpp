@@ -390,7 +390,13 @@ unsigned Device::UploadedTexture(const Bitmap& bitmap) {
     auto& copy = CopyIn<TextureCopy>(bitmap.Gpu());
     glBindTexture(GL_TEXTURE_2D, copy.texture);
     if (std::exchange(bitmap.Gpu().stale, false)) {
-        UploadPixels(bitmap);
+        try {
+            UploadPixels(bitmap);
+        } catch (const Error& error) {
+            // A picture whose file turns out to be damaged is drawn as one that has none, and reported once.
+            LogError("{}", error.what());
+            UploadPixels(white);
+        }
         bitmap.Shed();
         copy.mipmapsStale = true;
     }
@@ -423,10 +429,17 @@ void Device::DrawInstances(const Mesh& mesh, int part, std::span<const Instance>
     auto& copy = CopyIn<MeshCopy>(mesh.Gpu());
     glBindVertexArray(copy.array);
     if (mesh.Gpu().stale) {
-        UploadMesh(copy, mesh.Arrays(), streams->instances);
+        try {
+            UploadMesh(copy, mesh.Arrays(), streams->instances);
+        } catch (const Error& error) {
+            // A mesh whose file can no longer be read is left out, and reported once.
+            LogError("{}", error.what());
+            copy.partStarts.clear();
+        }
         mesh.Gpu().stale = false;
         mesh.ShedArrays();
     }
+    if (part >= std::ssize(copy.partStarts)) return;
     Upload(GL_ARRAY_BUFFER, streams->instances, instances, GL_STREAM_DRAW);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.IndexCount(part)), GL_UNSIGNED_INT,
                             ByteOffset(copy.partStarts[part] * sizeof(std::uint32_t)),

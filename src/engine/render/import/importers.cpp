@@ -55,14 +55,13 @@ private:
 
 Ref<Object> ImportTexture(const ImportRequest& request) {
     const ImageSettings settings(request.address);
-    Bitmap pixels = Bitmap::Decode(ReadFile(request.file), request.address);
-    pixels.SetReread([request] { return Bitmap::Decode(ReadFile(request.file), request.address); });
+    // The pixels are decoded when first drawn, and again whenever they are wanted after the device took its copy.
+    Bitmap pixels = Bitmap::DecodeLater(ReadFile(request.file), request.address,
+                                        [request] { return Bitmap::Decode(ReadFile(request.file), request.address); });
     pixels.SetSampling({.smooth = settings.Flag("smooth", true),
                         .repeat = settings.Flag("repeat", false),
                         .mipmaps = settings.Flag("mipmaps", true),
                         .bleed = true});
-    // Read to be sure of it, and read again when first drawn.
-    pixels.Shed();
     return Assets().Create<Texture>(std::move(pixels));
 }
 
@@ -104,10 +103,19 @@ ModelFile ReadModel(const ImportRequest& request) {
     return ModelFile::Decode(ReadFile(request.file), request.address);
 }
 
+/// One of the model's shapes or images, read again.
+template <class T>
+T ReadAgain(const ImportRequest& request, std::vector<T> ModelFile::*list, std::size_t index) {
+    ModelFile model = ReadModel(request);
+    if (index >= (model.*list).size()) Fail("{} has changed since it was read", request.address);
+    return std::move((model.*list)[index]);
+}
+
 std::vector<ImportedShape> CreateShapes(ModelFile& model, const ImportRequest& request) {
     std::vector<Ref<Texture>> textures;
     for (Bitmap& image : model.images) {
-        image.SetReread([request, index = textures.size()] { return std::move(ReadModel(request).images.at(index)); });
+        image.SetReread([request, index = textures.size()] { return ReadAgain(request, &ModelFile::images, index); },
+                        request.address);
         image.SetSampling({.repeat = true, .mipmaps = true, .bleed = true});
         image.Shed();
         textures.push_back(Assets().Create<Texture>(std::move(image)));
@@ -115,7 +123,7 @@ std::vector<ImportedShape> CreateShapes(ModelFile& model, const ImportRequest& r
     std::vector<ImportedShape> shapes;
     for (ModelFile::Shape& shape : model.shapes) {
         const auto reread = [request, index = shapes.size()] {
-            return std::move(ReadModel(request).shapes.at(index).geometry);
+            return ReadAgain(request, &ModelFile::shapes, index).geometry;
         };
         ImportedShape& imported = shapes.emplace_back();
         imported.mesh = Assets().Create<Mesh>(std::move(shape.geometry), reread);

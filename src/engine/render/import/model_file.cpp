@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <numeric>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -68,20 +69,17 @@ private:
         return buffer.subspan(view.byteOffset, view.byteLength);
     }
 
-    float ReadNumber(const unsigned char* bytes, const tinygltf::Accessor& accessor) const {
-        switch (accessor.componentType) {
-            case TINYGLTF_COMPONENT_TYPE_FLOAT: return ReadAs<float>(bytes);
-            case TINYGLTF_COMPONENT_TYPE_BYTE: return ReadAs<std::int8_t>(bytes) / (accessor.normalized ? 127.0f : 1);
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return *bytes / (accessor.normalized ? 255.0f : 1);
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
-                return ReadAs<std::uint16_t>(bytes) / (accessor.normalized ? 65535.0f : 1);
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: return static_cast<float>(ReadAs<std::uint32_t>(bytes));
-            default: Fail("{}: can't read numbers of type {}", origin, accessor.componentType);
-        }
-    }
+    /// An accessor whose elements all lie within its buffer view.
+    struct Elements {
+        const tinygltf::Accessor& accessor;
+        const unsigned char* first;
+        int stride;
+        int members;
 
-    /// Members that the accessor lacks are those of (0, 0, 0, 1).
-    std::vector<Vec4> ReadAccessor(int index) const {
+        std::size_t Count() const { return accessor.count; }
+    };
+
+    Elements ReadElements(int index) const {
         const tinygltf::Accessor& accessor = At(model.accessors, index, "accessor");
         const auto bytes = ViewBytes(accessor.bufferView);
         const int members = tinygltf::GetNumComponentsInType(accessor.type);
@@ -92,39 +90,86 @@ private:
             accessor.byteOffset + (accessor.count - 1) * stride + members * memberSize > bytes.size()) {
             Fail("{}: accessor {} doesn't fit its data", origin, index);
         }
-        std::vector<Vec4> values(accessor.count, Vec4(0, 0, 0, 1));
-        const unsigned char* element = bytes.data() + accessor.byteOffset;
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            float* value = &values[i].x;
-            for (int m = 0; m < members; ++m) value[m] = ReadNumber(element + i * stride + m * memberSize, accessor);
-        }
-        return values;
+        return {accessor, bytes.data() + accessor.byteOffset, stride, members};
     }
 
-    std::vector<Vec4> ReadAttribute(const tinygltf::Primitive& primitive, const char* name, std::size_t count,
-                                    Vec4 fallback) const {
+    /// Gives `use` each element in turn. Members that the accessor lacks are those of (0, 0, 0, 1).
+    template <class Use>
+    void ForEach(const Elements& elements, Use use) const {
+        const tinygltf::Accessor& accessor = elements.accessor;
+        const bool normalized = accessor.normalized;
+        switch (accessor.componentType) {
+            case TINYGLTF_COMPONENT_TYPE_FLOAT: return ForEachAs<float>(elements, 1, use);
+            case TINYGLTF_COMPONENT_TYPE_BYTE: return ForEachAs<std::int8_t>(elements, normalized ? 127.0f : 1, use);
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                return ForEachAs<std::uint8_t>(elements, normalized ? 255.0f : 1, use);
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+                return ForEachAs<std::uint16_t>(elements, normalized ? 65535.0f : 1, use);
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: return ForEachAs<std::uint32_t>(elements, 1, use);
+            default: Fail("{}: can't read numbers of type {}", origin, accessor.componentType);
+        }
+    }
+
+    /// Each member is a `Member` divided by `scale`.
+    template <class Member, class Use>
+    static void ForEachAs(const Elements& elements, float scale, Use& use) {
+        const unsigned char* element = elements.first;
+        for (std::size_t i = 0; i < elements.Count(); ++i, element += elements.stride) {
+            Vec4 value(0, 0, 0, 1);
+            for (int m = 0; m < elements.members; ++m) {
+                const Member member = ReadAs<Member>(element + m * sizeof(Member));
+                if constexpr (std::is_same_v<Member, float>) {
+                    value[m] = member;
+                } else {
+                    value[m] = static_cast<float>(member) / scale;
+                }
+            }
+            use(value);
+        }
+    }
+
+    /// Gives `use` the attribute of each of `count` vertices, or `fallback` for each when there is none.
+    template <class Use>
+    void ForEachOf(const tinygltf::Primitive& primitive, const char* name, std::size_t count, Vec4 fallback,
+                   Use use) const {
         const auto found = primitive.attributes.find(name);
-        if (found == primitive.attributes.end()) return std::vector<Vec4>(count, fallback);
-        std::vector<Vec4> values = ReadAccessor(found->second);
-        if (values.size() != count) Fail("{}: {} has {} entries for {} vertices", origin, name, values.size(), count);
-        return values;
+        if (found == primitive.attributes.end()) {
+            for (std::size_t i = 0; i < count; ++i) use(fallback);
+            return;
+        }
+        const Elements elements = ReadElements(found->second);
+        if (elements.Count() != count)
+            Fail("{}: {} has {} entries for {} vertices", origin, name, elements.Count(), count);
+        ForEach(elements, use);
     }
 
     std::size_t AddVertices(Geometry& geometry, const tinygltf::Primitive& primitive, Vec4 baseColor) const {
         const auto found = primitive.attributes.find("POSITION");
         if (found == primitive.attributes.end()) Fail("{}: a primitive has no positions", origin);
-        const std::vector<Vec4> positions = ReadAccessor(found->second);
-        const std::size_t count = positions.size();
-        for (const Vec4& p : positions) geometry.positions.emplace_back(-p.x, p.y, p.z);
-        for (const Vec4& n : ReadAttribute(primitive, "NORMAL", count, {}))
-            geometry.normals.emplace_back(-n.x, n.y, n.z);
-        for (const Vec4& t : ReadAttribute(primitive, "TEXCOORD_0", count, {})) geometry.uvs.emplace_back(t.x, 1 - t.y);
-        for (const Vec4& s : ReadAttribute(primitive, "_SURFACE", count, {0, 0, 1, 0}))
-            geometry.surfaces.emplace_back(s);
-        for (const Vec4& vertexColor : ReadAttribute(primitive, "COLOR_0", count, Vec4(1))) {
+        const Elements positions = ReadElements(found->second);
+        const std::size_t count = positions.Count(), total = geometry.positions.size() + count;
+        geometry.positions.reserve(total);
+        ForEach(positions, [&](const Vec4& p) { geometry.positions.emplace_back(-p.x, p.y, p.z); });
+        geometry.normals.reserve(total);
+        ForEachOf(primitive, "NORMAL", count, {},
+                  [&](const Vec4& n) { geometry.normals.emplace_back(-n.x, n.y, n.z); });
+        geometry.uvs.reserve(total);
+        ForEachOf(primitive, "TEXCOORD_0", count, {}, [&](const Vec4& t) { geometry.uvs.emplace_back(t.x, 1 - t.y); });
+        geometry.surfaces.reserve(total);
+        ForEachOf(primitive, "_SURFACE", count, {0, 0, 1, 0},
+                  [&](const Vec4& s) { geometry.surfaces.emplace_back(s); });
+        // Runs of vertices share a colour, and the conversion is dear.
+        geometry.colors.reserve(total);
+        std::optional<Vec4> lastColor;
+        Color32 shown;
+        ForEachOf(primitive, "COLOR_0", count, Vec4(1), [&](const Vec4& vertexColor) {
             const Vec4 c = vertexColor * baseColor;
-            geometry.colors.push_back(Color{ToDisplay(c.r), ToDisplay(c.g), ToDisplay(c.b), c.a});
-        }
+            if (c != lastColor) {
+                lastColor = c;
+                shown = Color{ToDisplay(c.r), ToDisplay(c.g), ToDisplay(c.b), c.a};
+            }
+            geometry.colors.push_back(shown);
+        });
         return count;
     }
 
@@ -136,9 +181,21 @@ private:
             indices.resize(count);
             std::iota(indices.begin(), indices.end(), first);
         } else {
-            for (const Vec4& index : ReadAccessor(primitive.indices)) {
-                if (!(index.x >= 0 && index.x < count)) Fail("{}: index {} with {} vertices", origin, index.x, count);
-                indices.push_back(first + static_cast<std::uint32_t>(index.x));
+            const Elements elements = ReadElements(primitive.indices);
+            indices.reserve(elements.Count());
+            if (elements.members == 1 && elements.accessor.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
+                !elements.accessor.normalized) {
+                for (std::size_t i = 0; i < elements.Count(); ++i) {
+                    const std::uint16_t index = ReadAs<std::uint16_t>(elements.first + i * elements.stride);
+                    if (index >= count) Fail("{}: index {} with {} vertices", origin, index, count);
+                    indices.push_back(first + index);
+                }
+            } else {
+                ForEach(elements, [&](const Vec4& index) {
+                    if (!(index.x >= 0 && index.x < count))
+                        Fail("{}: index {} with {} vertices", origin, index.x, count);
+                    indices.push_back(first + static_cast<std::uint32_t>(index.x));
+                });
             }
         }
         for (std::size_t i = 0; i + 2 < indices.size(); i += 3) std::swap(indices[i + 1], indices[i + 2]);
@@ -158,8 +215,9 @@ private:
         ModelFile::Shape shape;
         bool lacksNormals = false;
         for (const tinygltf::Primitive& primitive : mesh.primitives) {
-            const tinygltf::Material material =
-                primitive.material < 0 ? tinygltf::Material() : At(model.materials, primitive.material, "material");
+            static const tinygltf::Material kPlain;
+            const tinygltf::Material& material =
+                primitive.material < 0 ? kPlain : At(model.materials, primitive.material, "material");
             const std::vector<double>& base = material.pbrMetallicRoughness.baseColorFactor;
             const std::size_t first = shape.geometry.positions.size();
             const std::size_t count = AddVertices(
