@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <semaphore>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -321,6 +323,16 @@ int ThreadCount() {
     return static_cast<int>(std::ranges::distance(fs::directory_iterator("/proc/self/task")));
 }
 
+/// Whether the process has that many threads, or comes to have them soon: a thread that was joined can still be listed
+/// for a moment, until the system has reaped it.
+bool ThreadsSettleAt(int count) {
+    for (int tries = 0; tries < 100; ++tries) {
+        if (ThreadCount() == count) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
 TEST_F(PreferenceFileTest, FilesThatShareAWriterStartNoThreadAndEachOneLandsWhole) {
     const auto writer = std::make_shared<WorkerThread>();
     const int threads = ThreadCount();
@@ -343,13 +355,13 @@ TEST_F(PreferenceFileTest, FilesThatShareAWriterStartNoThreadAndEachOneLandsWhol
             Buy(quick, 2);
             quick.Plain().Flush();
             quick.SaveIfFlushed();
-            EXPECT_EQ(ThreadCount(), threads);
+            EXPECT_TRUE(ThreadsSettleAt(threads));
             diskWakes.release();
         }
         EXPECT_EQ(PurchaseSavedIn(other.Path()), 2) << "the file waited for its own save, queued behind the other";
     }
     EXPECT_EQ(PurchaseSavedIn(dir.Path()), 1);
-    EXPECT_EQ(ThreadCount(), threads);
+    EXPECT_TRUE(ThreadsSettleAt(threads));
 }
 
 TEST_F(PreferenceFileTest, SetsADamagedFileAsideAndUsesTheLastGoodCopy) {
