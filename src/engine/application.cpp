@@ -1,7 +1,5 @@
 #include "engine/application.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <atomic>
 #include <tuple>
@@ -18,10 +16,6 @@ namespace engine {
 namespace {
 
 constinit Application* running = nullptr;
-
-/// Loading builds and drops many parsed trees and arrays. A heap that gives its top back to the system after each, only
-/// to take it again, costs a page fault for every page; with this margin kept, a launch meets half as many.
-constexpr int kHeapTopMargin = 16 << 20;
 
 // Both lists are keyed by name within an order, so that the linker has no say in what runs first.
 std::map<std::pair<int, std::string_view>, System& (*)()>& SystemMakers() {
@@ -75,9 +69,6 @@ void detail::FailNotProvided(const std::type_info& type) {
 Application::Application(ApplicationSettings settings, Clock& clock) : settings(std::move(settings)), clock(clock) {
     if (running) Fail("another application is running");
     running = this;
-#ifdef __GLIBC__
-    mallopt(M_TOP_PAD, kHeapTopMargin);
-#endif
     try {
         Boot();
     } catch (...) {
