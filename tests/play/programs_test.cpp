@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <sstream>
+#include <vector>
 
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
@@ -22,6 +23,27 @@ protected:
                 .c_str());
         output = dir.Read("output");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    /// Shows a scene at 4:3 and at 21:9, after the script's `setUp` lines, and checks its layout: that passes with no
+    /// fault given, and else fails naming it. Gives what each run printed.
+    std::vector<std::string> ExpectLayout(const std::string& scene, const char* fault, const std::string& setUp = "") {
+        dir.Write("content/sets/test.yaml", "start: [Test]");
+        dir.Write("content/scenes/Test.yaml", scene);
+        std::vector<std::string> printed;
+        for (const char* size : {"960x720", "1680x720"}) {
+            const int status = Run(fmt::format(
+                "quorvel-drive --content content --size {} do 'scenes test' {} 'frames 2' layout", size, setUp));
+            if (!fault) {
+                EXPECT_EQ(status, 0) << scene << output;
+            } else {
+                EXPECT_EQ(status, 1) << scene;
+                EXPECT_THAT(output, HasSubstr(fault)) << scene << output;
+                EXPECT_THAT(output, HasSubstr(fmt::format("At {}, the layout is at fault", size)));
+            }
+            printed.push_back(output);
+        }
+        return printed;
     }
 
     test::TempDir dir;
@@ -181,21 +203,7 @@ TEST_F(ProgramTest, TheLayoutCheckFindsTextOutOfPlace) {
               "        - {name: Fill, UiRect: {anchor: LeftEdge, size: 250}, Image: {color: \"#2f56c8\"}}\n"),
          nullptr},
     };
-    dir.Write("content/sets/test.yaml", "start: [Test]");
-    for (const auto& [scene, fault] : cases) {
-        dir.Write("content/scenes/Test.yaml", scene);
-        for (const char* size : {"960x720", "1680x720"}) {
-            const int status =
-                Run(fmt::format("quorvel-drive --content content --size {} do 'scenes test' 'frames 2' layout", size));
-            if (!fault) {
-                EXPECT_EQ(status, 0) << scene << output;
-                continue;
-            }
-            EXPECT_EQ(status, 1) << scene;
-            EXPECT_THAT(output, HasSubstr(fault)) << scene;
-            EXPECT_THAT(output, HasSubstr(fmt::format("At {}, the layout is at fault", size)));
-        }
-    }
+    for (const auto& [scene, fault] : cases) ExpectLayout(scene, fault);
 }
 
 TEST_F(ProgramTest, TheLayoutCheckFindsAFlyerOverThePanelsOfTheSpriteHud) {
@@ -219,21 +227,7 @@ TEST_F(ProgramTest, TheLayoutCheckFindsAFlyerOverThePanelsOfTheSpriteHud) {
         {scene("2.3"), "\"Police wrecked!\" at Flyer/Words crosses Screens/Hud/Clock"},
         {scene("1.2"), nullptr},
     };
-    dir.Write("content/sets/test.yaml", "start: [Test]");
-    for (const auto& [text, fault] : cases) {
-        dir.Write("content/scenes/Test.yaml", text);
-        for (const char* size : {"960x720", "1680x720"}) {
-            const int status = Run(fmt::format(
-                "quorvel-drive --content content --size {} do 'scenes test' 'set Hud.active true' 'frames 2' layout",
-                size));
-            if (!fault) {
-                EXPECT_EQ(status, 0) << text << output;
-                continue;
-            }
-            EXPECT_EQ(status, 1) << text;
-            EXPECT_THAT(output, HasSubstr(fault)) << text << output;
-        }
-    }
+    for (const auto& [text, fault] : cases) ExpectLayout(text, fault, "'set Hud.active true'");
 }
 
 TEST_F(ProgramTest, TheLayoutCheckFindsTheCarCovered) {
@@ -283,20 +277,7 @@ TEST_F(ProgramTest, TheLayoutCheckFindsTheCarCovered) {
         {carousel("0.5", overBeside), "Menu/Arrow covers the car Carousel/offsetNode/Beside"},
         {carousel("0", overBeside), nullptr},
     };
-    dir.Write("content/sets/test.yaml", "start: [Test]");
-    for (const auto& [text, fault] : cases) {
-        dir.Write("content/scenes/Test.yaml", text);
-        for (const char* size : {"960x720", "1680x720"}) {
-            const int status =
-                Run(fmt::format("quorvel-drive --content content --size {} do 'scenes test' 'frames 2' layout", size));
-            if (!fault) {
-                EXPECT_EQ(status, 0) << text << output;
-                continue;
-            }
-            EXPECT_EQ(status, 1) << text;
-            EXPECT_THAT(output, HasSubstr(fault)) << text << output;
-        }
-    }
+    for (const auto& [text, fault] : cases) ExpectLayout(text, fault);
 }
 
 TEST_F(ProgramTest, TheLayoutCheckFindsTextUnderACanvasDrawnLater) {
@@ -358,20 +339,10 @@ TEST_F(ProgramTest, TheLayoutCheckFindsTextUnderACanvasDrawnLater) {
         // Every canvas with no camera is drawn over what the cameras draw, the sprite UI's too.
         {flyer, toast("{order: -1}", plate), "\"Police wrecked!\" at Flyer/Words lies under Toast/Plate"},
     };
-    dir.Write("content/sets/test.yaml", "start: [Test]");
     for (const auto& [under, over, fault] : cases) {
-        const std::string scene = under + over;
-        dir.Write("content/scenes/Test.yaml", scene);
-        for (const char* size : {"960x720", "1680x720"}) {
-            const int status =
-                Run(fmt::format("quorvel-drive --content content --size {} do 'scenes test' 'frames 2' layout", size));
-            if (!fault) {
-                EXPECT_EQ(status, 0) << scene << output;
-                continue;
-            }
-            EXPECT_EQ(status, 1) << scene;
-            EXPECT_THAT(output, HasSubstr(fault)) << scene << output;
-            EXPECT_THAT(output, testing::Not(HasSubstr("Toast/Plate/Words"))) << scene << output;
+        // What is written on a cover is named with the cover, and not again on its own.
+        for (const std::string& printed : ExpectLayout(under + over, fault)) {
+            EXPECT_THAT(printed, testing::Not(HasSubstr("Toast/Plate/Words"))) << under + over;
         }
     }
 }
