@@ -143,12 +143,27 @@ private:
     /// Each member is a `Member` divided by `scale`.
     template <class Member, class T, class Convert>
     static void AppendAs(const Elements& elements, float scale, std::vector<T>& out, Convert& convert) {
+        switch (elements.members) {
+            case 1: return AppendEach<Member, 1>(elements, scale, out, convert);
+            case 2: return AppendEach<Member, 2>(elements, scale, out, convert);
+            case 3: return AppendEach<Member, 3>(elements, scale, out, convert);
+            default: return AppendEach<Member, 4>(elements, scale, out, convert);
+        }
+    }
+
+    template <class Member, int kMembers, class T, class Convert>
+    static void AppendEach(const Elements& elements, float scale, std::vector<T>& out, Convert& convert) {
         const std::size_t first = out.size();
         out.resize(first + elements.Count());
         const unsigned char* element = elements.first;
         for (std::size_t i = first; i < out.size(); ++i, element += elements.stride) {
+            // Runs of vertices share a colour or a surface, and converting one can be dear.
+            if (i > first && std::memcmp(element, element - elements.stride, kMembers * sizeof(Member)) == 0) {
+                out[i] = out[i - 1];
+                continue;
+            }
             Vec4 value(0, 0, 0, 1);
-            for (int m = 0; m < elements.members; ++m) {
+            for (int m = 0; m < kMembers; ++m) {
                 const Member member = ReadAs<Member>(element + m * sizeof(Member));
                 if constexpr (std::is_same_v<Member, float>) {
                     value[m] = member;
@@ -201,13 +216,13 @@ private:
             std::iota(indices.begin(), indices.end(), first);
         } else {
             const Elements elements = ReadElements(primitive.indices);
-            indices.reserve(elements.Count());
             if (elements.members == 1 && elements.accessor.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
                 !elements.accessor.normalized) {
+                indices.resize(elements.Count());
                 for (std::size_t i = 0; i < elements.Count(); ++i) {
                     const std::uint16_t index = ReadAs<std::uint16_t>(elements.first + i * elements.stride);
                     if (index >= count) Fail("{}: index {} with {} vertices", origin, index, count);
-                    indices.push_back(first + index);
+                    indices[i] = static_cast<std::uint32_t>(first + index);
                 }
             } else {
                 Append(elements, indices, [&](const Vec4& index) {
