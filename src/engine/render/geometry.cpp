@@ -76,22 +76,20 @@ void Geometry::ComputeNormals() {
 void Geometry::ComputeFlatNormals() {
     constexpr float kCosineOfOneDegree = 0.99985f;
     constexpr std::uint32_t kNone = 0;  // The first vertex is no other's copy.
-    normals.assign(positions.size(), Vec3(0));
-    std::vector<std::uint32_t> nextCopy(positions.size(), kNone);
+    const std::size_t originals = positions.size();
+    normals.assign(originals, Vec3(0));
+    std::vector<std::uint32_t> nextCopy(originals, kNone);
+    std::vector<std::uint32_t> copied;  ///< The vertex that each copy after the originals repeats.
 
-    const auto addCopy = [&](std::uint32_t vertex) {
-        const auto extend = [vertex](auto&... arrays) {
-            ((arrays.empty() ? void() : arrays.push_back(arrays[vertex])), ...);
-        };
-        extend(positions, uvs, colors, surfaces);
-        normals.emplace_back(0);
-        nextCopy[vertex] = static_cast<std::uint32_t>(nextCopy.size());
-        nextCopy.push_back(kNone);
-    };
     const auto copyFacing = [&](std::uint32_t vertex, Vec3 normal) {
         for (; normals[vertex] != Vec3(0); vertex = nextCopy[vertex]) {
             if (glm::dot(normals[vertex], normal) > kCosineOfOneDegree) return vertex;
-            if (nextCopy[vertex] == kNone) addCopy(vertex);
+            if (nextCopy[vertex] == kNone) {
+                nextCopy[vertex] = static_cast<std::uint32_t>(nextCopy.size());
+                nextCopy.push_back(kNone);
+                normals.emplace_back(0);
+                copied.push_back(vertex < originals ? vertex : copied[vertex - originals]);
+            }
         }
         normals[vertex] = normal;
         return vertex;
@@ -105,6 +103,16 @@ void Geometry::ComputeFlatNormals() {
             for (std::size_t corner = i; corner < i + 3; ++corner) part[corner] = copyFacing(part[corner], normal);
         }
     }
+    // The copies are made last, all at once, so that each array grows only once.
+    const auto extend = [&](auto& array) {
+        if (array.empty()) return;
+        array.reserve(array.size() + copied.size());
+        for (const std::uint32_t vertex : copied) array.push_back(array[vertex]);
+    };
+    extend(positions);
+    extend(uvs);
+    extend(colors);
+    extend(surfaces);
 }
 
 void Geometry::Validate(std::string_view origin) const {

@@ -83,6 +83,83 @@ TEST(Import, FlatShadingPartsCornersOnlyWhereTheirFacesTurn) {
     }
 }
 
+template <class T>
+std::string Bytes(std::initializer_list<T> values) {
+    return {reinterpret_cast<const char*>(std::data(values)), values.size() * sizeof(T)};
+}
+
+TEST(Import, EachWayThatGltfStoresAnAttributeReadsAsTheSameValues) {
+    struct Case {
+        const char* use;       ///< An attribute, or "indices".
+        const char* accessor;  ///< Its type and its numbers'.
+        std::string bytes;     ///< One element for each corner, `stride` apart.
+        int stride;
+        std::function<void(const Geometry&)> check;
+    };
+    const auto colors = [](std::vector<Color32> expected) {
+        return [=](const Geometry& piece) { EXPECT_EQ(piece.colors, expected); };
+    };
+    // Linear 0.2 shows as 124, and 0.0015 as 5, which no byte of linear light could give.
+    const Case cases[] = {
+        {"COLOR_0", R"("type": "VEC4", "componentType": 5121, "normalized": true)",
+         Bytes<std::uint8_t>({255, 51, 0, 255, 0, 0, 51, 0, 1, 255, 255, 51}), 4,
+         colors({{255, 124, 0, 255}, {0, 0, 124, 0}, {13, 255, 255, 51}})},
+        {"COLOR_0", R"("type": "VEC4", "componentType": 5123, "normalized": true)",
+         Bytes<std::uint16_t>({13107, 100, 0, 65535, 0, 0, 0, 0, 65535, 65535, 65535, 65535}), 8,
+         colors({{124, 5, 0, 255}, {0, 0, 0, 0}, {255, 255, 255, 255}})},
+        {"COLOR_0", R"("type": "VEC3", "componentType": 5126)", Bytes<float>({0.2f, 0, 1, 1, 1, 1, 0, 0, 0}), 12,
+         colors({{124, 0, 255, 255}, {255, 255, 255, 255}, {0, 0, 0, 255}})},
+        {"NORMAL", R"("type": "VEC3", "componentType": 5120, "normalized": true)",
+         Bytes<std::int8_t>({127, 0, 0, 0, 0, -127, 0, 0, 0, 0, 127, 0}), 4,
+         [](const Geometry& piece) {
+             EXPECT_THAT(piece.normals, testing::ElementsAre(Vec3(-1, 0, 0), Vec3(0, -1, 0), Vec3(0, 0, 1)));
+         }},
+        {"TEXCOORD_0", R"("type": "VEC2", "componentType": 5126)", Bytes<float>({0, 0, 0.5f, 0.25f, 1, 1}), 8,
+         [](const Geometry& piece) {
+             EXPECT_THAT(piece.uvs, testing::ElementsAre(Vec2(0, 1), Vec2(0.5f, 0.75f), Vec2(1, 0)));
+         }},
+        {"TEXCOORD_0", R"("type": "VEC2", "componentType": 5123, "normalized": true)",
+         Bytes<std::uint16_t>({0, 65535, 65535, 0, 0, 0}), 4,
+         [](const Geometry& piece) {
+             EXPECT_THAT(piece.uvs, testing::ElementsAre(Vec2(0, 0), Vec2(1, 1), Vec2(0, 1)));
+         }},
+        {"_SURFACE", R"("type": "VEC3", "componentType": 5121, "normalized": true)",
+         Bytes<std::uint8_t>({255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 0}), 4,
+         [](const Geometry& piece) {
+             EXPECT_THAT(piece.surfaces, testing::ElementsAre(Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)));
+         }},
+        {"indices", R"("type": "SCALAR", "componentType": 5121)", Bytes<std::uint8_t>({2, 1, 0}), 1,
+         [](const Geometry& piece) { EXPECT_THAT(piece.parts, testing::ElementsAre(testing::ElementsAre(2, 0, 1))); }},
+        {"indices", R"("type": "SCALAR", "componentType": 5123)", Bytes<std::uint16_t>({2, 1, 0}), 2,
+         [](const Geometry& piece) { EXPECT_THAT(piece.parts, testing::ElementsAre(testing::ElementsAre(2, 0, 1))); }},
+        {"indices", R"("type": "SCALAR", "componentType": 5125)", Bytes<std::uint32_t>({1, 2, 0}), 4,
+         [](const Geometry& piece) { EXPECT_THAT(piece.parts, testing::ElementsAre(testing::ElementsAre(1, 0, 2))); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(fmt::format("{} as {}", test.use, test.accessor));
+        const bool isIndices = std::string_view(test.use) == "indices";
+        const std::string primitive = isIndices
+                                          ? R"({"attributes": {"POSITION": 0}, "indices": 1})"
+                                          : fmt::format(R"({{"attributes": {{"POSITION": 0, "{}": 1}}}})", test.use);
+        const std::string stride = isIndices ? "" : fmt::format(R"(, "byteStride": {})", test.stride);
+        std::string chunk = test.bytes;
+        chunk.resize((chunk.size() + 3) / 4 * 4, '\0');
+        test::Stage stage;
+        stage.Write("models/piece.glb",
+                    Glb(fmt::format(R"({{
+            "asset": {{"version": "2.0"}}, "scenes": [{{"nodes": [0]}}], "nodes": [{{"name": "Piece", "mesh": 0}}],
+            "meshes": [{{"primitives": [{}]}}],
+            "accessors": [{{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3"}},
+                          {{"bufferView": 1, "count": 3, {}}}],
+            "bufferViews": [{{"buffer": 0, "byteLength": 36}},
+                            {{"buffer": 0, "byteOffset": 36, "byteLength": {}{}}}],
+            "buffers": [{{"byteLength": {}}}]}})",
+                                    primitive, test.accessor, test.bytes.size(), stride, 36 + chunk.size()),
+                        chunk));
+        test.check(stage.Asset<Mesh>("models/piece.glb#Piece").Arrays());
+    }
+}
+
 TEST(Import, ASpriteTakesItsSettingsAndRegions) {
     test::Stage stage;
     stage.Write("sprites/sheet.png", Bitmap(40, 20).EncodePng());

@@ -4,9 +4,10 @@
 
 #include <tiny_gltf.h>
 
+#include <array>
+#include <bit>
 #include <cstring>
 #include <numeric>
-#include <optional>
 
 namespace engine {
 namespace {
@@ -17,6 +18,33 @@ constexpr Vec3 kMirrorX{-1, 1, 1};
 float ToDisplay(float linear) {
     return linear <= 0.0031308f ? linear * 12.92f : 1.055f * std::pow(linear, 1 / 2.4f) - 0.055f;
 }
+
+/// Turns colours into the screen's, remembering each shade: a model has few, and the conversion is dear.
+class DisplayColors {
+public:
+    Color32 Shown(const Vec4& linear) {
+        Color32 shown = Color{0, 0, 0, linear.a};  // Opacity is no amount of light, and stays as it is.
+        shown.r = ShownChannel(linear.r);
+        shown.g = ShownChannel(linear.g);
+        shown.b = ShownChannel(linear.b);
+        return shown;
+    }
+
+private:
+    std::uint8_t ShownChannel(float linear) {
+        const auto bits = std::bit_cast<std::uint32_t>(linear);
+        Entry& entry = entries[bits * 0x9E3779B1u >> (32 - kIndexBits)];
+        if (entry.linear != bits) entry = {bits, Color32(Color{ToDisplay(linear), 1, 1, 1}).r};
+        return entry.shown;
+    }
+
+    static constexpr int kIndexBits = 10;
+    struct Entry {
+        std::uint32_t linear = 0;  ///< The bits of the float.
+        std::uint8_t shown = 0;    ///< So each begins as the answer for 0.
+    };
+    std::array<Entry, 1 << kIndexBits> entries{};
+};
 
 template <class T>
 T ReadAs(const unsigned char* bytes) {
@@ -93,30 +121,49 @@ private:
         return {accessor, bytes.data() + accessor.byteOffset, stride, members};
     }
 
-    /// Gives `use` each element in turn. Members that the accessor lacks are those of (0, 0, 0, 1).
-    template <class Use>
-    void ForEach(const Elements& elements, Use use) const {
+    /// Appends `convert` of each element to `out`. An element comes as four floats, the members that the accessor lacks
+    /// being those of (0, 0, 0, 1).
+    template <class T, class Convert>
+    void Append(const Elements& elements, std::vector<T>& out, Convert convert) const {
         const tinygltf::Accessor& accessor = elements.accessor;
         const bool normalized = accessor.normalized;
         switch (accessor.componentType) {
-            case TINYGLTF_COMPONENT_TYPE_FLOAT: return ForEachAs<float>(elements, 1, use);
-            case TINYGLTF_COMPONENT_TYPE_BYTE: return ForEachAs<std::int8_t>(elements, normalized ? 127.0f : 1, use);
+            case TINYGLTF_COMPONENT_TYPE_FLOAT: return AppendAs<float>(elements, 1, out, convert);
+            case TINYGLTF_COMPONENT_TYPE_BYTE:
+                return AppendAs<std::int8_t>(elements, normalized ? 127.0f : 1, out, convert);
             case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-                return ForEachAs<std::uint8_t>(elements, normalized ? 255.0f : 1, use);
+                return AppendAs<std::uint8_t>(elements, normalized ? 255.0f : 1, out, convert);
             case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
-                return ForEachAs<std::uint16_t>(elements, normalized ? 65535.0f : 1, use);
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: return ForEachAs<std::uint32_t>(elements, 1, use);
+                return AppendAs<std::uint16_t>(elements, normalized ? 65535.0f : 1, out, convert);
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: return AppendAs<std::uint32_t>(elements, 1, out, convert);
             default: Fail("{}: can't read numbers of type {}", origin, accessor.componentType);
         }
     }
 
     /// Each member is a `Member` divided by `scale`.
-    template <class Member, class Use>
-    static void ForEachAs(const Elements& elements, float scale, Use& use) {
+    template <class Member, class T, class Convert>
+    static void AppendAs(const Elements& elements, float scale, std::vector<T>& out, Convert& convert) {
+        switch (elements.members) {
+            case 1: return AppendEach<Member, 1>(elements, scale, out, convert);
+            case 2: return AppendEach<Member, 2>(elements, scale, out, convert);
+            case 3: return AppendEach<Member, 3>(elements, scale, out, convert);
+            default: return AppendEach<Member, 4>(elements, scale, out, convert);
+        }
+    }
+
+    template <class Member, int kMembers, class T, class Convert>
+    static void AppendEach(const Elements& elements, float scale, std::vector<T>& out, Convert& convert) {
+        const std::size_t first = out.size();
+        out.resize(first + elements.Count());
         const unsigned char* element = elements.first;
-        for (std::size_t i = 0; i < elements.Count(); ++i, element += elements.stride) {
+        for (std::size_t i = first; i < out.size(); ++i, element += elements.stride) {
+            // Runs of vertices share a colour or a surface, and converting one can be dear.
+            if (i > first && std::memcmp(element, element - elements.stride, kMembers * sizeof(Member)) == 0) {
+                out[i] = out[i - 1];
+                continue;
+            }
             Vec4 value(0, 0, 0, 1);
-            for (int m = 0; m < elements.members; ++m) {
+            for (int m = 0; m < kMembers; ++m) {
                 const Member member = ReadAs<Member>(element + m * sizeof(Member));
                 if constexpr (std::is_same_v<Member, float>) {
                     value[m] = member;
@@ -124,52 +171,39 @@ private:
                     value[m] = static_cast<float>(member) / scale;
                 }
             }
-            use(value);
+            out[i] = convert(value);
         }
     }
 
-    /// Gives `use` the attribute of each of `count` vertices, or `fallback` for each when there is none.
-    template <class Use>
-    void ForEachOf(const tinygltf::Primitive& primitive, const char* name, std::size_t count, Vec4 fallback,
-                   Use use) const {
+    /// Appends `convert` of the attribute of each of `count` vertices, or of `fallback` for each when there is none.
+    template <class T, class Convert>
+    void AppendAttribute(const tinygltf::Primitive& primitive, const char* name, std::size_t count, Vec4 fallback,
+                         std::vector<T>& out, Convert convert) const {
         const auto found = primitive.attributes.find(name);
         if (found == primitive.attributes.end()) {
-            for (std::size_t i = 0; i < count; ++i) use(fallback);
+            out.resize(out.size() + count, convert(fallback));
             return;
         }
         const Elements elements = ReadElements(found->second);
         if (elements.Count() != count)
             Fail("{}: {} has {} entries for {} vertices", origin, name, elements.Count(), count);
-        ForEach(elements, use);
+        Append(elements, out, convert);
     }
 
-    std::size_t AddVertices(Geometry& geometry, const tinygltf::Primitive& primitive, Vec4 baseColor) const {
+    std::size_t AddVertices(Geometry& geometry, const tinygltf::Primitive& primitive, Vec4 baseColor) {
         const auto found = primitive.attributes.find("POSITION");
         if (found == primitive.attributes.end()) Fail("{}: a primitive has no positions", origin);
         const Elements positions = ReadElements(found->second);
-        const std::size_t count = positions.Count(), total = geometry.positions.size() + count;
-        geometry.positions.reserve(total);
-        ForEach(positions, [&](const Vec4& p) { geometry.positions.emplace_back(-p.x, p.y, p.z); });
-        geometry.normals.reserve(total);
-        ForEachOf(primitive, "NORMAL", count, {},
-                  [&](const Vec4& n) { geometry.normals.emplace_back(-n.x, n.y, n.z); });
-        geometry.uvs.reserve(total);
-        ForEachOf(primitive, "TEXCOORD_0", count, {}, [&](const Vec4& t) { geometry.uvs.emplace_back(t.x, 1 - t.y); });
-        geometry.surfaces.reserve(total);
-        ForEachOf(primitive, "_SURFACE", count, {0, 0, 1, 0},
-                  [&](const Vec4& s) { geometry.surfaces.emplace_back(s); });
-        // Runs of vertices share a colour, and the conversion is dear.
-        geometry.colors.reserve(total);
-        std::optional<Vec4> lastColor;
-        Color32 shown;
-        ForEachOf(primitive, "COLOR_0", count, Vec4(1), [&](const Vec4& vertexColor) {
-            const Vec4 c = vertexColor * baseColor;
-            if (c != lastColor) {
-                lastColor = c;
-                shown = Color{ToDisplay(c.r), ToDisplay(c.g), ToDisplay(c.b), c.a};
-            }
-            geometry.colors.push_back(shown);
-        });
+        const std::size_t count = positions.Count();
+        const auto mirrored = [](const Vec4& v) { return Vec3(-v.x, v.y, v.z); };
+        Append(positions, geometry.positions, mirrored);
+        AppendAttribute(primitive, "NORMAL", count, {}, geometry.normals, mirrored);
+        AppendAttribute(primitive, "TEXCOORD_0", count, {}, geometry.uvs,
+                        [](const Vec4& t) { return Vec2(t.x, 1 - t.y); });
+        AppendAttribute(primitive, "_SURFACE", count, {0, 0, 1, 0}, geometry.surfaces,
+                        [](const Vec4& s) { return Vec3(s); });
+        AppendAttribute(primitive, "COLOR_0", count, Vec4(1), geometry.colors,
+                        [&](const Vec4& vertexColor) { return shades.Shown(vertexColor * baseColor); });
         return count;
     }
 
@@ -182,19 +216,19 @@ private:
             std::iota(indices.begin(), indices.end(), first);
         } else {
             const Elements elements = ReadElements(primitive.indices);
-            indices.reserve(elements.Count());
             if (elements.members == 1 && elements.accessor.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
                 !elements.accessor.normalized) {
+                indices.resize(elements.Count());
                 for (std::size_t i = 0; i < elements.Count(); ++i) {
                     const std::uint16_t index = ReadAs<std::uint16_t>(elements.first + i * elements.stride);
                     if (index >= count) Fail("{}: index {} with {} vertices", origin, index, count);
-                    indices.push_back(first + index);
+                    indices[i] = static_cast<std::uint32_t>(first + index);
                 }
             } else {
-                ForEach(elements, [&](const Vec4& index) {
+                Append(elements, indices, [&](const Vec4& index) {
                     if (!(index.x >= 0 && index.x < count))
                         Fail("{}: index {} with {} vertices", origin, index.x, count);
-                    indices.push_back(first + static_cast<std::uint32_t>(index.x));
+                    return static_cast<std::uint32_t>(first + static_cast<std::uint32_t>(index.x));
                 });
             }
         }
@@ -264,6 +298,7 @@ private:
     }
 
     std::string_view origin;
+    DisplayColors shades;
     tinygltf::Model model;
     ModelFile file;
     std::vector<int> shapeOfMesh;
