@@ -10,6 +10,7 @@
 #include "data/time/date_time_manager.h"
 #include "data/time/quorvel_sessions_manager.h"
 #include "engine/application.h"
+#include "engine/assets/node_reader.h"
 #include "engine/base/text.h"
 #include "engine/engine.h"
 #include "engine/platform/preference_file.h"
@@ -66,6 +67,20 @@ private:
             Require(child.parentNode == &node, "an element has lost its parent");
             ReadValues(child);
         }
+    }
+};
+
+/// Content's quick reader must make what the complete parser makes of a text, or leave the text to it.
+class Yaml : public QuietTarget {
+private:
+    bool Take(std::string_view input) override {
+        const std::optional<engine::Node> quick = engine::NodeReader(input, "Fuzz.yaml").Read();
+        if (!quick) return false;
+        std::string complete;
+        const bool parses = Tolerating([&] { complete = engine::Node::ParseFully(input, "Fuzz.yaml").Fingerprint(); });
+        Require(parses, "the complete parser refuses what the quick reader took");
+        Require(quick->Fingerprint() == complete, "the quick reader read otherwise than the complete parser");
+        return true;
     }
 };
 
@@ -319,6 +334,7 @@ bool Target::Feed(std::string_view input) {
 
 std::unique_ptr<Target> MakeTarget(std::string_view name) {
     if (name == "xml") return std::make_unique<Xml>();
+    if (name == "yaml") return std::make_unique<Yaml>();
     if (name == "archive") return std::make_unique<Archive>();
     if (name == "store") return std::make_unique<Store>();
     if (name == "entries") return std::make_unique<Entries>();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/assets/asset_library.h"
+#include "engine/assets/node_reader.h"
 #include "engine/base/math.h"
 #include "engine/base/text.h"
 
@@ -19,8 +20,8 @@ public:
         node.file = file;
         node.line = std::max(source.Mark().line, 0) + 1;
         node.column = source.Mark().column;
-        // Aliases can refer to themselves, or multiply a short text beyond any memory.
-        if (depth > kDeepest || ++converted > kMostNodes) node.Fail("nested too deeply or repeated too often");
+        if (depth > Node::kDeepest || ++converted > Node::kMostNodes)
+            node.Fail("nested too deeply or repeated too often");
 
         if (source.IsScalar()) {
             node.kind = Node::Kind::Scalar;
@@ -37,35 +38,45 @@ public:
     }
 
 private:
-    static constexpr int kDeepest = 200;
-    static constexpr int kMostNodes = 1'000'000;
-
     void ConvertEntries(const YAML::Node& source, Node& map, int depth) {
         std::vector<Node> merged;
         for (const auto& entry : source) {
             Node value = Convert(entry.second, depth + 1);
             value.key = entry.first.Scalar();
             value.line = entry.first.Mark().line + 1;
-            if (value.key == "<<") {
-                for (const Node& base : value.IsList() ? value.Items() : std::span(&value, 1)) {
-                    std::ranges::copy(base.Entries(), std::back_inserter(merged));
-                }
-            } else if (map.Find(value.key)) {
-                value.Fail("'{}' is written twice", value.key);
-            } else if (!value.key.starts_with('_') || value.IsScalar() || depth > 0) {
-                map.children.push_back(std::move(value));
-            }
+            Node::AddEntry(map, std::move(value), merged, depth);
         }
-        for (Node& value : merged) {
-            if (!map.Find(value.key)) map.children.push_back(std::move(value));
-        }
+        Node::AddMerged(map, merged);
     }
 
     std::shared_ptr<const std::string> file;
     int converted = 0;
 };
 
+void Node::AddEntry(Node& map, Node value, std::vector<Node>& merged, int depth) {
+    if (value.key == "<<") {
+        for (const Node& base : value.IsList() ? value.Items() : std::span(&value, 1)) {
+            std::ranges::copy(base.Entries(), std::back_inserter(merged));
+        }
+    } else if (map.Find(value.key)) {
+        value.Fail("'{}' is written twice", value.key);
+    } else if (!value.key.starts_with('_') || value.IsScalar() || depth > 0) {
+        map.children.push_back(std::move(value));
+    }
+}
+
+void Node::AddMerged(Node& map, std::vector<Node>& merged) {
+    for (Node& value : merged) {
+        if (!map.Find(value.key)) map.children.push_back(std::move(value));
+    }
+}
+
 Node Node::Parse(std::string_view text, const std::string& fileName) {
+    if (std::optional<Node> quick = NodeReader(text, fileName).Read()) return std::move(*quick);
+    return ParseFully(text, fileName);
+}
+
+Node Node::ParseFully(std::string_view text, const std::string& fileName) {
     try {
         return NodeParser(fileName).Convert(YAML::Load(std::string(text)));
     } catch (const YAML::Exception& error) {
@@ -159,7 +170,9 @@ void Node::Substitute(std::span<const Node> arguments) {
 }
 
 std::string Node::Fingerprint() const {
-    std::string print = fmt::format("{}:{} {}={}", Where(), column, key, text);
+    // Its kind as it opens: ~ null, " quoted, ' plain, [ list, { map.
+    const char kind = IsNull() ? '~' : IsScalar() ? (quoted ? '"' : '\'') : IsList() ? '[' : '{';
+    std::string print = fmt::format("{}:{} {}={}{}", Where(), column, key, kind, text);
     for (const Node& child : children) print += "(" + child.Fingerprint() + ")";
     return print;
 }

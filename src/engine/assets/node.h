@@ -24,6 +24,8 @@ public:
 class Node {
 public:
     static Node Parse(std::string_view text, const std::string& fileName);
+    /// As `Parse`, by the complete YAML parser alone, to which `Parse` leaves what its quicker reader does not read.
+    static Node ParseFully(std::string_view text, const std::string& fileName);
     static Node ParseFile(const std::filesystem::path& file);
 
     bool IsNull() const { return kind == Kind::Null; }
@@ -52,7 +54,8 @@ public:
     /// A copy in which each `$(name)` stands replaced by that entry of `arguments`.
     Node Substituted(std::span<const Node> arguments) const;
 
-    /// Equal for two nodes only when they are the same place in a file with the same substitutions.
+    /// Equal for two nodes only when they are the same place in a file with the same substitutions: everything that
+    /// a node holds, its place, kind and quoting included.
     std::string Fingerprint() const;
 
     std::string Where() const;  ///< "file:line"
@@ -63,7 +66,18 @@ public:
 
 private:
     friend class NodeParser;
+    friend class NodeReader;
     enum class Kind : std::uint8_t { Null, Scalar, List, Map };
+
+    /// Aliases can refer to themselves, or multiply a short text beyond any memory.
+    static constexpr int kDeepest = 200;
+    static constexpr int kMostNodes = 1'000'000;
+
+    /// The rules of a map's entries, in the file's order: a key given twice fails, `<<` merges the maps that it names
+    /// into `merged`, and the top level's `_` keys only name parts for aliases, unless they hold a single value.
+    static void AddEntry(Node& map, Node value, std::vector<Node>& merged, int depth);
+    /// Merged entries come after the map's own, and only where it lacks their key.
+    static void AddMerged(Node& map, std::vector<Node>& merged);
 
     [[noreturn]] void Throw(const std::string& message) const;
     void Substitute(std::span<const Node> arguments);
