@@ -9,6 +9,7 @@ uniform sampler2D _CameraDepthTexture, _VelocityBuffer;
 uniform mat4 _PrevViewProj;
 uniform float _VelocityMult, _BlurStrength;
 
+// MotionBlur::LongestSmear counts on these two.
 const float kLongestMove = 0.25;  // Of the screen.
 const float kShutter = 1.0 / 24.0;
 

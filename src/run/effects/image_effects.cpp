@@ -174,6 +174,12 @@ void MotionBlur::Process(RenderTarget& source, RenderTarget& destination) {
     Painter().Copy(source, destination, blurMat.get(), static_cast<int>(quality) + 1);
 }
 
+float MotionBlur::LongestSmear(engine::Vec2 pictureSize) const {
+    // As motion_blur.glsl holds a move along each axis to a share of the picture, and makes a smear of it.
+    constexpr float kLongestMove = 0.25f, kShutter = 1.0f / 24;
+    return kLongestMove * std::max(blurStrength, 0.0f) * kShutter * glm::length(pictureSize);
+}
+
 DepthOfField::DepthOfField() = default;
 DepthOfField::~DepthOfField() = default;
 
