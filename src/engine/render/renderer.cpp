@@ -149,7 +149,12 @@ void Renderer::DrawScreen() {
 void Renderer::DrawWithEffects(Camera& camera) {
     const Rect viewport = camera.PixelRect();
     if (viewport.width < 1 || viewport.height < 1) return;
-    if (!std::exchange(camera.effectsRehearsed, true)) Rehearse(*pipeline, camera);
+    if (!std::exchange(camera.effectsRehearsed, true)) {
+        // Its calls are no part of the picture, nor of the picture's figures.
+        const DrawStatistics shown = statistics;
+        Rehearse(*pipeline, camera);
+        statistics = shown;
+    }
     if (const auto effects = EnabledEffectsOf(camera); !effects.empty()) {
         DrawThroughEffects(*pipeline, camera, effects);
     } else {

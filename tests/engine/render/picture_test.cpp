@@ -359,8 +359,10 @@ TEST_F(Picture, ACamerasFirstPictureRunsItsDisabledEffectsOnceAndShowsNoneOfThem
     EXPECT_THAT(Shoot().Pixel(2, 2), IsAbout(kRed));
     EXPECT_EQ(effect->processed, 1);
     EXPECT_FALSE(effect->IsEnabled());
+    const int firstCalls = Statistics().drawCalls;
     EXPECT_THAT(Shoot().Pixel(2, 2), IsAbout(kRed));
     EXPECT_EQ(effect->processed, 1) << "once for each camera";
+    EXPECT_EQ(Statistics().drawCalls, firstCalls) << "the calls counted are those of the picture shown";
     effect->SetEnabled(true);
     EXPECT_THAT(Shoot().Pixel(2, 2), IsAbout(kBlue));
     EXPECT_EQ(effect->processed, 2);
