@@ -46,9 +46,15 @@ std::array<engine::FlatVertex, 4> ScreenCorners() {
 }
 
 engine::Ref<Camera> FindOrMakeNoBlurCamera() {
-    auto object = engine::FindObject(kNoBlurCameraName);
-    if (!object) object = engine::CreateObject(kNoBlurCameraName);
-    const auto camera = object->GetOrAddComponent<Camera>();
+    for (const engine::Ref<Camera>& found : engine::FindComponents<Camera>(engine::Inactive::Include)) {
+        if (found->Owner().Name() != kNoBlurCameraName) continue;
+        found->SetEnabled(false);
+        return found;
+    }
+    // Inactive, as it only draws when asked: it is no part of the game, and a game drawn plays as one that is not.
+    const auto object = engine::CreateObject(kNoBlurCameraName);
+    object->SetActive(false);
+    const auto camera = object->AddComponent<Camera>();
     camera->SetEnabled(false);
     return camera;
 }
