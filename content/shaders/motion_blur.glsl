@@ -9,6 +9,7 @@ uniform sampler2D _CameraDepthTexture, _VelocityBuffer;
 uniform mat4 _PrevViewProj;
 uniform float _VelocityMult, _BlurStrength;
 
+// MotionBlur::LongestSmear counts on these two.
 const float kLongestMove = 0.25;  // Of the screen.
 const float kShutter = 1.0 / 24.0;
 
@@ -33,12 +34,19 @@ void main() {
     vec2 smear = Decode(Texel(_VelocityBuffer, vUv).xy) * _BlurStrength * kShutter;
     // Each pixel starts at its own point of the way, which turns ghost images into fine grain.
     float jitter = fract(dot(gl_FragCoord.xy, vec2(0.754878, 0.569840)));
-    vec4 sum = vec4(Texel(_MainTex, vUv).rgb, 1.0) * 1e-3;
+    vec4 sum = vec4(0.0);
+    // The velocities are of the picture's own size, so that one texel's place serves both.
+    ivec2 size = textureSize(_MainTex, 0);
     for (int i = 0; i < kSamples; ++i) {
         vec2 uv = vUv + smear * ((float(i) + jitter) / float(kSamples) - 0.5);
+        ivec2 texel = clamp(ivec2(uv * vec2(size)), ivec2(0), size - 1);
         // Blue marks what stays sharp, and that must not bleed into its surroundings. The jitter hides that each
         // sample is a whole pixel.
-        sum += vec4(Texel(_MainTex, uv).rgb, 1.0) * (1.0 - Texel(_VelocityBuffer, uv).b);
+        float weight = 1.0 - texelFetch(_VelocityBuffer, texel, 0).b;
+        // The middle sample is the pixel's own where nothing moves, as on what stays sharp, and beside it where the
+        // smear is short: it stands in where every sample is of something sharp.
+        if (i == kSamples / 2) weight += 1e-3;
+        sum += vec4(texelFetch(_MainTex, texel, 0).rgb, 1.0) * weight;
     }
     oColor = vec4(sum.rgb / sum.a, 1.0);
 #endif

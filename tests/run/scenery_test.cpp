@@ -275,6 +275,26 @@ TEST_F(Scenery, MotionBlurSmearsOnlyWhileTheCameraMovesAndSparesItsMask) {
     EXPECT_GT(far, 5);
 }
 
+// What is told of the smear's length decides when the blur is worth its passes, and must not fall short of it.
+TEST_F(Scenery, MotionBlursSmearIsNeverLongerThanItSays) {
+    stage.Load(kCards);
+    MotionBlur& blur = stage.Get<MotionBlur>("Camera");
+    blur.SetEnabled(true);
+    const Vec2 picture = stage.Get<engine::Camera>("Camera").PixelRect().Size();
+    for (const float strength : {2.0f, 12.0f}) {
+        SCOPED_TRACE(strength);
+        blur.blurStrength = strength;
+        stage.Object("Camera").SetPosition({0, 0, 0});
+        stage.Frames();
+        // So far ahead in one update that every move is held to the longest.
+        stage.Object("Camera").SetPosition({0, 0, 12});
+        stage.Frames();
+        const int far = SoftPixels()[1];
+        EXPECT_GT(far, 2);
+        EXPECT_LE(far, blur.LongestSmear(picture) + 2);
+    }
+}
+
 TEST_F(Scenery, DepthOfFieldBlursWhatIsOutOfFocusAndNeedsItsShaders) {
     stage.Load(kCards);
     DepthOfField& effect = stage.Get<DepthOfField>("Camera");

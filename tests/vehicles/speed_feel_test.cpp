@@ -86,6 +86,15 @@ TEST_F(SpeedFeelInRun, TheBlurOnlyKicksInAsAMomentStartsAndOnlyWhereSomethingIsD
     stage.Seconds(0.2);
     EXPECT_TRUE(Blur().IsEnabled());
     EXPECT_GT(Blur().blurStrength, 0);
+    // It lasts as long as its longest smear reaches a pixel, and no longer.
+    const engine::Vec2 picture = Camera().PixelRect().Size();
+    for (int frame = 0; frame < 120 && Blur().IsEnabled(); ++frame) {
+        EXPECT_GE(Blur().LongestSmear(picture), 1);
+        stage.Frames();
+    }
+    EXPECT_FALSE(Blur().IsEnabled());
+    EXPECT_LT(Blur().LongestSmear(picture), 1);
+    EXPECT_GT(Blur().LongestSmear(picture), 0) << "the kick has not yet faded out";
     stage.Seconds(Feel().kickSeconds);
     EXPECT_TRUE(Controller().IsTurboActive());
     EXPECT_FALSE(Blur().IsEnabled());

@@ -26,8 +26,9 @@ std::vector<Ref<CameraEffect>> EnabledEffectsOf(const Camera& camera) {
 }
 
 /// Draws the camera's picture aside, passes it back and forth between two targets through the effects, and puts the
-/// result where the camera would have drawn.
-void DrawThroughEffects(Pipeline& pipeline, const Camera& camera, std::span<const Ref<CameraEffect>> effects) {
+/// result where the camera would have drawn, if `shown`.
+void DrawThroughEffects(Pipeline& pipeline, const Camera& camera, std::span<const Ref<CameraEffect>> effects,
+                        bool shown = true) {
     Painter& painter = Shared<Painter>();
     const Ref<RenderTarget> activeBefore = painter.ActiveTarget();
     const Rect viewport = camera.PixelRect();
@@ -54,7 +55,7 @@ void DrawThroughEffects(Pipeline& pipeline, const Camera& camera, std::span<cons
     pipeline.cameraDepth = nullptr;
     pipeline.Bind(camera.target.Get());
     // A software renderer copies memory many times faster than it shades a quad that does the same.
-    if (!pipeline.Device().CopyToBound(picture->Pixels(), viewport)) {
+    if (shown && !pipeline.Device().CopyToBound(picture->Pixels(), viewport)) {
         pipeline.DrawQuad(RectCorners({-1, -1, 2, 2}, {0, 0, 1, 1}, kWhite), viewport, picture, DefaultMaterial(), 0);
     }
     for (RenderTarget* target : {&scene, spares[0], spares[1]}) painter.GiveBack(*target);
@@ -63,14 +64,23 @@ void DrawThroughEffects(Pipeline& pipeline, const Camera& camera, std::span<cons
     pipeline.Survey();
 }
 
-void DrawWithEffects(Pipeline& pipeline, const Camera& camera) {
-    const Rect viewport = camera.PixelRect();
-    if (viewport.width < 1 || viewport.height < 1) return;
-    if (const auto effects = EnabledEffectsOf(camera); !effects.empty()) {
-        DrawThroughEffects(pipeline, camera, effects);
-    } else {
-        pipeline.Bind(camera.target.Get());
-        pipeline.DrawCamera(camera, viewport);
+/// A software renderer builds each shader, and each way of drawing with it, when it is first used, and the frame in
+/// which an effect first showed would stall for several frames' time. So a camera's first picture is also drawn through
+/// all of its effects, each enabled for that moment, and thrown away.
+void Rehearse(Pipeline& pipeline, const Camera& camera) {
+    std::vector<Ref<Component>> woken;
+    std::vector<Ref<CameraEffect>> effects;
+    for (const Ref<CameraEffect>& effect : camera.Owner().GetComponents<CameraEffect>()) {
+        const Ref<Component> component = effect.As<Component>();
+        if (!component->IsEnabled()) {
+            component->SetEnabled(true);
+            woken.push_back(component);
+        }
+        if (component->IsActiveAndEnabled()) effects.push_back(effect);
+    }
+    if (!woken.empty() && !effects.empty()) DrawThroughEffects(pipeline, camera, effects, false);
+    for (const Ref<Component>& component : woken) {
+        if (component) component->SetEnabled(false);
     }
 }
 
@@ -130,10 +140,27 @@ void Renderer::DrawScreen() {
     for (const Ref<Camera>& camera : cameras) camera->UpdateDrawOffset();
     open.Survey();
     for (const Ref<Camera>& camera : cameras) {
-        if (camera) Guard(camera.Get(), [&] { DrawWithEffects(open, *camera); });
+        if (camera) Guard(camera.Get(), [&] { DrawWithEffects(*camera); });
     }
     open.Bind(nullptr);
     open.DrawOverlay(Whole(Screen().Size()));
+}
+
+void Renderer::DrawWithEffects(Camera& camera) {
+    const Rect viewport = camera.PixelRect();
+    if (viewport.width < 1 || viewport.height < 1) return;
+    if (!std::exchange(camera.effectsRehearsed, true)) {
+        // Its calls are no part of the picture, nor of the picture's figures.
+        const DrawStatistics shown = statistics;
+        Rehearse(*pipeline, camera);
+        statistics = shown;
+    }
+    if (const auto effects = EnabledEffectsOf(camera); !effects.empty()) {
+        DrawThroughEffects(*pipeline, camera, effects);
+    } else {
+        pipeline->Bind(camera.target.Get());
+        pipeline->DrawCamera(camera, viewport);
+    }
 }
 
 void Renderer::Render(Camera& camera, const Shader* replacement) {
@@ -141,7 +168,7 @@ void Renderer::Render(Camera& camera, const Shader* replacement) {
     Pipeline& open = Open();
     camera.UpdateDrawOffset();
     open.Survey();
-    if (!replacement) return DrawWithEffects(open, camera);
+    if (!replacement) return DrawWithEffects(camera);
     open.Bind(camera.target.Get());
     open.DrawCamera(camera, camera.PixelRect(), replacement);
 }

@@ -56,6 +56,7 @@ private:
 
     Pipeline& Open();
     void DrawScreen();
+    void DrawWithEffects(Camera& camera);
 
     std::unique_ptr<Pipeline> pipeline;
     DrawStatistics statistics;

@@ -46,9 +46,15 @@ std::array<engine::FlatVertex, 4> ScreenCorners() {
 }
 
 engine::Ref<Camera> FindOrMakeNoBlurCamera() {
-    auto object = engine::FindObject(kNoBlurCameraName);
-    if (!object) object = engine::CreateObject(kNoBlurCameraName);
-    const auto camera = object->GetOrAddComponent<Camera>();
+    for (const engine::Ref<Camera>& found : engine::FindComponents<Camera>(engine::Inactive::Include)) {
+        if (found->Owner().Name() != kNoBlurCameraName) continue;
+        found->SetEnabled(false);
+        return found;
+    }
+    // Inactive, as it only draws when asked: it is no part of the game, and a game drawn plays as one that is not.
+    const auto object = engine::CreateObject(kNoBlurCameraName);
+    object->SetActive(false);
+    const auto camera = object->AddComponent<Camera>();
     camera->SetEnabled(false);
     return camera;
 }
@@ -172,6 +178,12 @@ void MotionBlur::Process(RenderTarget& source, RenderTarget& destination) {
     blurMat->SetTexture("_VelocityBuffer", &velocities.target);
     blurMat->SetFloat("_BlurStrength", blurStrength);
     Painter().Copy(source, destination, blurMat.get(), static_cast<int>(quality) + 1);
+}
+
+float MotionBlur::LongestSmear(engine::Vec2 pictureSize) const {
+    // As motion_blur.glsl holds a move along each axis to a share of the picture, and makes a smear of it.
+    constexpr float kLongestMove = 0.25f, kShutter = 1.0f / 24;
+    return kLongestMove * std::max(blurStrength, 0.0f) * kShutter * glm::length(pictureSize);
 }
 
 DepthOfField::DepthOfField() = default;

@@ -49,6 +49,8 @@ public:
     void OnPhysicsStep() override { UpdateMatrices(UpdateFunction::PhysicsStep); }
     void OnCameraDrawn() override;
     void Process(engine::RenderTarget& source, engine::RenderTarget& destination) override;
+    /// The longest that a smear can be at `blurStrength`, in pixels of a picture of that size, whatever moves.
+    float LongestSmear(engine::Vec2 pictureSize) const;
 
     /// With these defaults, the smear is as long as the move of one update.
     float velocityMultiplier = 2;

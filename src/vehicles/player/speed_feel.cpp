@@ -13,8 +13,8 @@
 
 namespace {
 
-/// Below this the blur would show too little to pay for its passes.
-constexpr float kLeastKick = 0.05f;
+/// A smear shorter than this many pixels shows nothing, and the blur's passes would be paid for nothing.
+constexpr float kLeastSmearPixels = 1;
 /// A rise of the goal by this much is a new moment, and kicks.
 constexpr float kNewMoment = 0.25f;
 
@@ -106,8 +106,9 @@ void SpeedFeel::Apply() {
     if (camera) camera->widening = widerView * share;
     if (blur) {
         blur->blurStrength = fullBlur * kick * kick;
+        const bool shows = camera && blur->LongestSmear(camera->PixelRect().Size()) >= kLeastSmearPixels;
         // A game that draws nothing, such as a script's, would open a device only for the blur to test it.
-        blur->SetEnabled(kick >= kLeastKick && engine::Shared<engine::Renderer>().HasDevice());
+        blur->SetEnabled(shows && engine::Shared<engine::Renderer>().HasDevice());
     }
     for (const Lines& line : lines) {
         if (line.particles) line.particles->rate = line.fullRate * share;

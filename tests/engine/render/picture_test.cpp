@@ -42,7 +42,10 @@ public:
     }
     void Process(RenderTarget& source, RenderTarget& destination) override {
         Shared<Painter>().Copy(source, destination, &material);
+        ++processed;
     }
+
+    int processed = 0;
 
 private:
     Material material;
@@ -343,6 +346,26 @@ TEST_F(Picture, CameraEffectsGetThePictureAndItsDepth) {
         EXPECT_THAT(picture.Pixel(34, 2), IsAbout(kBlue));
         EXPECT_THAT(picture.Pixel(62, 61), IsAbout(kBlue));
     }
+}
+
+// So that an effect switched on later costs no more than its own passes, whatever the device has to prepare for them.
+TEST_F(Picture, ACamerasFirstPictureRunsItsDisabledEffectsOnceAndShowsNoneOfThem) {
+    stage.Load("- {name: Box, position: [0, 0, 5], MeshRenderer: {mesh: $kit/cube}}");
+    Eye().orthographic = false;
+    Eye().background = kRed.ToColor();
+    Eye().depthTexture = Camera::DepthTexture::Depth;
+    const Ref<DepthEffect> effect = Eye().Owner().AddComponent<DepthEffect>();
+    effect->SetEnabled(false);
+    EXPECT_THAT(Shoot().Pixel(2, 2), IsAbout(kRed));
+    EXPECT_EQ(effect->processed, 1);
+    EXPECT_FALSE(effect->IsEnabled());
+    const int firstCalls = Statistics().drawCalls;
+    EXPECT_THAT(Shoot().Pixel(2, 2), IsAbout(kRed));
+    EXPECT_EQ(effect->processed, 1) << "once for each camera";
+    EXPECT_EQ(Statistics().drawCalls, firstCalls) << "the calls counted are those of the picture shown";
+    effect->SetEnabled(true);
+    EXPECT_THAT(Shoot().Pixel(2, 2), IsAbout(kBlue));
+    EXPECT_EQ(effect->processed, 2);
 }
 
 TEST_F(Picture, TargetsTakeReplacementShadersAndMaskedPasses) {
