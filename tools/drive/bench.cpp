@@ -98,7 +98,8 @@ private:
     }
 
     void TimeDrawing() {
-        engine::Shared<engine::Renderer>().Screenshot(false);  // Sends the place's meshes to the device.
+        // The first picture sends the place's meshes to the device, and the second rehearses the camera's effects.
+        for (int picture = 0; picture < 2; ++picture) engine::Shared<engine::Renderer>().Screenshot(false);
         const std::size_t frames = FramesIn(std::min(driver.effort.minutes * 60, kMostDrawnSeconds));
         NoteLeast("software_fps", DrawnFramesASecond(kFramesBetweenDrawings,
                                                      [&, i = std::size_t{0}]() mutable { return i++ < frames; }));

@@ -97,12 +97,13 @@ private:
     Vec3 stepMove;
     Quat stepStartRotation, stepTurn;
     bool shifted = false;
+    bool shownOnce = false;         ///< Whether its first picture has been drawn.
     bool effectsRehearsed = false;  ///< Whether it has drawn once through all of its effects.
 };
 
 /// A component beside a camera implements this to work on its picture, while it is enabled. Several run in the order
-/// of the components, and draw through `Painter`. As the camera first draws, a disabled one is also enabled for a
-/// moment and run once, into a picture that is thrown away.
+/// of the components, and draw through `Painter`. As the camera draws its second picture, a disabled one is also
+/// enabled for a moment and run once, into a picture that is thrown away.
 class CameraEffect {
 public:
     /// After the camera has drawn, before any `Process`.

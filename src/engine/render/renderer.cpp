@@ -65,8 +65,9 @@ void DrawThroughEffects(Pipeline& pipeline, const Camera& camera, std::span<cons
 }
 
 /// A software renderer builds each shader, and each way of drawing with it, when it is first used, and the frame in
-/// which an effect first showed would stall for several frames' time. So a camera's first picture is also drawn through
-/// all of its effects, each enabled for that moment, and thrown away.
+/// which an effect first showed would stall for several frames' time. So a camera's second picture is also drawn
+/// through all of its effects, each enabled for that moment, and thrown away: not its first, which would come that
+/// much later to a screen that still shows nothing.
 void Rehearse(Pipeline& pipeline, const Camera& camera) {
     std::vector<Ref<Component>> woken;
     std::vector<Ref<CameraEffect>> effects;
@@ -149,7 +150,7 @@ void Renderer::DrawScreen() {
 void Renderer::DrawWithEffects(Camera& camera) {
     const Rect viewport = camera.PixelRect();
     if (viewport.width < 1 || viewport.height < 1) return;
-    if (!std::exchange(camera.effectsRehearsed, true)) {
+    if (std::exchange(camera.shownOnce, true) && !std::exchange(camera.effectsRehearsed, true)) {
         // Its calls are no part of the picture, nor of the picture's figures.
         const DrawStatistics shown = statistics;
         Rehearse(*pipeline, camera);

@@ -46,15 +46,17 @@ std::array<engine::FlatVertex, 4> ScreenCorners() {
 }
 
 engine::Ref<Camera> FindOrMakeNoBlurCamera() {
+    engine::Ref<engine::SceneObject> object = engine::FindObject(kNoBlurCameraName);
+    // One made here is inactive, as it only draws when asked: it is no part of the game, and a game drawn plays as one
+    // that is not. A later blur finds it by its camera.
     for (const engine::Ref<Camera>& found : engine::FindComponents<Camera>(engine::Inactive::Include)) {
-        if (found->Owner().Name() != kNoBlurCameraName) continue;
-        found->SetEnabled(false);
-        return found;
+        if (!object && found->Owner().Name() == kNoBlurCameraName) object = found->Owner();
     }
-    // Inactive, as it only draws when asked: it is no part of the game, and a game drawn plays as one that is not.
-    const auto object = engine::CreateObject(kNoBlurCameraName);
-    object->SetActive(false);
-    const auto camera = object->AddComponent<Camera>();
+    if (!object) {
+        object = engine::CreateObject(kNoBlurCameraName);
+        object->SetActive(false);
+    }
+    const auto camera = object->GetOrAddComponent<Camera>();
     camera->SetEnabled(false);
     return camera;
 }

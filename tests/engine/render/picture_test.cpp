@@ -349,13 +349,15 @@ TEST_F(Picture, CameraEffectsGetThePictureAndItsDepth) {
 }
 
 // So that an effect switched on later costs no more than its own passes, whatever the device has to prepare for them.
-TEST_F(Picture, ACamerasFirstPictureRunsItsDisabledEffectsOnceAndShowsNoneOfThem) {
+TEST_F(Picture, ACamerasSecondPictureRunsItsDisabledEffectsOnceAndShowsNoneOfThem) {
     stage.Load("- {name: Box, position: [0, 0, 5], MeshRenderer: {mesh: $kit/cube}}");
     Eye().orthographic = false;
     Eye().background = kRed.ToColor();
     Eye().depthTexture = Camera::DepthTexture::Depth;
     const Ref<DepthEffect> effect = Eye().Owner().AddComponent<DepthEffect>();
     effect->SetEnabled(false);
+    EXPECT_THAT(Shoot().Pixel(2, 2), IsAbout(kRed));
+    EXPECT_EQ(effect->processed, 0) << "the first picture comes as soon as it can";
     EXPECT_THAT(Shoot().Pixel(2, 2), IsAbout(kRed));
     EXPECT_EQ(effect->processed, 1);
     EXPECT_FALSE(effect->IsEnabled());
