@@ -123,8 +123,8 @@ TEST_F(ProgramTest, ASeedAndAScriptGiveTheSameGameDrawnOrNot) {
 TEST_F(ProgramTest, ARecordingNotesThePausesAndWhereTheMusicStartsOver) {
     ASSERT_EQ(
         Run("quorvel-drive --record mix.wav do 'wait Places' 'pass 50' 'call Sounds.PlayOffGameMusic' 'pass 1' "
-            "'tap Places/Europe' 'tap Actions/Race' 'tap Content/Start' 'wait HUD' 'until Countdown.active == false' "
-            "'tap Content/Pause' 'pass 2' 'tap Paused/Card/Content/Resume' 'pass 1'"),
+            "'tap Places/Europe' 'call Sounds.PlayOffGameMusic' 'tap Actions/Race' 'tap Content/Start' 'wait HUD' "
+            "'until Countdown.active == false' 'tap Content/Pause' 'pass 2' 'tap Paused/Card/Content/Resume' 'pass 1'"),
         0)
         << output;
     std::vector<std::string> restarts;
@@ -134,8 +134,8 @@ TEST_F(ProgramTest, ARecordingNotesThePausesAndWhereTheMusicStartsOver) {
         if (what == "restart") restarts.push_back(rest);
         if (what != "restart") pauses.emplace_back(what, std::stod(frame) / 44100);
     }
-    EXPECT_THAT(restarts,
-                testing::ElementsAre(HasSubstr("menu.wav 0."), HasSubstr("menu.wav 3."), HasSubstr("menu.wav 1.")));
+    // Only where the tune is asked for again while it plays: the screens themselves carry on with it.
+    EXPECT_THAT(restarts, testing::ElementsAre(HasSubstr("menu.wav 3."), HasSubstr("menu.wav 1.")));
     ASSERT_EQ(pauses.size(), 2);
     EXPECT_EQ(pauses[0].first, "paused");
     EXPECT_EQ(pauses[1].first, "playing");

@@ -136,4 +136,15 @@ void Record(Driver& driver, const Arguments& arguments) {
 
 DRIVE_VERB("record on|off", "Goes on with or pauses the recording that --record started.", Record);
 
+// How far into its clip the music that plays stands, in seconds; -1 while none plays. A tune that carries on from one
+// screen to the next stands further in than it did; one that starts again from its top does not.
+DRIVE_READING("music-seconds", [] {
+    float furthest = -1;
+    for (const engine::Ref<engine::AudioSource>& source : engine::FindComponents<engine::AudioSource>()) {
+        const engine::Ref<engine::AudioClip> clip = source->Clip();
+        if (clip && IsMusic(*clip) && source->IsPlaying()) furthest = std::max(furthest, source->Position());
+    }
+    return engine::Value(furthest);
+});
+
 }  // namespace drive
