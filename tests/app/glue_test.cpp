@@ -93,8 +93,8 @@ const std::pair<const char*, NoticeShown> kNoticeShown[] = {
     {"default",
      [](test::Stage& stage) {
          const engine::Label& text = stage.Get<engine::Label>("Save Notice/Card/Content/Text");
-         const bool shows = engine::Canvas::AllEnabledAbove(text.Owner()) &&
-                            stage.Get<engine::UiGroup>("Save Notice").Alpha() == 1;
+         const bool shows =
+             engine::Canvas::AllEnabledAbove(text.Owner()) && stage.Get<engine::UiGroup>("Save Notice").Alpha() == 1;
          return shows ? text.Text() : std::string();
      }},
     {"classic",
