@@ -92,8 +92,10 @@ using NoticeShown = std::function<std::string(test::Stage&)>;
 const std::pair<const char*, NoticeShown> kNoticeShown[] = {
     {"default",
      [](test::Stage& stage) {
-         const bool shows = stage.Get<engine::UiGroup>("Save Notice").Alpha() == 1;
-         return shows ? stage.Get<engine::Label>("Save Notice/Text").Text() : std::string();
+         const engine::Label& text = stage.Get<engine::Label>("Save Notice/Card/Content/Text");
+         const bool shows =
+             engine::Canvas::AllEnabledAbove(text.Owner()) && stage.Get<engine::UiGroup>("Save Notice").Alpha() == 1;
+         return shows ? text.Text() : std::string();
      }},
     {"classic",
      [](test::Stage& stage) {

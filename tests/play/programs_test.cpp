@@ -346,3 +346,34 @@ TEST_F(ProgramTest, TheLayoutCheckFindsTextUnderACanvasDrawnLater) {
         }
     }
 }
+
+TEST_F(ProgramTest, TheLayoutCheckFindsAToastThatStandsOverWordsWhileSomethingElseMoves) {
+    // A wheel that turns for good, as a showroom's car does, so that the screen never settles; and a toast that stops
+    // for two seconds and goes again, before the check would give up waiting.
+    const auto scene = [](const char* toastAt) {
+        return fmt::format(R"(- name: Menu
+  components: [Canvas]
+  children:
+    - name: Card
+      UiRect: {{size: [500, 160]}}
+      Image: {{color: "#1c2c5c"}}
+      children:
+        - {{name: Goal, UiRect: {{margin: [20, 20, 10, 60]}}, Label: {{text: "Collect five coins", size: 40, minSize: 40, align: MiddleLeft}}}}
+    - {{name: Wheel, UiRect: {{anchor: BottomLeft, size: 100, margin: 40}}, Image: {{color: "#ffcb45"}}, ClipPlayer: {{clip: $motions/spin}}}}
+- name: Toast
+  Canvas: {{order: 99, takesInput: false}}
+  children:
+    - name: Plate
+      UiRect: {{size: [300, 100], at: {}}}
+      UiGroup: {{alpha: 0}}
+      Image: {{color: "#f2f5ff"}}
+      ClipPlayer: {{clip: $motions/notice, realTime: true}}
+)",
+                           toastAt);
+    };
+    const std::pair<std::string, const char*> cases[] = {
+        {scene("[0, 20]"), "at Menu/Card/Goal lies under Toast/Plate"},
+        {scene("[0, 300]"), nullptr},
+    };
+    for (const auto& [text, fault] : cases) ExpectLayout(text, fault, "'pass 0.2'");
+}

@@ -101,6 +101,7 @@ struct Element {
     /// the screen behind it.
     bool dialog = false;
     Turn turn;
+    bool moving = false;  ///< Not where it was a frame ago: a fault that it takes part in may be a passing moment.
 
     bool IsText() const { return !text.empty(); }
     Rect Box() const { return BoxAround(corners); }
@@ -284,7 +285,7 @@ private:
         const Rect ink = Shrunk(text.local, SlackFor(text));
         const Element* panel = PanelOf(text);
         if (!SeenFrom(text, panel ? panel->corners : CornersOf(ScreenRect())).Contains(ink)) {
-            Note(text, panel ? fmt::format("leaves its panel {}", PathOf(*panel->object)) : "leaves the screen");
+            Note(text, panel, panel ? fmt::format("leaves its panel {}", PathOf(*panel->object)) : "leaves the screen");
         }
         const auto inScope = [&](const Element& other) {
             return panel ? IsWithin(*other.object, *panel->object) : SetAmong(text, *other.object);
@@ -327,11 +328,13 @@ private:
                 const bool same =
                     other.text == text.text && glm::distance(seen.Center(), ink.Center()) < kClearanceEms * text.em;
                 if (!same && pairs.insert(std::minmax(&text, &other)).second) {
-                    Note(text, fmt::format("{} \"{}\" at {}", seen.Overlaps(ink) ? "crosses" : "crowds", other.text,
-                                           PathOf(*other.object)));
+                    Note(text, &other,
+                         fmt::format("{} \"{}\" at {}", seen.Overlaps(ink) ? "crosses" : "crowds", other.text,
+                                     PathOf(*other.object)));
                 }
             } else if (other.solid && plates.empty() && !seen.Contains(ink)) {
-                Note(text, fmt::format("{} {}", seen.Overlaps(ink) ? "crosses" : "crowds", PathOf(*other.object)));
+                Note(text, &other,
+                     fmt::format("{} {}", seen.Overlaps(ink) ? "crosses" : "crowds", PathOf(*other.object)));
             }
         }
         JudgeCover(text, ink, beside);
@@ -358,12 +361,15 @@ private:
                 return other->object != cover->object && IsWithin(*cover->object, *other->object);
             });
             if (onAnother) continue;
-            Note(text, cover->IsText() ? fmt::format("lies under \"{}\" at {}", cover->text, PathOf(*cover->object))
-                                       : fmt::format("lies under {}", PathOf(*cover->object)));
+            Note(text, cover,
+                 cover->IsText() ? fmt::format("lies under \"{}\" at {}", cover->text, PathOf(*cover->object))
+                                 : fmt::format("lies under {}", PathOf(*cover->object)));
         }
     }
 
-    void Note(const Element& text, const std::string& what) {
+    /// A fault between two things counts where both stand still, or where the screen is given no time to settle.
+    void Note(const Element& text, const Element* with, const std::string& what) {
+        if (text.moving || (with && with->moving)) return;
         faults.push_back(fmt::format("\"{}\" at {} {}", text.text, PathOf(*text.object), what));
     }
 
@@ -479,15 +485,25 @@ Sight Look(InkShares& inkShares) {
     return sight;
 }
 
-bool SamePlaces(const Sight& one, const Sight& other) {
-    const auto sameElement = [](const Element& a, const Element& b) {
+bool SameElements(const Sight& one, const Sight& other) {
+    const auto same = [](const Element& a, const Element& b) {
         return a.object == b.object && a.text == b.text && a.corners == b.corners;
     };
-    const auto sameVehicle = [](const Vehicle& a, const Vehicle& b) {
-        return a.object == b.object && a.drawn == b.drawn;
-    };
-    return std::ranges::equal(one.elements, other.elements, sameElement) &&
-           std::ranges::equal(one.vehicles, other.vehicles, sameVehicle);
+    return std::ranges::equal(one.elements, other.elements, same);
+}
+
+bool SameVehicles(const Sight& one, const Sight& other) {
+    const auto same = [](const Vehicle& a, const Vehicle& b) { return a.object == b.object && a.drawn == b.drawn; };
+    return std::ranges::equal(one.vehicles, other.vehicles, same);
+}
+
+/// Marks what has moved, or come, since the frame before.
+void MarkMoves(Sight& now, const Sight& before) {
+    for (Element& element : now.elements) {
+        element.moving = std::ranges::none_of(before.elements, [&](const Element& was) {
+            return was.object == element.object && was.text == element.text && was.corners == element.corners;
+        });
+    }
 }
 
 std::vector<std::string> FaultsOf(const Sight& sight) {
@@ -505,14 +521,26 @@ void CheckLayout(Driver& driver, InkShares& inkShares) {
     Sight sight = Look(inkShares);
     std::vector<std::string> faults = FaultsOf(sight);
     if (faults.empty()) return;
+    // Meanwhile, texts that stand still are judged in each frame against what stands still beside them, so that a
+    // toast which stops over words and goes again before the rest of the screen settles, as a car turns behind it or
+    // a badge pulses, is still seen.
+    std::vector<std::string> standing;
     const double deadline = driver.clock.Uptime() + kLongestSettlingSeconds;
     for (bool still = false; !still && driver.clock.Uptime() < deadline;) {
         driver.Frames();
         Sight now = Look(inkShares);
-        still = SamePlaces(now, sight);
+        still = SameElements(now, sight) && SameVehicles(now, sight);
+        MarkMoves(now, sight);
+        for (std::string& fault : Inspection(now.elements).Faults()) {
+            if (std::ranges::find(standing, fault) == standing.end()) standing.push_back(std::move(fault));
+        }
         sight = std::move(now);
     }
+    for (Element& element : sight.elements) element.moving = false;
     faults = FaultsOf(sight);
+    for (std::string& fault : standing) {
+        if (std::ranges::find(faults, fault) == faults.end()) faults.push_back(std::move(fault));
+    }
     if (!faults.empty()) {
         engine::Fail("At {}x{}, the layout is at fault:\n  {}", engine::Screen().Size().x, engine::Screen().Size().y,
                      engine::Join(faults, "\n  "));
