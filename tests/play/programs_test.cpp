@@ -46,6 +46,11 @@ protected:
         return printed;
     }
 
+    /// The same for each scene of a table, beside the fault that it must show or none.
+    void ExpectLayouts(std::span<const std::pair<std::string, const char*>> cases, const std::string& setUp = "") {
+        for (const auto& [scene, fault] : cases) ExpectLayout(scene, fault, setUp);
+    }
+
     test::TempDir dir;
     std::string output;
 };
@@ -203,7 +208,7 @@ TEST_F(ProgramTest, TheLayoutCheckFindsTextOutOfPlace) {
               "        - {name: Fill, UiRect: {anchor: LeftEdge, size: 250}, Image: {color: \"#2f56c8\"}}\n"),
          nullptr},
     };
-    for (const auto& [scene, fault] : cases) ExpectLayout(scene, fault);
+    ExpectLayouts(cases);
 }
 
 TEST_F(ProgramTest, TheLayoutCheckFindsAFlyerOverThePanelsOfTheSpriteHud) {
@@ -227,7 +232,7 @@ TEST_F(ProgramTest, TheLayoutCheckFindsAFlyerOverThePanelsOfTheSpriteHud) {
         {scene("2.3"), "\"Police wrecked!\" at Flyer/Words crosses Screens/Hud/Clock"},
         {scene("1.2"), nullptr},
     };
-    for (const auto& [text, fault] : cases) ExpectLayout(text, fault, "'set Hud.active true'");
+    ExpectLayouts(cases, "'set Hud.active true'");
 }
 
 TEST_F(ProgramTest, TheLayoutCheckFindsTheCarCovered) {
@@ -277,7 +282,7 @@ TEST_F(ProgramTest, TheLayoutCheckFindsTheCarCovered) {
         {carousel("0.5", overBeside), "Menu/Arrow covers the car Carousel/offsetNode/Beside"},
         {carousel("0", overBeside), nullptr},
     };
-    for (const auto& [text, fault] : cases) ExpectLayout(text, fault);
+    ExpectLayouts(cases);
 }
 
 TEST_F(ProgramTest, TheLayoutCheckFindsTextUnderACanvasDrawnLater) {
@@ -375,5 +380,5 @@ TEST_F(ProgramTest, TheLayoutCheckFindsAToastThatStandsOverWordsWhileSomethingEl
         {scene("[0, 20]"), "at Menu/Card/Goal lies under Toast/Plate"},
         {scene("[0, 300]"), nullptr},
     };
-    for (const auto& [text, fault] : cases) ExpectLayout(text, fault, "'pass 0.2'");
+    ExpectLayouts(cases, "'pass 0.2'");
 }

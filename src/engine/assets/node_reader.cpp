@@ -202,28 +202,14 @@ Node NodeReader::ReadFlowList(int depth) {
             // A single key and value make a map of their own.
             Node map = Make(Here(), depth + 1);
             map.kind = Node::Kind::Map;
-            const int keyLine = line;
-            std::string key = ReadKey();
-            SkipToContent();
-            if (IsFlowIndicator(At()) && At() != '[' && At() != '{') throw GiveUp{};
-            Node value = ReadInline(depth + 2);
-            value.key = std::move(key);
-            value.line = keyLine + 1;
             std::vector<Node> merged;
-            Node::AddEntry(map, std::move(value), merged, depth + 1);
+            ReadFlowEntry(map, merged, depth + 1);
             Node::AddMerged(map, merged);
             list.children.push_back(std::move(map));
         } else {
             list.children.push_back(ReadInline(depth + 1));
         }
-        SkipToContent();
-        if (At() == ',') {
-            Step();
-            SkipToContent();
-            if (At() == ']') throw GiveUp{};
-        } else if (At() != ']') {
-            throw GiveUp{};
-        }
+        SkipFlowSeparator(']');
     }
     Step();
     --flowLevel;
@@ -239,27 +225,37 @@ Node NodeReader::ReadFlowMap(int depth) {
     SkipToContent();
     while (At() != '}') {
         if (!KeyFollows()) throw GiveUp{};
-        const int keyLine = line;
-        std::string key = ReadKey();
-        SkipToContent();
-        if (IsFlowIndicator(At()) && At() != '[' && At() != '{') throw GiveUp{};
-        Node value = ReadInline(depth + 1);
-        value.key = std::move(key);
-        value.line = keyLine + 1;
-        Node::AddEntry(map, std::move(value), merged, depth);
-        SkipToContent();
-        if (At() == ',') {
-            Step();
-            SkipToContent();
-            if (At() == '}') throw GiveUp{};
-        } else if (At() != '}') {
-            throw GiveUp{};
-        }
+        ReadFlowEntry(map, merged, depth);
+        SkipFlowSeparator('}');
     }
     Step();
     --flowLevel;
     Node::AddMerged(map, merged);
     return map;
+}
+
+void NodeReader::ReadFlowEntry(Node& map, std::vector<Node>& merged, int depth) {
+    const int keyLine = line;
+    std::string key = ReadKey();
+    SkipToContent();
+    // A key with no value.
+    if (IsFlowIndicator(At()) && At() != '[' && At() != '{') throw GiveUp{};
+    Node value = ReadInline(depth + 1);
+    value.key = std::move(key);
+    value.line = keyLine + 1;
+    Node::AddEntry(map, std::move(value), merged, depth);
+}
+
+void NodeReader::SkipFlowSeparator(char close) {
+    SkipToContent();
+    if (At() == ',') {
+        Step();
+        SkipToContent();
+        // A comma with nothing after it.
+        if (At() == close) throw GiveUp{};
+    } else if (At() != close) {
+        throw GiveUp{};
+    }
 }
 
 Node NodeReader::ReadScalar(int depth) {

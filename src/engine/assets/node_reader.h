@@ -47,6 +47,10 @@ private:
     Node ReadAlias(int depth);
     Node ReadFlowList(int depth);
     Node ReadFlowMap(int depth);
+    /// A key, its colon and its value, added to `map` at `depth`.
+    void ReadFlowEntry(Node& map, std::vector<Node>& merged, int depth);
+    /// Past what follows an item in brackets: a comma and more, or the closing bracket.
+    void SkipFlowSeparator(char close);
     Node ReadScalar(int depth);
 
     std::string ScanScalar(bool& quoted);

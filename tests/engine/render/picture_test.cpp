@@ -87,6 +87,14 @@ protected:
     Camera& Eye() { return stage.Get<Camera>("Eye"); }
     Bitmap Shoot() { return Shared<Renderer>().Screenshot(false); }
     Color32 Middle() { return Shoot().Pixel(32, 32); }
+    /// A box before a red background, seen in perspective through a camera with a depth picture and `DepthEffect`.
+    Ref<DepthEffect> BoxThroughAnEffect() {
+        stage.Load("- {name: Box, position: [0, 0, 5], MeshRenderer: {mesh: $kit/cube}}");
+        Eye().orthographic = false;
+        Eye().background = kRed.ToColor();
+        Eye().depthTexture = Camera::DepthTexture::Depth;
+        return Eye().Owner().AddComponent<DepthEffect>();
+    }
     const DrawStatistics& Statistics() { return Shared<Renderer>().Statistics(); }
 
     test::Stage stage;
@@ -328,11 +336,7 @@ TEST_F(Picture, ParticlesAndTrailsShowWhereTheyWereLeft) {
 }
 
 TEST_F(Picture, CameraEffectsGetThePictureAndItsDepth) {
-    stage.Load("- {name: Box, position: [0, 0, 5], MeshRenderer: {mesh: $kit/cube}}");
-    Eye().orthographic = false;
-    Eye().background = kRed.ToColor();
-    Eye().depthTexture = Camera::DepthTexture::Depth;
-    const Ref<DepthEffect> effect = Eye().Owner().AddComponent<DepthEffect>();
+    const Ref<DepthEffect> effect = BoxThroughAnEffect();
     EXPECT_THAT(Middle(), IsAbout(kRed));
     EXPECT_THAT(Shoot().Pixel(2, 2), IsAbout(kBlue));
     effect->SetEnabled(false);
@@ -350,11 +354,7 @@ TEST_F(Picture, CameraEffectsGetThePictureAndItsDepth) {
 
 // So that an effect switched on later costs no more than its own passes, whatever the device has to prepare for them.
 TEST_F(Picture, ACamerasSecondPictureRunsItsDisabledEffectsOnceAndShowsNoneOfThem) {
-    stage.Load("- {name: Box, position: [0, 0, 5], MeshRenderer: {mesh: $kit/cube}}");
-    Eye().orthographic = false;
-    Eye().background = kRed.ToColor();
-    Eye().depthTexture = Camera::DepthTexture::Depth;
-    const Ref<DepthEffect> effect = Eye().Owner().AddComponent<DepthEffect>();
+    const Ref<DepthEffect> effect = BoxThroughAnEffect();
     effect->SetEnabled(false);
     EXPECT_THAT(Shoot().Pixel(2, 2), IsAbout(kRed));
     EXPECT_EQ(effect->processed, 0) << "the first picture comes as soon as it can";
