@@ -24,6 +24,6 @@ public:
     float frontDrop = 0;  ///< How far that edge comes down, in units of the interface, as the stage doubles.
 
 private:
-    std::vector<engine::Vec3> setScales;     ///< As the scene set them.
-    std::vector<float> setHeights;           ///< Of those below, as the scene set them; the garage moves them across.
+    std::vector<engine::Vec3> setScales;  ///< As the scene set them.
+    std::vector<float> setHeights;        ///< Of those below, as the scene set them; the garage moves them across.
 };
