@@ -293,6 +293,8 @@ void UIGaragePage::ShowTier(int tier) {
     SetGarageTitle();
     FillCarInfo(false);
     EaseToSelection();
+    // A tap can come after this frame's scaling, and the place's cars would be drawn once at their full size.
+    ScaleCars();
 }
 
 void UIGaragePage::OnLocationReleased(int locationIndex) {
