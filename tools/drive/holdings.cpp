@@ -52,9 +52,9 @@ std::string WalletHoldings() {
 
 std::string ProfileHoldings() {
     PlayerPersistentData& profile = *PlayerPersistentData::Instance();
-    std::string lines = fmt::format("profile coins: {}\nprofile diamonds: {}\nlevel: {} {}\nbest: {} {}\n",
-                                    profile.Coins(), profile.Diamonds(), profile.Level(), profile.Experience(),
-                                    profile.GetBestMeters(), profile.GetBestScore());
+    std::string lines = fmt::format("profile coins: {}\nprofile diamonds: {}\nspins: {}\nlevel: {} {}\nbest: {} {}\n",
+                                    profile.Coins(), profile.Diamonds(), profile.ExtraSpin(), profile.Level(),
+                                    profile.Experience(), profile.GetBestMeters(), profile.GetBestScore());
     if (const auto tank = QuorvelFuelManager::Instance()) {
         lines += fmt::format("profile fuel: {}\nprofile freeze: {}\n", tank->Fuel(), tank->IsFuelFreezeActive());
     }

@@ -124,6 +124,14 @@ const Career kCareers[] = {
          buy: tap Buttons/ShopItem3/BuyBoosterButton
          key escape
          wait GaragePage)",
+      R"(tap WheelButton
+         tap SpinButton
+         buy: tap NoMoreSpinsPopup/content/ExtraSpinButton
+         tap SpinButton
+         wait WheelResultPopup
+         buy: tap WheelResultPopup/content/CollectButton
+         tap WheelPopup/content/texts/CloseButton
+         wait-gone WheelPopup 1)",
       R"(tap TopBar/Fuel
          buy: tap CurrencyPopup/content/ShopItem5/PurchaseButton
          tap CurrencyPopup/content/ShopItem6/PurchaseButton
