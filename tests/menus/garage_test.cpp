@@ -401,6 +401,23 @@ TEST_F(Classic, TheBoosterPopupSellsAndStartsTheRace) {
     EXPECT_EQ(EquippedBoosters(), 0);
 }
 
+// A booster bought in either shop is saved with its price at once, as the game may end before the run.
+TEST_F(Classic, ABoosterIsSavedWithItsPriceBeforeItsRun) {
+    OpenBoosters();
+    for (const char* button :
+         {"InAppPage/CenterAnchor/Buttons/ShopItem3/BuyBoosterButton", "InAppPopup/ShopItem/BuyBoosterButton"}) {
+        if (std::string_view(button).starts_with("InAppPopup")) UIManager::Instance()->PushPopup("InAppPopup", true);
+        const float coins = Profile().Coins();
+        Release(button);
+        EXPECT_LT(Profile().Coins(), coins) << button;
+        EXPECT_EQ(EncryptedPlayerPrefs::GetFloat("coins"), Profile().Coins()) << button;
+    }
+    ASSERT_EQ(EquippedBoosters(), 2);
+    for (const QuorvelBooster::Booster& booster : QuorvelBooster::Instance()->boosters) {
+        EXPECT_EQ(EncryptedPlayerPrefs::GetInt("boost_" + booster.name), booster.equipped ? 1 : 0) << booster.name;
+    }
+}
+
 TEST_F(Classic, TheBackKeyPausesARunAndThenResumesIt) {
     OpenBoosters();
     UIManager::Instance()->PushPopup("InAppPopup", true);

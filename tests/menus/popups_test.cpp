@@ -166,6 +166,29 @@ TEST_F(Wheel, StopsOnTheSliceThatItAimedAtAndPaysItOnce) {
     EXPECT_GE(slicesWon.size(), 7u);
 }
 
+// Spins bought and a prize collected are saved as they come, with what they cost, should the game end after.
+TEST_F(Wheel, SpinsBoughtAndAPrizeCollectedAreSavedAtOnce) {
+    Start();
+    // Coins, diamonds and spins, as the profile holds them and as it last saved them.
+    const auto held = [] { return glm::ivec3(Profile().Coins(), Profile().Diamonds(), Profile().ExtraSpin()); };
+    const auto saved = [] {
+        return glm::ivec3(EncryptedPlayerPrefs::GetFloat("coins"), EncryptedPlayerPrefs::GetInt("diamonds"),
+                          EncryptedPlayerPrefs::GetInt("extraSpin"));
+    };
+    Profile().SetExtraSpin(0);
+    Profile().SetDiamonds(100);
+    OpenWheel();
+    const glm::ivec3 before = held();
+    Popup().Signal_OnExtraSpinRelease();
+    ASSERT_NE(held(), before);
+    EXPECT_EQ(saved(), held());
+
+    Release("WheelPopup/content/texts/SpinButton");
+    for (int frame = 0; frame < 1000 && Front() == "WheelPopup"; ++frame) stage.Frames();
+    Release("WheelResultPopup/content/CollectButton");
+    EXPECT_EQ(saved(), held());
+}
+
 TEST_F(Wheel, ANearMissAimsBesideARichSlice) {
     Start({{R"(near_win perc="25")", R"(near_win perc="1000")"}, {R"(rich perc="7")", R"(rich perc="0.05")"}});
     OpenWheel();

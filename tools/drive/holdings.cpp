@@ -5,6 +5,7 @@
 #include "engine/platform/preferences.h"
 #include "framework/variables/variables.h"
 #include "progression/economy/car_stats.h"
+#include "progression/economy/quorvel_booster.h"
 #include "progression/economy/quorvel_fuel_manager.h"
 #include "progression/economy/special_vehicle_stats.h"
 #include "progression/economy/unlocking_manager.h"
@@ -28,8 +29,12 @@ std::string WalletHoldings() {
     for (const char* wallet : {"wallets/coins", "wallets/diamonds", "wallets/fuel", "rewards/spins"}) {
         lines += fmt::format("{}: {}\n", wallet, engine::Assets().Load<Wallet>(wallet)->Get());
     }
-    for (const char* flag : {"wallets/fuel_frozen", "rewards/gift_waiting"}) {
+    for (const char* flag : {"wallets/fuel_frozen", "rewards/gift_waiting", "boosters/turbo", "boosters/shield",
+                             "boosters/special", "boosters/double_coins", "boosters/double_xp"}) {
         lines += fmt::format("{}: {}\n", flag, engine::Assets().Load<BoolVariable>(flag)->Value);
+    }
+    for (const char* count : {"player/level", "player/xp"}) {
+        lines += fmt::format("{}: {}\n", count, engine::Assets().Load<IntVariable>(count)->Value);
     }
     ListAssets<CarStats>(lines, "cars", [](CarStats& car) {
         return fmt::format("{} {} {} {} {}", car.Unlocked(), car.Acceleration(), car.MaxSpeed(), car.Resistance(),
@@ -47,7 +52,9 @@ std::string WalletHoldings() {
 
 std::string ProfileHoldings() {
     PlayerPersistentData& profile = *PlayerPersistentData::Instance();
-    std::string lines = fmt::format("profile coins: {}\nprofile diamonds: {}\n", profile.Coins(), profile.Diamonds());
+    std::string lines = fmt::format("profile coins: {}\nprofile diamonds: {}\nspins: {}\nlevel: {} {}\nbest: {} {}\n",
+                                    profile.Coins(), profile.Diamonds(), profile.ExtraSpin(), profile.Level(),
+                                    profile.Experience(), profile.GetBestMeters(), profile.GetBestScore());
     if (const auto tank = QuorvelFuelManager::Instance()) {
         lines += fmt::format("profile fuel: {}\nprofile freeze: {}\n", tank->Fuel(), tank->IsFuelFreezeActive());
     }
@@ -55,6 +62,9 @@ std::string ProfileHoldings() {
     for (const auto& [id, car] : profile.CarList()) {
         lines += fmt::format("{}: {} {} {} {} {}\n", engine::EnumName(id), car.owned, car.acceleration, car.maxSpeed,
                              car.resistance, car.turboSpeed);
+    }
+    for (const QuorvelBooster::Booster& booster : QuorvelBooster::Instance()->boosters) {
+        if (booster.equipped || booster.quantity > 0) lines += fmt::format("booster {}\n", booster.name);
     }
     using enum config::CarId;
     for (const config::CarId id : {Bigfoot, Tank, Firetruck, Ufo, Plane}) {

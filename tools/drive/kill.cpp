@@ -34,6 +34,8 @@ constexpr std::string_view kPurchase = "buy: ";
 constexpr double kSettlingSeconds = 0.3;
 /// About as long as a save takes. Half of the kills come within this time of one's beginning.
 constexpr double kSaveSeconds = 0.004;
+/// Ample time for the writer to end a save that a frame began.
+constexpr Seconds kWriterSeconds{0.25};
 
 struct Career {
     const char* scenes;
@@ -80,6 +82,11 @@ const Career kCareers[] = {
          tap Paused/Card/Content/Quit
          wait Results
          pass 1)",
+      R"(tap Places/Europe
+         tap Actions/Race
+         buy: tap Boosters/Turbo/Buy
+         key escape
+         wait Actions/Race)",
       R"(tap Places/Asia
          buy: tap Accept
          tap Balances/Fuel
@@ -112,6 +119,19 @@ const Career kCareers[] = {
          tap PauseButton
          tap PausePopup/Quit
          wait GaragePage)",
+      R"(tap Europe/btPlay
+         tap GaragePage/AnchorBottomRight/PlayButton
+         buy: tap Buttons/ShopItem3/BuyBoosterButton
+         key escape
+         wait GaragePage)",
+      R"(tap WheelButton
+         tap SpinButton
+         buy: tap NoMoreSpinsPopup/content/ExtraSpinButton
+         tap SpinButton
+         wait WheelResultPopup
+         buy: tap WheelResultPopup/content/CollectButton
+         tap WheelPopup/content/texts/CloseButton
+         wait-gone WheelPopup 1)",
       R"(tap TopBar/Fuel
          buy: tap CurrencyPopup/content/ShopItem5/PurchaseButton
          tap CurrencyPopup/content/ShopItem6/PurchaseButton
@@ -178,9 +198,13 @@ public:
         std::set<std::string> outcomes;
         for (int kill = 0; kill < kills; ++kill) {
             const Rehearsal& errand = rehearsals[kill % rehearsals.size()];
-            const int step = random.Int(0, static_cast<int>(errand.steps.size()));
+            // One more than the steps: the moment after the last, once the game has settled.
+            const int step = random.Int(0, static_cast<int>(errand.steps.size()) + 1);
             PlayAndKill(errand, step);
-            outcomes.insert(Inspect(errand, fmt::format("Kill {}, at `{}`,", kill + 1, errand.steps[step].line)));
+            const bool over = step == std::ssize(errand.steps);
+            const std::string moment =
+                over ? "once the errand was over" : fmt::format("at `{}`", errand.steps[step].line);
+            outcomes.insert(Inspect(errand, fmt::format("Kill {}, {},", kill + 1, moment), over));
         }
         fmt::print("kills: {}\nin_mid_save: {}\noutcomes: {}\n", kills, killsInMidSave, outcomes.size());
     }
@@ -248,6 +272,11 @@ private:
             if (index++ == fatalStep && write(signalPipe, "!", 1) != 1) break;
             Take(step);
         }
+        if (fatalStep == std::ssize(errand.steps)) {
+            driver.Pass(kSettlingSeconds);
+            std::this_thread::sleep_for(kWriterSeconds);
+            if (write(signalPipe, "!", 1) != 1) _exit(EXIT_FAILURE);
+        }
         while (true) pause();
     } catch (const std::exception& error) {
         engine::PrintLogLine(engine::Severity::Error, error.what());
@@ -266,7 +295,8 @@ private:
         close(ends[1]);
         if (game < 0) engine::Fail("Can't start a process");
 
-        if (char mark = 0; read(signalled.number, &mark, 1) == 1) AwaitMoment(errand.steps[step].took);
+        const bool over = step == std::ssize(errand.steps);
+        if (char mark = 0; read(signalled.number, &mark, 1) == 1 && !over) AwaitMoment(errand.steps[step].took);
         kill(game, SIGKILL);
         int status = 0;
         waitpid(game, &status, 0);
@@ -284,12 +314,17 @@ private:
         std::this_thread::sleep_for(Seconds(kSaveSeconds * std::pow(random.Float(), 3)));
     }
 
-    std::string Inspect(const Rehearsal& errand, const std::string& kill) {
+    /// Once the errand is `over`, only what it ended with will do: what the game showed for a moment must be saved.
+    std::string Inspect(const Rehearsal& errand, const std::string& kill, bool over) {
         driver.clock = errand.clockAfter;
         Launch(*errand.career);
         const std::string found = errand.career->holdings();
         driver.Quit();
         if (driver.ErrorCount() > 0) engine::Fail("{} left a save that does not load cleanly", kill);
+        if (over && found != errand.soundHoldings.back()) {
+            engine::Fail("{} lost\n  {}\nand left\n  {}", kill, Changes(errand.soundHoldings.back(), found),
+                         Changes(found, errand.soundHoldings.back()));
+        }
         if (std::ranges::count(errand.soundHoldings, found) > 0) return found;
 
         std::string sound;

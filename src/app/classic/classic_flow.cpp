@@ -16,6 +16,7 @@
 #include "run/control/control_support.h"
 #include "run/control/quorvel_gameplay.h"
 #include "run/control/ui_shared_data.h"
+#include "services/sound/quorvel_sounds_manager.h"
 #include "ui/core/ui_button.h"
 #include "ui/core/ui_manager.h"
 #include "ui/core/ui_page.h"
@@ -51,6 +52,21 @@ constexpr engine::Vec3 kRunAnnouncementPlace = engine::kUp;
 /// Where the coins of a run rise as the garage comes back: beneath the middle of its car, as its hint stands, and clear
 /// of the buttons below.
 constexpr engine::Vec3 kGarageAnnouncementPlace{2, -1.35f, 0};
+
+/// Takes the controller off the road, on which the start page's car cruises and the boosters' car waits, as the garage
+/// comes. Going off the road hands the menus their tune from its top, as a run's end should; between two of the menus'
+/// screens the tune goes on where it stood instead. A run has always left the road before its garage comes back.
+void LeaveTheRoad() {
+    if (Gameplay().GameState() == States::Offgame) return;
+    const Ref<QuorvelSoundsManager> sounds = QuorvelSoundsManager::Instance();
+    const Ref<engine::AudioSource> music = sounds ? sounds->BackgroundMusicSource : nullptr;
+    if (!music) return Gameplay().ChangeState(States::Offgame);
+    const Ref<engine::AudioClip> tune = music->Clip();
+    const bool playing = music->IsPlaying();
+    const float seconds = music->Position();
+    Gameplay().ChangeState(States::Offgame);
+    if (playing && music->Clip() == tune && music->IsPlaying()) music->SetPosition(seconds);
+}
 
 void Announce(const std::string& text, engine::Vec3 place = kRunAnnouncementPlace) {
     const Ref<UIFlyer> flyer = UIManager::Instance()->PlayFlyer("SimpleFlyer", place);
@@ -151,7 +167,7 @@ void ClassicFlow::ShowStart() {
 }
 
 void ClassicFlow::ShowGarage() {
-    Gameplay().ChangeState(States::Offgame);
+    LeaveTheRoad();
     Show(garagePage, Page::GaragePage);
 }
 
