@@ -51,6 +51,13 @@ protected:
         for (const auto& [scene, fault] : cases) ExpectLayout(scene, fault, setUp);
     }
 
+    /// A scene with a fault and the same scene mended: the check must tell the two apart.
+    void ExpectFaultOnlyIn(const std::string& faulty, const char* fault, const std::string& mended,
+                           const std::string& setUp) {
+        ExpectLayout(faulty, fault, setUp);
+        ExpectLayout(mended, nullptr, setUp);
+    }
+
     test::TempDir dir;
     std::string output;
 };
@@ -228,11 +235,8 @@ TEST_F(ProgramTest, TheLayoutCheckFindsAFlyerOverThePanelsOfTheSpriteHud) {
 )",
                            height);
     };
-    const std::pair<std::string, const char*> cases[] = {
-        {scene("2.3"), "\"Police wrecked!\" at Flyer/Words crosses Screens/Hud/Clock"},
-        {scene("1.2"), nullptr},
-    };
-    ExpectLayouts(cases, "'set Hud.active true'");
+    ExpectFaultOnlyIn(scene("2.3"), "\"Police wrecked!\" at Flyer/Words crosses Screens/Hud/Clock", scene("1.2"),
+                      "'set Hud.active true'");
 }
 
 TEST_F(ProgramTest, TheLayoutCheckFindsTheCarCovered) {
@@ -376,9 +380,5 @@ TEST_F(ProgramTest, TheLayoutCheckFindsAToastThatStandsOverWordsWhileSomethingEl
 )",
                            toastAt);
     };
-    const std::pair<std::string, const char*> cases[] = {
-        {scene("[0, 20]"), "at Menu/Card/Goal lies under Toast/Plate"},
-        {scene("[0, 300]"), nullptr},
-    };
-    ExpectLayouts(cases, "'pass 0.2'");
+    ExpectFaultOnlyIn(scene("[0, 20]"), "at Menu/Card/Goal lies under Toast/Plate", scene("[0, 300]"), "'pass 0.2'");
 }
