@@ -33,6 +33,9 @@ TEST(XMLReader, ReadsTheDialect) {
     EXPECT_EQ(car["note"]->cdata, "x<y");
     EXPECT_EQ(car["note"]->innerText, "<![CDATA[x<y]]>");
     EXPECT_EQ(car["Note"], nullptr);
+    EXPECT_EQ(car.line, 3);
+    EXPECT_EQ(car["note"]->line, 6);
+    EXPECT_EQ(root["second"]->line, 8);
 
     test::LogWatch log;
     XMLReader::printXML(root);
@@ -58,6 +61,21 @@ TEST(XMLNode, GivesTypedValuesDefaultsAndErrors) {
     EXPECT_THAT([&] { car.GetAttributeAsInt("price"); }, ThrowsMessage<engine::Error>(HasSubstr("<car price>")));
     EXPECT_THROW(XMLUtils::ParseFloatArray(XMLReader::read("<a>1,2,</a>")["a"]), engine::Error);
     EXPECT_THROW(XMLUtils::ParseVector3(XMLReader::read("<a>1,2</a>")["a"]), engine::Error);
+}
+
+TEST(XMLNode, TellsWhatNothingAskedForAndWhatWasNeededButIsAbsent) {
+    XMLNode root = XMLReader::read(kDocument);
+    const XMLNode car = std::move(root.children.front());
+    car.GetAttributeAsFloat("price");
+    car.HasAttribute("turbo");
+    car.GetAttributeAsInt("doors", 4);
+    car.GetAttributeAsFloat("wings", 2);
+    car.GetAttributeAsFloat("wings");  // Asked once without a default, it is needed.
+    car.GetAttributeAsString("roof");
+    car.GetAttributeAsBool("seats");
+    EXPECT_THAT(car.UnaskedAttributes(), testing::ElementsAre("name", "offset", "rare"));
+    EXPECT_THAT(car.LackedAttributes(), testing::ElementsAre("wings"));
+    EXPECT_THAT(car.AskedAttributes(), testing::ElementsAre("doors", "price", "roof", "seats", "turbo", "wings"));
 }
 
 TEST(XMLReader, RejectsMalformedTextByLine) {

@@ -75,11 +75,50 @@ TEST(Configuration, AMalformedTextIsOneErrorThatSaysWhere) {
         {R"(<general><slipstream acceleration_list="1"/></general>)", "<slipstream> lacks 'deltaSpeed_list'"},
         {R"(<general><checkpoints distance="1"/></general>)", "<checkpoints> lacks 'time_list'"},
         {R"(<save_me><Cost diamonds="1,two"/></save_me>)", "'two' in 'diamonds' of <Cost> is no number"},
+        {"<general>\n<turbo_duration secs=\"4\"/></general>",
+         "config.xml:2: <turbo_duration> has no attribute 'secs' (it could be: seconds)"},
+        // Refused even where there is no service to configure.
+        {R"(<video_ads max_video_per_day="2"/>)", "<video_ads> has no attribute 'max_video_per_day'"},
     };
     for (const auto& [sections, message] : cases) {
         test::Stage stage;
         EXPECT_FALSE(LoadConfiguration(stage, sections).DataIsLoaded());
         EXPECT_TRUE(stage.log.TakeError(message)) << message;
+    }
+}
+
+TEST(Configuration, ReadStrictlyAnAttributeNeededAndAbsentIsAFaultToo) {
+    test::Stage stage;
+    struct Case {
+        const char* text;
+        bool patch;
+        std::vector<std::string> faults;
+    };
+    const Case cases[] = {
+        // A setting with a default of its own may be left out, and what the game doesn't read is not judged: nor
+        // is what it reads without a service to hand it to.
+        {"<c><general><turbo_duration/>\n<tiers_count/><unread a=\"1\"/></general><interstitials max=\"5\"/>"
+         "<video_ads max_videos_per_day=\"2\"/></c>",
+         false,
+         {"f.xml:1: <turbo_duration> lacks 'seconds'"}},
+        {"<c><general>\n<turbo_duration secs=\"4\"/></general></c>",
+         false,
+         {"f.xml:2: <turbo_duration> has no attribute 'secs' (it could be: seconds)",
+          "f.xml:2: <turbo_duration> lacks 'seconds'"}},
+        {R"(<c><wheel><cheap><s type="Coins" quantity="1"/></cheap></wheel></c>)",
+         false,
+         {"f.xml: in <wheel>: 'Coins' is not a name that can stand here"}},
+        // A patch's sections stand at its top.
+        {"<general>\n<tiers_count valu=\"4\"/></general>",
+         true,
+         {"f.xml:2: <tiers_count> has no attribute 'valu' (it could be: value)"}},
+        {"<general>\n<tiers_price value=\"1\" currencies=\"Coin\"/></general>",
+         true,
+         {"f.xml: in <general>: line 2: <tiers_price> lacks 'currency' (it has: currencies, value)"}},
+    };
+    for (const auto& [text, patch, faults] : cases) {
+        EXPECT_THAT(QuorvelDataLoader::ConfigurationFaults(text, "f.xml", patch), testing::ElementsAreArray(faults))
+            << text;
     }
 }
 

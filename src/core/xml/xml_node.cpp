@@ -52,6 +52,16 @@ Value TextOf(const XMLNode& element) {
     return {element.innerText, element};
 }
 
+bool AsBool(const std::string& text) {
+    return text == "1" || engine::EqualsIgnoringCase(text, "true");
+}
+
+QelVector3 AsVector3(const Value& value) {
+    std::vector<float> numbers = value.AsFloats(3);
+    numbers.resize(3);
+    return {numbers[0], numbers[1], numbers[2]};
+}
+
 constexpr std::string_view kMissingElement = "an XML element is missing";
 
 }  // namespace
@@ -62,6 +72,8 @@ XMLNode& XMLNode::operator=(XMLNode&& other) noexcept {
     attributes = std::move(other.attributes);
     innerText = std::move(other.innerText);
     cdata = std::move(other.cdata);
+    line = other.line;
+    asked = std::move(other.asked);
     children = std::list(std::move(other.children));  // Last and by way of a temporary: `other` may be a child.
     for (XMLNode& child : children) child.parentNode = this;
     return *this;
@@ -72,42 +84,88 @@ const XMLNode* XMLNode::operator[](std::string_view childName) const {
     return found == children.end() ? nullptr : &*found;
 }
 
-const std::string* XMLNode::Find(std::string_view attribute) const {
+const std::string* XMLNode::Find(std::string_view attribute, bool withoutDefault) const {
+    auto note = asked.find(attribute);
+    if (note == asked.end()) note = asked.emplace(std::string(attribute), false).first;
+    note->second = note->second || withoutDefault;
     const auto found = attributes.find(attribute);
     return found == attributes.end() ? nullptr : &found->second;
 }
 
+bool XMLNode::HasAttribute(std::string_view name) const {
+    return Find(name, false);
+}
+
 std::optional<std::string> XMLNode::GetAttributeAsString(std::string_view name) const {
-    const std::string* text = Find(name);
+    const std::string* text = Find(name, false);
     return text ? std::optional(*text) : std::nullopt;
 }
 
 std::string XMLNode::GetAttributeAsString(std::string_view name, std::string_view defaultValue) const {
-    const std::string* text = Find(name);
+    const std::string* text = Find(name, false);
     return text ? *text : std::string(defaultValue);
 }
 
+float XMLNode::GetAttributeAsFloat(std::string_view name) const {
+    const std::string* text = Find(name, true);
+    return text ? Value{*text, *this, name}.AsFloat() : std::numeric_limits<float>::quiet_NaN();
+}
+
 float XMLNode::GetAttributeAsFloat(std::string_view name, float defaultValue) const {
-    const std::string* text = Find(name);
+    const std::string* text = Find(name, false);
     return text ? Value{*text, *this, name}.AsFloat() : defaultValue;
 }
 
+int XMLNode::GetAttributeAsInt(std::string_view name) const {
+    const std::string* text = Find(name, true);
+    return text ? Value{*text, *this, name}.AsInt() : 0;
+}
+
 int XMLNode::GetAttributeAsInt(std::string_view name, int defaultValue) const {
-    const std::string* text = Find(name);
+    const std::string* text = Find(name, false);
     return text ? Value{*text, *this, name}.AsInt() : defaultValue;
 }
 
+bool XMLNode::GetAttributeAsBool(std::string_view name) const {
+    const std::string* text = Find(name, true);
+    return text && AsBool(*text);
+}
+
 bool XMLNode::GetAttributeAsBool(std::string_view name, bool defaultValue) const {
-    const std::string* text = Find(name);
-    return text ? *text == "1" || engine::EqualsIgnoringCase(*text, "true") : defaultValue;
+    const std::string* text = Find(name, false);
+    return text ? AsBool(*text) : defaultValue;
+}
+
+QelVector3 XMLNode::GetAttributeAsVector3(std::string_view name) const {
+    const std::string* text = Find(name, true);
+    return text ? AsVector3({*text, *this, name}) : QelVector3{};
 }
 
 QelVector3 XMLNode::GetAttributeAsVector3(std::string_view name, QelVector3 defaultValue) const {
-    const std::string* text = Find(name);
-    if (!text) return defaultValue;
-    std::vector<float> numbers = Value{*text, *this, name}.AsFloats(3);
-    numbers.resize(3);
-    return {numbers[0], numbers[1], numbers[2]};
+    const std::string* text = Find(name, false);
+    return text ? AsVector3({*text, *this, name}) : defaultValue;
+}
+
+std::vector<std::string> XMLNode::UnaskedAttributes() const {
+    std::vector<std::string> names;
+    for (const auto& [name, value] : attributes) {
+        if (!asked.contains(name)) names.push_back(name);
+    }
+    return names;
+}
+
+std::vector<std::string> XMLNode::LackedAttributes() const {
+    std::vector<std::string> names;
+    for (const auto& [name, needed] : asked) {
+        if (needed && !attributes.contains(name)) names.push_back(name);
+    }
+    return names;
+}
+
+std::vector<std::string> XMLNode::AskedAttributes() const {
+    std::vector<std::string> names;
+    for (const auto& [name, needed] : asked) names.push_back(name);
+    return names;
 }
 
 int XMLUtils::ParseInt(const XMLNode* element) {

@@ -16,7 +16,8 @@ namespace Qel::XML {
 /// An element, which owns the elements inside it.
 ///
 /// The typed getters give their default for an absent attribute, and throw `engine::Error` for one that is there but
-/// is no number. Floats may group their digits with commas.
+/// is no number. Floats may group their digits with commas. Each getter notes the name that it was asked for, and
+/// whether the caller gave a default of its own, so that a reader that has asked for all it knows can refuse the rest.
 class XMLNode {
 public:
     XMLNode() = default;
@@ -26,17 +27,27 @@ public:
     /// The first child of that name, or null.
     const XMLNode* operator[](std::string_view childName) const;
 
-    bool HasAttribute(std::string_view name) const { return attributes.contains(name); }
+    bool HasAttribute(std::string_view name) const;
     std::optional<std::string> GetAttributeAsString(std::string_view name) const;
     std::string GetAttributeAsString(std::string_view name, std::string_view defaultValue) const;
-    /// Mind the default: NaN, not 0.
-    float GetAttributeAsFloat(std::string_view name,
-                              float defaultValue = std::numeric_limits<float>::quiet_NaN()) const;
-    int GetAttributeAsInt(std::string_view name, int defaultValue = 0) const;
+    /// Mind the default without one of the caller's: NaN, not 0.
+    float GetAttributeAsFloat(std::string_view name) const;
+    float GetAttributeAsFloat(std::string_view name, float defaultValue) const;
+    int GetAttributeAsInt(std::string_view name) const;  ///< 0 when absent.
+    int GetAttributeAsInt(std::string_view name, int defaultValue) const;
     /// True for "1", or "true" in any case; false for any other value.
-    bool GetAttributeAsBool(std::string_view name, bool defaultValue = false) const;
+    bool GetAttributeAsBool(std::string_view name) const;  ///< False when absent.
+    bool GetAttributeAsBool(std::string_view name, bool defaultValue) const;
     /// Up to three numbers between commas; those missing are 0.
-    Math::QelVector3 GetAttributeAsVector3(std::string_view name, Math::QelVector3 defaultValue = {}) const;
+    Math::QelVector3 GetAttributeAsVector3(std::string_view name) const;  ///< Zero when absent.
+    Math::QelVector3 GetAttributeAsVector3(std::string_view name, Math::QelVector3 defaultValue) const;
+
+    /// The attributes that it holds and that nothing has asked for, by name.
+    std::vector<std::string> UnaskedAttributes() const;
+    /// The attributes that something asked for without a default of its own, and that it lacks.
+    std::vector<std::string> LackedAttributes() const;
+    /// Every name asked for, held or not.
+    std::vector<std::string> AskedAttributes() const;
 
     std::string tagName = "NONE";
     XMLNode* parentNode = nullptr;
@@ -44,9 +55,13 @@ public:
     std::map<std::string, std::string, std::less<>> attributes;
     std::string innerText;  ///< The raw text of an element without children, with any CDATA markup left in.
     std::string cdata;      ///< The content of its CDATA section.
+    int line = 0;           ///< Of its opening tag, from 1; 0 for an element that was not read from a text.
 
 private:
-    const std::string* Find(std::string_view attribute) const;
+    /// Notes the name as asked for; `withoutDefault` once is enough to make it needed.
+    const std::string* Find(std::string_view attribute, bool withoutDefault) const;
+
+    mutable std::map<std::string, bool, std::less<>> asked;  ///< Each name asked for, and whether it is needed.
 };
 
 /// Numbers from an element's text. A null element fails an assertion and gives the fallback that each names; a text

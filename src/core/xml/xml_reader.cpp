@@ -33,7 +33,7 @@ public:
             while (ReadMarkup()) {
             }
         } catch (const engine::Error& error) {
-            engine::Fail("XML line {}: {}", std::ranges::count(xml.substr(0, tagStart), '\n') + 1, error.what());
+            engine::Fail("XML line {}: {}", LineAt(tagStart), error.what());
         }
         return std::move(root);
     }
@@ -86,6 +86,7 @@ private:
         if (selfClosing) tag.remove_suffix(1);
         XMLNode& element = Current().children.emplace_back(parseTag(tag));
         element.parentNode = current;
+        element.line = LineAt(tagStart);
         if (selfClosing) return;
         if (++depth > kDeepestNesting) engine::Fail("elements are nested more than {} deep", kDeepestNesting);
         current = &element;
@@ -105,12 +106,26 @@ private:
 
     std::string_view Tag() const { return Between(xml, tagStart + 1, tagEnd); }
 
+    /// The line of a position at or past the last one asked about: the text is counted once, as the scan goes.
+    int LineAt(std::size_t position) {
+        if (position < countedTo) {
+            countedTo = 0;
+            linesBefore = 0;
+        }
+        const std::size_t end = std::min(position, xml.size());
+        linesBefore += static_cast<int>(std::count(xml.begin() + countedTo, xml.begin() + end, '\n'));
+        countedTo = end;
+        return linesBefore + 1;
+    }
+
     std::string_view xml;
     XMLNode root;
     XMLNode* current = &root;
     int depth = 0;
     std::size_t textStart = 0;             ///< Just past the last piece of markup.
     std::size_t tagStart = 0, tagEnd = 0;  ///< The angle brackets of the tag in hand.
+    std::size_t countedTo = 0;             ///< How far `linesBefore` has counted.
+    int linesBefore = 0;
 };
 
 }  // namespace

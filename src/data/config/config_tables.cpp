@@ -1,5 +1,8 @@
 #include "data/config/config_tables.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "data/config/reading.h"
 #include "engine/base/text.h"
 
@@ -7,7 +10,12 @@ namespace config {
 
 std::string RequiredText(const XMLNode& node, std::string_view attribute) {
     std::optional<std::string> text = node.GetAttributeAsString(attribute);
-    if (!text) engine::Fail("<{}> lacks '{}'", node.tagName, attribute);
+    if (!text) {
+        std::vector<std::string> held;
+        for (const auto& [name, value] : node.attributes) held.push_back(name);
+        engine::Fail("line {}: <{}> lacks '{}' (it has: {})", node.line, node.tagName, attribute,
+                     held.empty() ? "none" : engine::Join(held, ", "));
+    }
     return std::move(*text);
 }
 
@@ -26,6 +34,35 @@ ByName<int> Ints(const XMLNode& node, Names attributes) {
     ByName<int> values;
     for (const char* name : attributes) values[name] = node.GetAttributeAsInt(name);
     return values;
+}
+
+namespace {
+
+void AddAttributeFaults(const XMLNode& element, std::string_view file, bool strict, std::vector<std::string>& faults) {
+    const std::vector<std::string> known = element.AskedAttributes();
+    if (!known.empty()) {
+        // What a misspelt name could be: one that was asked for and isn't there, or else any that was asked for.
+        std::vector<std::string> free;
+        std::ranges::copy_if(known, std::back_inserter(free),
+                             [&](const std::string& name) { return !element.HasAttribute(name); });
+        for (const std::string& name : element.UnaskedAttributes()) {
+            faults.push_back(fmt::format("{}:{}: <{}> has no attribute '{}' (it could be: {})", file, element.line,
+                                         element.tagName, name, engine::Join(free.empty() ? known : free, ", ")));
+        }
+        if (strict) {
+            for (const std::string& name : element.LackedAttributes())
+                faults.push_back(fmt::format("{}:{}: <{}> lacks '{}'", file, element.line, element.tagName, name));
+        }
+    }
+    for (const XMLNode& child : element.children) AddAttributeFaults(child, file, strict, faults);
+}
+
+}  // namespace
+
+std::vector<std::string> AttributeFaults(const XMLNode& document, std::string_view file, bool strict) {
+    std::vector<std::string> faults;
+    for (const XMLNode& section : document.children) AddAttributeFaults(section, file, strict, faults);
+    return faults;
 }
 
 std::vector<float> Tables::ParseArrayData(const Node& node, std::string_view type) {

@@ -16,7 +16,8 @@ void Tables::ReadSingleNumber(const Node& setting) {
     struct IntSetting {
         std::string_view element, attribute;
         int Tables::*field;
-        int whenAbsent = 0;
+        /// Without one, the attribute is needed and reads 0 when absent.
+        std::optional<int> whenAbsent = std::nullopt;
     };
     struct FloatSetting {
         std::string_view element, attribute;
@@ -66,8 +67,9 @@ void Tables::ReadSingleNumber(const Node& setting) {
         {"slipstream_from_truck_duration", "seconds", &Tables::slipstreamEffectDuration},
     };
     for (const IntSetting& entry : kInts) {
-        if (entry.element == setting.tagName)
-            this->*entry.field = setting.GetAttributeAsInt(entry.attribute, entry.whenAbsent);
+        if (entry.element != setting.tagName) continue;
+        this->*entry.field = entry.whenAbsent ? setting.GetAttributeAsInt(entry.attribute, *entry.whenAbsent)
+                                              : setting.GetAttributeAsInt(entry.attribute);
     }
     for (const FloatSetting& entry : kFloats) {
         if (entry.element == setting.tagName) this->*entry.field = setting.GetAttributeAsFloat(entry.attribute);

@@ -7,13 +7,15 @@
 namespace config {
 
 void Tables::ReadVideoAds(const Node& section) {
-    const auto service = QuorvelCoinsService::Instance();
-    if (!service) return;
-    service->SetConfigParameters(
-        section.GetAttributeAsBool("video_ads_are_enabled"), section.GetAttributeAsInt("coins_reward_for_video", 100),
-        section.GetAttributeAsInt("max_videos_per_day", 5), section.GetAttributeAsInt("max_booster_videos_per_day", 3),
-        section.GetAttributeAsInt("max_freefuel_videos_per_day", 3),
-        section.GetAttributeAsInt("max_freesaveme_videos_per_day", 3));
+    // Read whether or not there is a service to tell, so that a misspelt attribute is refused all the same.
+    const bool enabled = section.GetAttributeAsBool("video_ads_are_enabled", false);
+    const int coins = section.GetAttributeAsInt("coins_reward_for_video", 100);
+    const int videos = section.GetAttributeAsInt("max_videos_per_day", 5);
+    const int boosterVideos = section.GetAttributeAsInt("max_booster_videos_per_day", 3);
+    const int fuelVideos = section.GetAttributeAsInt("max_freefuel_videos_per_day", 3);
+    const int saveMeVideos = section.GetAttributeAsInt("max_freesaveme_videos_per_day", 3);
+    if (const auto service = QuorvelCoinsService::Instance())
+        service->SetConfigParameters(enabled, coins, videos, boosterVideos, fuelVideos, saveMeVideos);
 }
 
 ConsumableBonus Tables::GetLevelBonusAlternative(int level) const {

@@ -23,7 +23,7 @@ PlayerExternalData ReadCar(const XMLNode& car) {
             .buyCost = buyCost,
             .buyCurrency = CarCurrency(car.GetAttributeAsString("currencyBuyType", "")),
             .locked = buyCost > 0,
-            .lockedByDaily = car.GetAttributeAsInt("lockedByDaily"),
+            .lockedByDaily = car.GetAttributeAsInt("lockedByDaily", 0),
             .alternativeCost = car.GetAttributeAsInt("alternativeCost", -1),
             .unlockAtLevel = car.GetAttributeAsInt("unlock_xp_level", -1),
             .alternativeBuyCurrency = CarCurrency(car.GetAttributeAsString("alternativeCurrencyType", "coins"))};
@@ -32,7 +32,7 @@ PlayerExternalData ReadCar(const XMLNode& car) {
 void ReadPacks(const XMLNode& group, std::vector<Tables::Pack>& packs, bool& showPerc) {
     for (const XMLNode& pack : group.children) {
         packs.push_back({RequiredInt(pack, "quantity"), RequiredInt(pack, "price")});
-        showPerc = group.GetAttributeAsInt("show_perc") == 1;
+        showPerc = group.GetAttributeAsInt("show_perc", 0) == 1;
     }
 }
 
@@ -100,6 +100,7 @@ void Tables::ReadInapps(const Node& section) {
 
 void Tables::ReadBoosts(const Node& section) {
     for (const Node& boost : section.children) {
+        boost.HasAttribute("multiplier");  // Asked for, so that it may stand unread beside a `value`, which wins.
         AddOnce(boostsData, Member<BoosterType>(boost.tagName),
                 boost.GetAttributeAsFloat(boost.HasAttribute("value") ? "value" : "multiplier"));
     }

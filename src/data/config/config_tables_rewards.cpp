@@ -55,7 +55,7 @@ void Tables::ReadDailyBonus(const Node& section) {
         } else {
             DailyBonusData day = ReadPrize(entry);
             if (day.bonusType == DailyBonus::Mistery) day.misteryRewards = ReadPrizes(entry);
-            AddOnce(dailyBonusDatas, entry.GetAttributeAsInt("bonusId"), std::move(day));
+            AddOnce(dailyBonusDatas, entry.GetAttributeAsInt("bonusId", 0), std::move(day));
         }
     }
 }

@@ -48,7 +48,7 @@ void Tables::ReadPowerUps(const Node& section) {
 void Tables::ReadEnemies(const Node& section) {
     for (const Node& kind : section.children) {
         if (kind.tagName == "general") {
-            enemiesMinDistanceFromCheckpoint = kind.GetAttributeAsInt("min_distance_from_checkpoint");
+            enemiesMinDistanceFromCheckpoint = kind.GetAttributeAsInt("min_distance_from_checkpoint", 0);
         } else if (kind.tagName == "police") {
             policeSpawnData.clear();
             policeSpawnPercentage = kind.GetAttributeAsFloat("percentage", policeSpawnPercentage);

@@ -4,6 +4,7 @@
 #include "core/xml/xml_reader.h"
 #include "data/config/reading.h"
 #include "engine/application.h"
+#include "engine/base/text.h"
 #include "engine/engine.h"
 #include "engine/platform/device.h"
 #include "engine/platform/preferences.h"
@@ -35,14 +36,19 @@ XMLNode ReadDocument(std::string_view text) {
     return document;
 }
 
-/// The built-in text wins unless the other is newer.
-XMLNode ChooseDocument(std::string_view text, const engine::TextAsset* builtIn, std::string_view staleWarning) {
+/// The built-in text wins unless the other is newer. `chosen` is set to the text of the document returned.
+XMLNode ChooseDocument(std::string_view text, const engine::TextAsset* builtIn, std::string_view staleWarning,
+                       std::string_view& chosen) {
+    chosen = text;
     XMLNode offered = ReadDocument(text);
     if (!builtIn || builtIn->text == text) return offered;
     XMLNode own = ReadDocument(builtIn->text);
-    const int ownVersion = own.GetAttributeAsInt("version"), offeredVersion = offered.GetAttributeAsInt("version");
+    const int ownVersion = own.GetAttributeAsInt("version", 0),
+              offeredVersion = offered.GetAttributeAsInt("version", 0);
     if (ownVersion > offeredVersion) engine::LogWarning("{}", staleWarning);
-    return ownVersion >= offeredVersion ? std::move(own) : std::move(offered);
+    if (ownVersion < offeredVersion) return offered;
+    chosen = builtIn->text;
+    return own;
 }
 
 template <class Parse>
@@ -135,17 +141,39 @@ void QuorvelDataLoader::ParseConfigXML(std::string_view dataText, bool checkVers
     Assert(!dataLoaded && !dataParsing);
     // An error leaves this set, so that a malformed text is reported once and not at every access.
     dataParsing = true;
+    XMLNode document;
+    std::string_view chosen;
     NamingFile(configurationFile, [&] {
-        ReadSections(ChooseDocument(dataText, checkVersion ? &*configuration : nullptr, "Configuration out of date!"));
+        document =
+            ChooseDocument(dataText, checkVersion ? &*configuration : nullptr, "Configuration out of date!", chosen);
+        ReadSections(document);
     });
+    // An attribute that nothing reads is a misspelt one, which would otherwise leave its setting NaN without a word.
+    const bool builtIn = configuration && chosen == configuration->text;
+    const std::vector<std::string> faults =
+        config::AttributeFaults(document, builtIn ? configuration->Path() : configurationFile, false);
+    if (!faults.empty()) engine::Fail("{}", engine::Join(faults, "\n"));
     dataParsing = false;
     dataLoaded = true;
 }
 
+std::vector<std::string> QuorvelDataLoader::ConfigurationFaults(std::string_view text, std::string_view file,
+                                                                bool patch) {
+    XMLNode document;
+    try {
+        document = patch ? Qel::XML::XMLReader::read(text) : ReadDocument(text);
+        config::Tables().ReadSections(document);
+    } catch (const engine::Error& error) {
+        return {fmt::format("{}: {}", file, error.what())};
+    }
+    return config::AttributeFaults(document, file, true);
+}
+
 void QuorvelDataLoader::ParseLocalizationXML(std::string_view localeText, bool checkVersion) {
     NamingFile(localizationFile, [&] {
+        std::string_view chosen;
         const XMLNode document =
-            ChooseDocument(localeText, checkVersion ? &*localization : nullptr, "Localization out of date!");
+            ChooseDocument(localeText, checkVersion ? &*localization : nullptr, "Localization out of date!", chosen);
         for (const XMLNode& locale : document.children) {
             config::ByName<std::string> table;
             for (const XMLNode& text : locale.children) config::AddOnce(table, text.tagName, text.cdata);

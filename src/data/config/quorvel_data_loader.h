@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/config/config_tables.h"
 #include "engine/assets/asset.h"
@@ -33,6 +34,12 @@ public:
     /// text, saying where.
     void ParseConfigXML(std::string_view dataText, bool checkVersion);
     void ParseLocalizationXML(std::string_view localeText, bool checkVersion);
+    /// What is wrong with the config.xml text that `file` names, read as the game reads it and more strictly: an
+    /// attribute that the game asks for without a default of its own and the text lacks is a fault here too. Each
+    /// names the file, and the line where it can. Empty for a sound text. A `patch` holds sections at its top, with
+    /// no document element, as a set of scenes reads over the configuration.
+    static std::vector<std::string> ConfigurationFaults(std::string_view text, std::string_view file,
+                                                        bool patch = false);
 
     /// In the device's language, or in English when that has no table. A key that the table lacks comes back as it is.
     std::string GetLocaleString(std::string_view key) const { return GetLocaleStringWithLocale(localeToUse, key); }

@@ -19,6 +19,12 @@ int RequiredInt(const XMLNode& node, std::string_view attribute);
 ByName<float> Floats(const XMLNode& node, Names attributes);
 ByName<int> Ints(const XMLNode& node, Names attributes);
 
+/// What is wrong with the attributes below `document` once its sections have been read, each fault naming `file` and
+/// the line: an attribute that no reader asked for, with the names that it could be; with `strict`, also one that a
+/// reader needs (asks for without a default of its own) and the element lacks. An element that no reader asked
+/// anything of is not judged, since the game passes over the sections and settings that it doesn't read.
+std::vector<std::string> AttributeFaults(const XMLNode& document, std::string_view file, bool strict);
+
 template <class Enum>
 Enum Member(const std::string& name) {
     const std::optional<Enum> member = engine::ParseEnum<Enum>(name);
