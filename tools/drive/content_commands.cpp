@@ -6,6 +6,8 @@
 #include <set>
 #include <sstream>
 
+#include "core/xml/xml_reader.h"
+#include "data/config/quorvel_data_loader.h"
 #include "drive/driver.h"
 #include "drive/registry.h"
 #include "engine/assets/content_check.h"
@@ -189,14 +191,25 @@ int CheckMessages(const std::filesystem::path& folder) {
     return faults;
 }
 
-/// Logs each text of the content whose placeholders no value fills: one that is no number (`{O}`), numbers that don't
-/// run from `{0}` up, as each value fills the next, and a text beside a component that fills one pattern
-/// (`ReplacePattern`), which must hold that pattern and no other.
+/// Whether a brace of `text` is part of none of the `placeholders` (`{0.`, `{{0}}`): a filler replaces `{0}` whole, so
+/// any other brace would be shown as it stands.
+bool HoldsStrayBrace(const std::string& text, const std::regex& placeholders) {
+    return std::regex_replace(text, placeholders, "").find_first_of("{}") != std::string::npos;
+}
+
+/// Logs each text of the content whose placeholders no value fills: a brace that is part of none, one that is no
+/// number (`{O}`), numbers that don't run from `{0}` up, as each value fills the next, a text beside a component that
+/// fills one pattern (`ReplacePattern`), which must hold that pattern and no other, and a text that numbers past the
+/// values that its field is filled with.
 int CheckPlaceholders(const std::filesystem::path& content) {
     static const std::regex kQuoted(R"re("((?:[^"\\\n]|\\.)*)")re");
     static const std::regex kPlaceholder(R"re(\{([^{}\s:,]*)\})re");
     static const std::regex kPattern(R"re(ReplacePattern:\s*"(\{\d+\})")re");
     static const std::regex kPatternKey(R"re(ReplacePattern:\s*$)re");
+    static const std::regex kKey(R"re((\w+):\s*$)re");
+    // The texts that a component fills with a known number of values: a question before a spend gets the price, its
+    // currency and what it buys (`SpendQuestionText`), whether set on the component or on the price button's template.
+    static const std::map<std::string, int, std::less<>> kFilledWith{{"questionText", 3}, {"question", 3}};
     int faults = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(content)) {
         if (entry.path().extension() != ".yaml") continue;
@@ -224,6 +237,13 @@ int CheckPlaceholders(const std::filesystem::path& content) {
                  quoted != std::sregex_iterator(); ++quoted) {
                 const std::string value = (*quoted)[1];
                 if (std::regex_search(line.substr(0, quoted->position()), kPatternKey)) continue;
+                if (HoldsStrayBrace(value, kPlaceholder)) {
+                    engine::LogError(
+                        "{}: \"{}\" holds a brace that is no placeholder: placeholders are {{0}}, {{1}}...", where,
+                        value);
+                    ++faults;
+                    continue;
+                }
                 std::set<int> numbers;
                 bool other = false;
                 for (auto placeholder = std::sregex_iterator(value.begin(), value.end(), kPlaceholder);
@@ -240,6 +260,17 @@ int CheckPlaceholders(const std::filesystem::path& content) {
                     numbers.insert(std::stoi(inside));
                 }
                 if (other || numbers.empty()) continue;
+                std::smatch key;
+                const std::string before = line.substr(0, quoted->position());
+                if (std::regex_search(before, key, kKey)) {
+                    const auto values = kFilledWith.find(key[1].str());
+                    if (values != kFilledWith.end() && *numbers.rbegin() >= values->second) {
+                        engine::LogError("{}: \"{}\" holds {{{}}}, but its {} is filled at {{0}} to {{{}}} only", where,
+                                         value, *numbers.rbegin(), values->first, values->second - 1);
+                        ++faults;
+                        continue;
+                    }
+                }
                 if (!filled.empty()) {
                     if (numbers.size() != 1 || fmt::format("{{{}}}", *numbers.begin()) != filled) {
                         engine::LogError("{}: \"{}\" is filled at {}, which it must hold alone", where, value, filled);
@@ -256,6 +287,135 @@ int CheckPlaceholders(const std::filesystem::path& content) {
     return faults;
 }
 
+std::filesystem::path TranslationsFile(const std::filesystem::path& content) {
+    return content / "config" / QuorvelDataLoader::localizationFile;
+}
+
+/// Calls `found` with each text of each locale of the content's translations.xml.
+template <class Found>
+void EachTranslation(const std::filesystem::path& content, Found found) {
+    const std::filesystem::path file = TranslationsFile(content);
+    Qel::XML::XMLNode root;
+    try {
+        root = Qel::XML::XMLReader::read(Text(file));
+    } catch (const engine::Error& error) {
+        engine::Fail("{}: {}", file.string(), error.what());
+    }
+    for (const Qel::XML::XMLNode& document : root.children) {
+        for (const Qel::XML::XMLNode& locale : document.children) {
+            for (const Qel::XML::XMLNode& text : locale.children) found(text);
+        }
+    }
+}
+
+/// Logs each translation that holds a brace of no placeholder `{0}`, `{1}`...
+int CheckTranslationBraces(const std::filesystem::path& content) {
+    static const std::regex kNumbered(R"re(\{\d+\})re");
+    int faults = 0;
+    EachTranslation(content, [&](const Qel::XML::XMLNode& text) {
+        if (!HoldsStrayBrace(text.cdata, kNumbered)) return;
+        engine::LogError("{}:{}: \"{}\" holds a brace that is no placeholder: placeholders are {{0}}, {{1}}...",
+                         TranslationsFile(content).string(), text.line, text.cdata);
+        ++faults;
+    });
+    return faults;
+}
+
+/// Logs each fault of the content's config.xml, and of each patch that a scene reads over it (`ConfigurationPatch`),
+/// read as strictly as the game can read them: an attribute that the game doesn't read, or one that it reads without a
+/// default of its own and the file lacks.
+int CheckConfiguration(const std::filesystem::path& content) {
+    static const std::regex kPatch(R"re(ConfigurationPatch:\s*\{\s*text:\s*\$config/([\w./-]+))re");
+    std::vector<std::pair<std::filesystem::path, bool>> files{
+        {content / "config" / QuorvelDataLoader::configurationFile, false}};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(content)) {
+        if (entry.path().extension() != ".yaml") continue;
+        const std::string text = Text(entry.path());
+        for (auto patch = std::sregex_iterator(text.begin(), text.end(), kPatch); patch != std::sregex_iterator();
+             ++patch) {
+            files.emplace_back(content / "config" / (*patch)[1].str(), true);
+        }
+    }
+    int faults = 0;
+    for (const auto& [file, patch] : files) {
+        for (const std::string& fault : QuorvelDataLoader::ConfigurationFaults(Text(file), file.string(), patch)) {
+            engine::LogError("{}", fault);
+            ++faults;
+        }
+    }
+    return faults;
+}
+
+/// The keys that some locale of translations.xml defines.
+std::set<std::string, std::less<>> DefinedKeys(const std::filesystem::path& content) {
+    std::set<std::string, std::less<>> keys;
+    EachTranslation(content, [&](const Qel::XML::XMLNode& text) { keys.insert(text.tagName); });
+    return keys;
+}
+
+/// Each literal that stands directly within the parentheses of a call that begins at `open`, with its position:
+/// both sides of a choice, but nothing given to a call nested in it. With `skipFirst`, not the first argument.
+std::vector<std::pair<std::string, std::size_t>> ArgumentLiterals(const std::string& source, std::size_t open,
+                                                                  bool skipFirst) {
+    std::vector<std::pair<std::string, std::size_t>> literals;
+    int depth = 0;
+    bool first = true;
+    for (std::size_t at = open; at < source.size(); ++at) {
+        const char c = source[at];
+        if (c == '"') {
+            std::size_t end = at + 1;
+            while (end < source.size() && source[end] != '"' && source[end] != '\n') end += source[end] == '\\' ? 2 : 1;
+            if (depth == 1 && !(skipFirst && first)) literals.emplace_back(source.substr(at + 1, end - at - 1), at);
+            at = end;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')' && --depth == 0) {
+            break;
+        } else if (c == ',' && depth == 1) {
+            first = false;
+        } else if (c == ';' || c == '{') {
+            break;  // A definition, or a call left open: no argument here.
+        }
+    }
+    return literals;
+}
+
+/// Logs each key that code or content asks to translate and no locale defines: a literal given to `Translate`,
+/// `GetLocaleString` or `GetLocaleStringWithLocale` (after its locale) under `folder`, and the name that content gives
+/// a car (`nameKey`, `carName`). A key built at run time, with a `{` in it, is left to the tests; and one with a space
+/// could be no tag of translations.xml, so it is words meant to be shown as they stand where nothing translates them.
+int CheckLocaleKeys(const std::filesystem::path& checkout, const std::filesystem::path& folder) {
+    static const std::regex kCall(R"re(\b(Translate|GetLocaleString|GetLocaleStringWithLocale)\s*\()re");
+    static const std::regex kContentKey(R"re(\b(?:nameKey|carName):\s*"?([A-Za-z_]\w*)"?)re");
+    const std::set<std::string, std::less<>> defined = DefinedKeys(checkout / "content");
+    int faults = 0;
+    const auto judge = [&](const std::filesystem::path& file, const std::string& text, const std::string& key,
+                           std::size_t position) {
+        if (key.find_first_of("{ ") != std::string::npos || key == "null" || defined.contains(key)) return;
+        const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(position), '\n');
+        engine::LogError("{}:{}: no locale defines the key '{}'", file.string(), line, key);
+        ++faults;
+    };
+    for (const test::Source& source : test::ListSources(checkout, {folder})) {
+        const std::string text = Text(source.path);
+        for (auto call = std::sregex_iterator(text.begin(), text.end(), kCall); call != std::sregex_iterator();
+             ++call) {
+            const std::size_t open = call->position() + call->length() - 1;
+            for (const auto& [key, at] : ArgumentLiterals(text, open, (*call)[1] == "GetLocaleStringWithLocale"))
+                judge(source.path, text, key, at);
+        }
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(checkout / "content")) {
+        if (entry.path().extension() != ".yaml") continue;
+        const std::string text = Text(entry.path());
+        for (auto key = std::sregex_iterator(text.begin(), text.end(), kContentKey); key != std::sregex_iterator();
+             ++key) {
+            judge(entry.path(), text, (*key)[1], key->position());
+        }
+    }
+    return faults;
+}
+
 void CheckContent(Driver& driver, const Arguments& arguments) {
     const engine::ContentReport report = CheckAndLog(driver);
     int unheard = 0;
@@ -263,6 +423,9 @@ void CheckContent(Driver& driver, const Arguments& arguments) {
         unheard += CheckMessages(arguments[0]);
         const std::filesystem::path checkout = std::filesystem::absolute(arguments[0]).lexically_normal().parent_path();
         unheard += CheckPlaceholders(checkout / "content");
+        unheard += CheckTranslationBraces(checkout / "content");
+        unheard += CheckConfiguration(checkout / "content");
+        unheard += CheckLocaleKeys(checkout, arguments[0]);
     }
     fmt::print("Checked {} files: {} error(s)\n", report.filesChecked, report.errors.size() + unheard);
 }
@@ -292,7 +455,8 @@ void DescribeTypes(Driver&, const Arguments& arguments) {
 
 DRIVE_COMMAND("check-content [SOURCES]",
               "Builds every scene, template and asset, and reports each fault; given the source folder, also each "
-              "message that its code sends to no type.",
+              "message that its code sends to no type, each text's braces, config.xml read strictly, and each locale "
+              "key that is asked for and that no locale defines.",
               CheckContent);
 DRIVE_COMMAND("types", "Lists the registered types, with how often content places each.", ListTypes);
 DRIVE_COMMAND("describe TYPE...", "Lists a type's fields, and its methods with their argument counts.", DescribeTypes);
