@@ -41,8 +41,8 @@ public:
 private:
     static constexpr int kUnmapped = -1;
 
-    std::vector<std::string> names;    ///< The one at position i owns bit i.
-    std::array<int, kLayerBits> maps;  ///< By engine layer.
+    std::vector<std::string> names;      ///< The one at position i owns bit i.
+    std::array<int, kLayerBits> maps{};  ///< By engine layer.
 };
 
 }  // namespace Qel::Level

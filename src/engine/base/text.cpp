@@ -14,8 +14,8 @@ constexpr char32_t kLastCodePoint = 0x10FFFF;
 
 /// Capitals from `first` to `last`, every `stride`, whose small letters lie `offset` further on.
 struct CaseRange {
-    char32_t first, last;
-    int offset;
+    char32_t first = 0, last = 0;
+    int offset = 0;
     unsigned stride = 1;
 
     bool Holds(char32_t capital) const {
@@ -67,7 +67,7 @@ std::optional<T> Parse(std::string_view text) {
 
 template <class T>
 std::string Shortest(T value) {
-    std::array<char, 32> buffer;
+    std::array<char, 32> buffer{};
     return {buffer.data(), std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr};
 }
 

@@ -58,7 +58,7 @@ public:
         if (static_cast<std::uintmax_t>(status.st_size) > maxBytes) FailTooLarge(maxBytes);
         std::string bytes;
         bytes.reserve(status.st_size);
-        std::array<char, 1 << 16> buffer;
+        std::array<char, 1 << 16> buffer{};
         while (const ssize_t count = read(descriptor, buffer.data(), buffer.size())) {
             if (count < 0 && errno != EINTR) FailTo("read");
             if (count > 0) bytes.append(buffer.data(), count);

@@ -49,9 +49,9 @@ public:
 private:
     struct DelayedCall {
         Ref<Component> owner;  ///< Empty once cancelled or made.
-        const MethodInfo* method;
-        double dueTime;
-        float periodSeconds;
+        const MethodInfo* method = nullptr;
+        double dueTime = 0;
+        float periodSeconds = 0;
     };
 
     static void Resume(std::shared_ptr<TaskState> state);

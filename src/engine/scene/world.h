@@ -80,7 +80,7 @@ private:
 
     struct Doomed {
         Ref<Object> object;
-        double dueTime;
+        double dueTime = 0;
     };
 
     static SceneObject::List& Siblings(const SceneObject& object);

@@ -32,7 +32,7 @@ protected:
 
 private:
     struct Registration {
-        std::uint64_t ticket;
+        std::uint64_t ticket = 0;
         engine::Ref<engine::Component> listener;
     };
 

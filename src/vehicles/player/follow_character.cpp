@@ -15,7 +15,7 @@ namespace {
 using Framing = FollowCharacter::Framing;
 
 struct SetUp {
-    float fieldOfView;
+    float fieldOfView = 0;
     Framing framing;
 };
 

@@ -14,9 +14,9 @@ namespace {
 constexpr float kJustResumedSeconds = 0.1f;
 
 struct Arrow {
-    Key key;
+    Key key{};
     engine::Name down, up;
-    QuorvelTutorialManager::TutorialActions tap;
+    QuorvelTutorialManager::TutorialActions tap{};
 };
 constexpr Arrow kArrows[] = {
     {Key::Left, "OnLeftInputDown", "OnLeftInputUp", QuorvelTutorialManager::TutorialActions::TapLeft},

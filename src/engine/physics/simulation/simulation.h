@@ -36,7 +36,7 @@ public:
 
 private:
     struct Entry {
-        const Shape* shape;
+        const Shape* shape = nullptr;
         Extent swept;  ///< Around all of this step's travel.
     };
 

@@ -43,7 +43,7 @@ template <std::size_t N>
 std::array<float, N> Numbers(const XMLNode& element) {
     const std::vector<float> list = XML::XMLUtils::ParseFloatArray(&element);
     if (list.size() < N) Fail("{} needs {} numbers", element.tagName, N);
-    std::array<float, N> numbers;
+    std::array<float, N> numbers{};
     std::copy_n(list.begin(), N, numbers.begin());
     return numbers;
 }
