@@ -21,10 +21,16 @@ if(QUORVEL_SANITIZERS)
     add_link_options(-fsanitize=${QUORVEL_SANITIZERS})
 endif()
 
+# Debug information names the build folder as this checkout's root sees it, never where it lies: so an object that the
+# cache hands another checkout names that checkout's files in a trace, once read from its root as tools/fuzz/run reads
+# them, and the cache leaves the folder out of its key.
+file(RELATIVE_PATH build_folder ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:-fdebug-prefix-map=${CMAKE_BINARY_DIR}=${build_folder}>)
+
 find_program(CCACHE ccache)
 if(CCACHE)
     # Relative paths let several checkouts share one cache.
-    set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
+    set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
         CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
 endif()
 
