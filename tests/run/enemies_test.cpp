@@ -261,6 +261,22 @@ TEST_F(Encounters, PoliceSteersRoundTraffic) {
     EXPECT_NE(car.CurrentLane(), lane);
 }
 
+TEST_F(Encounters, PoliceSeesACarJustAheadOnTheSideWhereItStands) {
+    PoliceBehaviour& police = MeetSinglePolice();
+    // The look runs down the middle lane, well clear of the police car itself and of the player.
+    SceneObject& car = Put(TrafficVehicle, road::kMiddleLane + 1, 70);
+    for (const bool right : {true, false}) {
+        const int lane = road::kMiddleLane + (right ? 1 : -1);
+        car.SetPosition({road::LaneX(lane), 0, car.Position().z});
+        stage.Frames();
+        const Vec3 eye{road::LaneX(road::kMiddleLane), 1, car.Position().z - 8};
+        const Vec3 end = eye + engine::kForward * 15.0f;
+        EXPECT_TRUE(police.CheckLaneBySide(right, eye, end)) << "the car in lane " << lane << " was not seen";
+        EXPECT_FALSE(police.CheckLaneBySide(!right, eye, end))
+            << "a car in lane " << lane << " was seen on the other side";
+    }
+}
+
 TEST_F(Encounters, AddOnsFollowAndShoot) {
     PoliceBehaviour& police = MeetSinglePolice();
     police.lifeTime = 30;

@@ -73,7 +73,6 @@ constexpr const char* kGame = R"(
 class Spawning : public testing::Test {
 protected:
     Spawning() {
-        test::BootData(stage);
         stage.Write("assets/spawning.yaml", kAssets);
         test::WriteRoadContent(stage);
         stage.Write("templates/spawning/coin.yaml", kCoin);
@@ -81,6 +80,12 @@ protected:
                     "{name: Police, from: bare/car, tag: Police, PoliceBehaviour: {}}");
         stage.Write("templates/spawning/gate.yaml", "{name: Gate, Body: {kinematic: true}}");
         stage.Write("templates/spawning/bare.yaml", "{name: Bare}");
+        Boot();
+    }
+
+    /// Builds the road in the application as it stands: once at first, and again in each that follows it.
+    void Boot() {
+        test::BootData(stage);
         stage.Load(kGame);
         spawner = stage.Get<QuorvelSpawnManager>("Managers");
         pool = stage.Get<QuorvelObjectsPool>("Managers");
@@ -216,6 +221,33 @@ TEST_F(Spawning, WithEveryLaneClosedOnlyCheckpointsAndPoliceCome) {
     EXPECT_NE(spawner->ChooseFreeLane(false, false), road::kNoLane);
 }
 
+TEST_F(Spawning, EveryLaneThatAPlaceLeavesOpenIsOffered) {
+    Race();
+    struct Case {
+        Direction direction;
+        bool isBadGuy, isTruck;
+        std::set<int> lanes;
+    };
+    const Case cases[] = {
+        {Direction::AllForward, false, false, {0, 1, 2, 3, 4}},
+        {Direction::AllForward, false, true, {0, 1, 2, 3, 4}},
+        {Direction::AllForward, true, false, {0, 1, 3, 4}},  // Never the player's own lane.
+        {Direction::ForwardBackward, false, false, {0, 1, 2, 3, 4}},
+        {Direction::ForwardBackward, false, true, {0, 1, 2}},
+        {Direction::AvoidCentralLane, false, false, {0, 1, 3, 4}},
+        {Direction::AvoidCentralLane, false, true, {0, 1, 3, 4}},
+        {Direction::AvoidCentralLaneForwardBackward, false, false, {0, 1, 3, 4}},
+        {Direction::AvoidCentralLaneForwardBackward, false, true, {3, 4}},
+    };
+    for (const Case& each : cases) {
+        Place().currentTrafficDirection = each.direction;
+        std::set<int> offered;
+        for (int draw = 0; draw < 200; ++draw) offered.insert(spawner->ChooseFreeLane(each.isBadGuy, each.isTruck));
+        EXPECT_EQ(offered, each.lanes) << engine::EnumName(each.direction) << (each.isBadGuy ? ", a bad guy" : "")
+                                       << (each.isTruck ? ", a truck" : "");
+    }
+}
+
 TEST_F(Spawning, TrucksKeepComingAfterOneIsSkipped) {
     Place().currentTrafficDirection = Direction::AvoidCentralLaneForwardBackward;
     Race({SpawnableObjectClass(TruckNormal, 0, 0, 0, 300, 0)});
@@ -300,6 +332,20 @@ TEST_F(Spawning, TheTutorialStagesItsSlipstream) {
     EXPECT_NEAR(Ahead(OnRoad(TrafficVehicle)[0]), 80, 1);
     EXPECT_TRUE(tutorial.IsCurrentTutorialCar(OnRoad(TrafficVehicle)[0]->GetComponent<OpponentKinematics>()));
     EXPECT_EQ(OnRoad(BonusMoney).size(), 10u);
+}
+
+TEST_F(Spawning, TheLessonsOfASecondApplicationBringTheirTrafficToItsOwnRoad) {
+    for (int application = 1; application <= 2; ++application) {
+        if (application == 2) {
+            stage.Restart();
+            Boot();
+        }
+        Race();
+        auto& tutorial = stage.Get<QuorvelTutorialManager>("Managers");
+        tutorial.SetTutorialActive(true);
+        tutorial.Initialize();
+        EXPECT_EQ(OnRoad(TrafficVehicle).size(), 8u) << "in application " << application;
+    }
 }
 
 TEST_F(Spawning, TrafficFollowsOnFromTheLessonsWhereverTheRaceStarted) {

@@ -39,6 +39,15 @@ void Stage::Restart() {
     Launch(std::string(app->Settings().sceneSet));
 }
 
+void Stage::Relaunch(bool quit) {
+    if (quit) {
+        Restart();
+        Start();
+    } else {
+        Start(std::string(app->Settings().sceneSet));
+    }
+}
+
 void Stage::Frames(int count, double secondsEach) {
     for (int i = 0; i < count; ++i) {
         clock.Advance(secondsEach);

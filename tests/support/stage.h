@@ -42,6 +42,9 @@ public:
     void Start(const std::string& sceneSet = {});
     /// Quits, and makes a fresh application on the same content, data folder and clock.
     void Restart();
+    /// Starts the game again on the same content, data folder and clock: after a quit, which saves, or else as after a
+    /// crash, which saves nothing more.
+    void Relaunch(bool quit);
 
     void Frames(int count = 1, double secondsEach = kFrameSeconds);
     void Seconds(double seconds);

@@ -349,6 +349,25 @@ TEST_F(PlayerCarTest, WithoutTimeItStopsEvenWithNoDragUnlessACheckpointComes) {
     EXPECT_GT(car->Speed(), 10);
 }
 
+TEST_F(PlayerCarTest, AHelpingHandPullsAtTheTurbosRateForItsTwoSecondsOnly) {
+    Race();
+    car->OnTimeEnded();
+    ASSERT_TRUE(stage.Until([&] { return car->PlayerIsDead(); }));
+    Game().OnSaveMeHelpingHandPressed(10);
+    // Slowed to a crawl now and then, the car shows at what rate it takes up speed again.
+    const auto gainFromACrawl = [&] {
+        body->SetVelocity(engine::kForward * 5.0f);
+        const float before = car->Speed();
+        stage.Seconds(0.2);
+        return (car->Speed() - before) / 0.2f;
+    };
+    EXPECT_NEAR(gainFromACrawl(), car->forwardAccTurbo, 2);
+    stage.Seconds(1.4);
+    EXPECT_NEAR(gainFromACrawl(), car->forwardAccTurbo, 2) << "the hand let go before its two seconds";
+    stage.Seconds(0.4);
+    EXPECT_LT(gainFromACrawl(), car->forwardAccTurbo / 2) << "the hand still pulls after its two seconds";
+}
+
 TEST_F(PlayerCarTest, TunnelLightsKeepToWhatTheyWereLastTold) {
     stage.Frames();
     SceneObject& lamp = stage.Object("Lamp");
