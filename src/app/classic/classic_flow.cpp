@@ -13,10 +13,8 @@
 #include "progression/economy/quorvel_fuel_manager.h"
 #include "progression/economy/wallet.h"
 #include "progression/missions/driver_mission.h"
-#include "run/control/control_support.h"
 #include "run/control/quorvel_gameplay.h"
 #include "run/control/ui_shared_data.h"
-#include "services/sound/quorvel_sounds_manager.h"
 #include "ui/core/ui_button.h"
 #include "ui/core/ui_manager.h"
 #include "ui/core/ui_page.h"
@@ -53,21 +51,6 @@ constexpr engine::Vec3 kRunAnnouncementPlace = engine::kUp;
 /// of the buttons below.
 constexpr engine::Vec3 kGarageAnnouncementPlace{2, -1.35f, 0};
 
-/// Takes the controller off the road, on which the start page's car cruises and the boosters' car waits, as the garage
-/// comes. Going off the road hands the menus their tune from its top, as a run's end should; between two of the menus'
-/// screens the tune goes on where it stood instead. A run has always left the road before its garage comes back.
-void LeaveTheRoad() {
-    if (Gameplay().GameState() == States::Offgame) return;
-    const Ref<QuorvelSoundsManager> sounds = QuorvelSoundsManager::Instance();
-    const Ref<engine::AudioSource> music = sounds ? sounds->BackgroundMusicSource : nullptr;
-    if (!music) return Gameplay().ChangeState(States::Offgame);
-    const Ref<engine::AudioClip> tune = music->Clip();
-    const bool playing = music->IsPlaying();
-    const float seconds = music->Position();
-    Gameplay().ChangeState(States::Offgame);
-    if (playing && music->Clip() == tune && music->IsPlaying()) music->SetPosition(seconds);
-}
-
 void Announce(const std::string& text, engine::Vec3 place = kRunAnnouncementPlace) {
     const Ref<UIFlyer> flyer = UIManager::Instance()->PlayFlyer("SimpleFlyer", place);
     if (flyer) flyer->Owner().GetComponentInChildren<UITextField>()->SetText(text);
@@ -91,7 +74,6 @@ void ClassicFlow::Describe(engine::TypeBuilder<ClassicFlow>& type) {
         .Field("onGo", &Self::onGo)
         .Field("onRunLeft", &Self::onRunLeft)
         .Field("onPlayRefused", &Self::onPlayRefused)
-        .Field("onRunFinished", &Self::onRunFinished)
         .Method("OnTierChosen", &Self::OnTierChosen)
         .Method("Play", &Self::Play)
         .Method("Restart", &Self::Restart)
@@ -167,7 +149,7 @@ void ClassicFlow::ShowStart() {
 }
 
 void ClassicFlow::ShowGarage() {
-    LeaveTheRoad();
+    Gameplay().ChangeState(States::Offgame);
     Show(garagePage, Page::GaragePage);
 }
 
@@ -227,7 +209,7 @@ engine::Task ClassicFlow::LoadRun(bool fromGarage) {
 
 engine::Task ClassicFlow::GoSequence() {
     runCoins->Set(0);
-    missionAnnounced = lessonsRun = false;
+    missionAnnounced = false;
     Show(runPage, Page::IngamePage);
     Gameplay().StartGoSequence();
     Announce(garage::Translate("item_ready"));
@@ -237,7 +219,6 @@ engine::Task ClassicFlow::GoSequence() {
 }
 
 void ClassicFlow::UpdateHud() {
-    lessonsRun = lessonsRun || run_control::IsTutorialActive();
     // The controller counts the coins on the road, and the wallet those for crashes and combos as well.
     if (Gameplay().CoinsCollected() != runCoins->Get()) Gameplay().SetCoinsCollected(runCoins->Get());
     if (std::exchange(shownCoins, runCoins->Get()) != runCoins->Get()) runPage->UpdateIngameCoinsText();
@@ -272,8 +253,6 @@ void ClassicFlow::FinishRun() {
     } else {
         ShowGarage();
     }
-    // The lessons' run has no goal of its own to tell about.
-    if (!lessonsRun) onRunFinished.Invoke();
 }
 
 void ClassicFlow::Restart() {

@@ -46,7 +46,6 @@ public:
     engine::Ref<Wallet> runCoins;
     engine::Event<> onPlaceLoaded, onGo, onRunLeft;
     engine::Event<> onPlayRefused;  ///< Play was pressed on a car that can't race: for showing what it needs first.
-    engine::Event<> onRunFinished;  ///< A run ended by itself, and the garage comes back: for telling how it went.
 
 private:
     using Page = HorribleHelper::GameState;
@@ -71,5 +70,4 @@ private:
     View roadView;
     int shownCoins = 0;
     bool missionAnnounced = false;
-    bool lessonsRun = false;  ///< Whether the lessons ran in this run, which has no goal of its own.
 };

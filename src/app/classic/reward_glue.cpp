@@ -26,8 +26,6 @@ namespace {
 constexpr std::string_view kCalendarDayKey = "calendar_day", kAnnouncedLevelKey = "announced_level";
 constexpr float kDateCheckSeconds = 5;
 constexpr float kCompletedSeconds = 1.5f;
-/// How long the count of a run that missed its goal stays on the panel.
-constexpr float kShortfallSeconds = 4;
 
 int Today() {
     return static_cast<int>(DateTimeManager::Instance()->Now().ticks / engine::TimeSpan::kTicksPerDay);
@@ -108,11 +106,7 @@ void RankUpAnnouncer::Announce() const {
 }
 
 void MissionDesk::Describe(engine::TypeBuilder<MissionDesk>& type) {
-    type.Method("OfferSkip", &MissionDesk::OfferSkip).Method("ShowRunOutcome", &MissionDesk::ShowRunOutcome);
-}
-
-void MissionDesk::ShowRunOutcome() {
-    runEnded = true;
+    type.Method("OfferSkip", &MissionDesk::OfferSkip);
 }
 
 void MissionDesk::OfferSkip() const {
@@ -124,24 +118,8 @@ void MissionDesk::OfferSkip() const {
 
 void MissionDesk::OnFrame() {
     const DriverMission* mission = hud::CurrentMission();
-    if (!mission || handingIn.IsRunning()) return;
-    // A goal reached is handed in, which says so; one missed is told with the run's count.
-    if (mission->Done() && !mission->RewardTaken()) {
+    if (mission && mission->Done() && !mission->RewardTaken() && !handingIn.IsRunning())
         handingIn = StartTask(HandIn());
-    } else if (std::exchange(runEnded, false) && !mission->Done()) {
-        handingIn = StartTask(ShowShortfall());
-    }
-}
-
-engine::Task MissionDesk::ShowShortfall() const {
-    // The garage fills the panel in the frame that shows it; this comes after.
-    co_await engine::NextFrame();
-    UINewMissionsPanel& panel = *GetComponent<UINewMissionsPanel>();
-    panel.UpdateRewardPanel(QuorvelSingleRunMissions::Instance()->CurrentTierMission(), true);
-    co_await engine::Seconds(kShortfallSeconds);
-    panel.UpdatePanel(QuorvelSingleRunMissions::Instance()->CurrentTierMission());
-    for (const auto& field : {panel.progressTextPrefix, panel.progressTextGoal, panel.progressTextPostfix})
-        field->SetText("");
 }
 
 engine::Task MissionDesk::HandIn() const {

@@ -42,18 +42,13 @@ public:
     static void Describe(engine::TypeBuilder<MissionDesk>& type);
 
     void OfferSkip() const;
-    /// At the end of a run that fell short of the goal: once the panel shows, it tells how far the run got, and then
-    /// offers the goal again.
-    void ShowRunOutcome();
 
     void OnFrame() override;
 
 private:
     engine::Task HandIn() const;
-    engine::Task ShowShortfall() const;
 
     engine::TaskHandle handingIn;
-    bool runEnded = false;
 };
 
 /// Closes the popup on its object, by a button's "Close" or by the back key. A wheel stays until its prize is paid.

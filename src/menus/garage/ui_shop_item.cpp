@@ -174,8 +174,6 @@ bool UIShopItem::Equip(bool bought) {
     if (!bought || Linked().equipped) return false;
     Linked().TryEquipping();
     BuyButton().SetActive(false);
-    // The booster is kept with its price from here, should the game end before the run.
-    Profile().Save();
     return true;
 }
 

@@ -161,8 +161,6 @@ void UIWheelPopup::OnPopupClosed(engine::Ref<UIButton> button) {
     if (button) button->onReleaseEvent.RemoveTarget(Owner());
     if (lastPrizeIndex < 0) return;
     GetYourReward(wheelItems.at(std::exchange(lastPrizeIndex, -1)));
-    // The prize is kept from here with the spin that won it, should the game end before anything else saves.
-    PlayerPersistentData::Instance()->Save();
     SetState(WheelStates::RotateDots);
     UpdateInterface();
 }

@@ -185,6 +185,5 @@ bool BuyExtraSpins() {
     if (!profile.CanAfford(config::CurrencyType::SecondCurrency, static_cast<float>(diamonds))) return false;
     profile.BuyItem(config::CurrencyType::SecondCurrency, static_cast<float>(diamonds));
     profile.SetExtraSpin(profile.ExtraSpin() + quantity);
-    profile.Save();  // The spins are kept with their price.
     return true;
 }
