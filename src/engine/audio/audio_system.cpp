@@ -74,9 +74,7 @@ bool AudioSystem::Update(size_t index) {
         if (device) device->Stop(playback.voice, fade);
         return false;
     }
-    if (std::exchange(source->jumped, false) && !StandsWhereItWas(playback, *source)) {
-        playback.clip = source->clip.Get();
-        playback.seconds = source->Position();
+    if (std::exchange(source->jumped, false)) {
         if (!device) return true;
         const bool joins = device->Stop(std::exchange(playback.voice, SoundDevice::kNoVoice), fade);
         if (joins) device->NoteRestart();
@@ -91,18 +89,12 @@ bool AudioSystem::Update(size_t index) {
         return true;
     }
     source->Advance(Time().UnscaledDelta());
-    playback.seconds = source->Position();
     if (device) {
         device->Adjust(playback.voice, SettingsOf(playback));
         // The device runs a little behind the frames: stopping it here would cut off the end of the clip.
         if (!source->playing) device->LetFinish(playback.voice);
     }
     return source->playing;
-}
-
-bool AudioSystem::StandsWhereItWas(const Playback& playback, const AudioSource& source) {
-    return playback.voice != SoundDevice::kNoVoice && playback.clip == source.clip.Get() && playback.seconds > 0 &&
-           source.Position() == playback.seconds;
 }
 
 void AudioSystem::StartTogether() {

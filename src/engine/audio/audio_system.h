@@ -36,16 +36,12 @@ private:
         SoundDevice::Voice voice = SoundDevice::kNoVoice;
         float gainFactor = 1;   ///< Above 1 for the one voice of sounds that started together.
         float pitchFactor = 1;  ///< The source's variation, drawn at its start.
-        /// The clip and the place in it at which the voice was last left, so that a source that is stopped and set
-        /// going again from that very place, within one frame, keeps its voice rather than crossing over to itself.
-        const AudioClip* clip = nullptr;
-        float seconds = 0;
     };
     /// A start from the top of a clip that does not loop, held to the end of the frame to meet its like.
     struct Start {
-        const AudioClip* clip;
+        const AudioClip* clip = nullptr;
         VoiceSettings settings;
-        size_t playback;  ///< Or `kOnce`, for a sound that has no source.
+        size_t playback = 0;  ///< Or `kOnce`, for a sound that has no source.
     };
     static constexpr size_t kOnce = SIZE_MAX;
 
@@ -53,8 +49,6 @@ private:
     void PlayOnce(const AudioClip& clip, Vec3 position, float volume);
     /// False once the source has fallen silent.
     bool Update(size_t index);
-    /// Whether a source that was started or moved stands where its voice already is, past the top of its clip.
-    static bool StandsWhereItWas(const Playback& playback, const AudioSource& source);
     void StartTogether();
     VoiceSettings SettingsOf(const Playback& playback) const;
     /// In the listener's own axes; zero when there is none.

@@ -47,8 +47,8 @@ float EqualPower(float level) {
 
 }  // namespace
 
-/// OpenAL mixes into a loopback device whatever the output, so that the limiter hears all of it and a test hears
-/// just what the speakers play.
+/// OpenAL mixes into a loopback device whatever the output, so that the limiter hears all of it and a test hears the
+/// same voices through the same limiter, at the loopback's own rate.
 struct SoundDevice::Connection {
     ~Connection() {
         speakers.reset();  // Its thread renders from the context.

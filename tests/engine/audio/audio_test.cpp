@@ -376,20 +376,6 @@ TEST_F(Streamed, ALongClipPlaysWholeAndLoopsWithoutASeam) {
 
 }  // namespace
 
-// A tune that is stopped and started again where it stood, in one frame, carries on as it was: were its voice to cross
-// over to itself, the two would be in step and swell by 3 dB half-way.
-TEST_F(Mix, ASourceSetGoingAgainWhereItStoodKeepsItsVoice) {
-    stage.Load("- {name: Music, AudioSource: {clip: $tone.wav, loop: true, joinSeconds: 0.5, playOnEnable: true}}");
-    AudioSource& music = stage.Get<AudioSource>("Music");
-    Listen(stage, 0.5);
-    const float before = Listen(stage).Level();
-    const float seconds = music.Position();
-    music.Stop();
-    music.Play();
-    music.SetPosition(seconds);
-    for (int tenth = 0; tenth < 6; ++tenth) EXPECT_NEAR(Listen(stage, 0.1).Level() / before, 1, 0.02) << tenth;
-}
-
 TEST_F(Mix, ACrossFadeKeepsThePower) {
     // A difference of 220 Hz fits the windows a whole number of times, so that the two tones add as power.
     constexpr double kWindowSeconds = 1.0 / 22;
