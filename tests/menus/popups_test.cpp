@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "app/classic/classic_flow.h"
 #include "core/time/time_manager.h"
@@ -166,27 +167,30 @@ TEST_F(Wheel, StopsOnTheSliceThatItAimedAtAndPaysItOnce) {
     EXPECT_GE(slicesWon.size(), 7u);
 }
 
-// Spins bought and a prize collected are saved as they come, with what they cost, should the game end after.
-TEST_F(Wheel, SpinsBoughtAndAPrizeCollectedAreSavedAtOnce) {
-    Start();
-    // Coins, diamonds and spins, as the profile holds them and as it last saved them.
-    const auto held = [] { return glm::ivec3(Profile().Coins(), Profile().Diamonds(), Profile().ExtraSpin()); };
-    const auto saved = [] {
-        return glm::ivec3(EncryptedPlayerPrefs::GetFloat("coins"), EncryptedPlayerPrefs::GetInt("diamonds"),
-                          EncryptedPlayerPrefs::GetInt("extraSpin"));
-    };
+// Spins bought and the prize that they win wait beside their price until something saves the profile: a game that
+// ends before then keeps none of them, and a quit keeps them all.
+TEST_F(Wheel, SpinsBoughtAndTheirPrizeAreKeptWithTheirPriceOrNotAtAll) {
+    // Without the prizes that save at once.
+    Start({{R"(<slice type="FuelFreeze" quantity="1"/>)", R"(<slice type="Coin" quantity="1000"/>)"},
+           {R"(<slice type="Car" quantity="1"/>)", R"(<slice type="Coin" quantity="2000"/>)"}});
     Profile().SetExtraSpin(0);
     Profile().SetDiamonds(100);
-    OpenWheel();
-    const glm::ivec3 before = held();
-    Popup().Signal_OnExtraSpinRelease();
-    ASSERT_NE(held(), before);
-    EXPECT_EQ(saved(), held());
-
-    Release("WheelPopup/content/texts/SpinButton");
-    for (int frame = 0; frame < 1000 && Front() == "WheelPopup"; ++frame) stage.Frames();
-    Release("WheelResultPopup/content/CollectButton");
-    EXPECT_EQ(saved(), held());
+    Profile().Save();
+    stage.Frames(2);
+    const glm::ivec4 began = Balances();
+    for (const bool quit : {false, true}) {
+        OpenWheel();
+        Popup().Signal_OnExtraSpinRelease();
+        Release("WheelPopup/content/texts/SpinButton");
+        for (int frame = 0; frame < 1000 && Front() == "WheelPopup"; ++frame) stage.Frames();
+        Release("WheelResultPopup/content/CollectButton");
+        const glm::ivec4 ended = Balances();
+        ASSERT_NE(ended, began);
+        stage.Seconds(1);
+        stage.Relaunch(quit);
+        ASSERT_TRUE(stage.Until([&] { return stage.Object("StartPage").IsActive(); }));
+        EXPECT_EQ(Balances(), quit ? ended : began) << quit;
+    }
 }
 
 TEST_F(Wheel, ANearMissAimsBesideARichSlice) {
@@ -427,12 +431,20 @@ TEST_F(Popups, TheMissionPanelAnnouncesOnceKeepsItsProgressInPlaceAndPaysTheDiam
         stage.Frames();
         EXPECT_EQ(panel.NewMissionText->Owner().IsActive(), announced);
     }
+    // The prize, the count and the goal are written in bare digits, though they run to thousands.
+    EXPECT_THAT(panel.rewardValue->text, testing::StartsWith("4100 XP"));
 
     panel.UpdateRewardPanel(mission, true);
     const float x = panel.progressGroup->LocalPosition().x;
     panel.UpdateRewardPanel(mission, true);
     EXPECT_EQ(panel.progressGroup->LocalPosition().x, x);
     EXPECT_EQ(panel.descriptionText->text, "Mission failed");
+    const int goal = std::exchange(mission->checkCounter, 2500);
+    mission->SetCounter(1234.4f);
+    panel.UpdateRewardPanel(mission, true);
+    EXPECT_EQ(panel.progressTextPrefix->text + panel.progressTextGoal->text, "[ 1234 / 2500");
+    mission->checkCounter = goal;
+    mission->SetCounter(0);
 
     if (!mission->DiamondRewardActive()) mission->CheckForDiamondReward(0);
     ASSERT_TRUE(mission->DiamondRewardActive());
@@ -477,13 +489,20 @@ TEST_F(Popups, TheRankBarShowsOnlyTheLevelsAhead) {
         EXPECT_EQ(bar.GetComponentsInChildren<UIRankPlayer>().size(), 1u);
         Close();
     }
-    // A gift of a thousand coins or more is written as every other number of the screens is.
+    // The bar writes its gifts in bare digits, a thousand coins too.
     Profile().SetLevel(1);
     Open("RankBarPopup");
     stage.Frames();
     std::vector<std::string> gifts;
     for (const auto& gift : bar.GetComponentsInChildren<UIRankBonus>()) gifts.push_back(gift->numTextfield->text);
-    EXPECT_THAT(gifts, testing::Contains("1,000"));
+    EXPECT_THAT(gifts, testing::Contains("1000"));
+    // What a level opens hangs in one place under it, so no two things may open at one level: the shipped places,
+    // cars and special vehicles each keep a level of their own.
+    std::vector<std::string> opened;
+    for (const auto& item : bar.GetComponentsInChildren<UIRankUnlockable>())
+        opened.push_back(item->levelTextfield->text);
+    EXPECT_EQ(opened.size(), 11u);
+    EXPECT_EQ(std::set(opened.begin(), opened.end()).size(), opened.size()) << testing::PrintToString(opened);
     Close();
 
     Open("RankBarPopup");

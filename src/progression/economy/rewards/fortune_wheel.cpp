@@ -28,8 +28,6 @@ constexpr float kRestingDegreesPerSecond = 1;
 /// Rounding must not open a gap between two slots, in which a spin would win nothing.
 constexpr float kSlotOverlapDegrees = 0.001f;
 constexpr float kBulbAfterglowSeconds = 0.2f;
-/// How long a won prize takes to slide under the middle of the pointer, where the wheel stopped near a slot's edge.
-constexpr float kCentringSeconds = 0.35f;
 
 /// Starts with the first bulb.
 struct BulbClock {
@@ -222,22 +220,8 @@ void FortuneWheelController::FinishSpin() {
     if (const Ref<FortuneWheelPrize> prize = PrizeUnderPointer()) {
         engine::Log("#FortuneWheel# Selected {}", prize->Owner().Name());
         prize->PrizeSelected();
-        StartTask(CentrePrize(prize));
     }
     _onWheelSpinFinished.Invoke();
-}
-
-engine::Task FortuneWheelController::CentrePrize(Ref<FortuneWheelPrize> prize) {
-    const float from = _wheelRigidbody->Rotation();
-    const float offset = engine::DeltaAngle(0, prize->Owner().Euler().z);
-    for (float elapsed = 0; elapsed < kCentringSeconds;) {
-        co_await engine::NextFrame();
-        // A new spin or a finger on the wheel takes it over.
-        if (_currentState == State::Spinning || _isUserSwipping) co_return;
-        elapsed += engine::Time().UnscaledDelta();
-        const float share = engine::Clamp01(elapsed / kCentringSeconds);
-        _wheelRigidbody->SetRotation(from - offset * share * (2 - share));
-    }
 }
 
 Ref<FortuneWheelPrize> FortuneWheelController::PrizeUnderPointer() const {

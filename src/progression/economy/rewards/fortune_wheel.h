@@ -74,7 +74,6 @@ private:
     void Drag(engine::Vec3 point);
     void EndSwipe();
     void FinishSpin();
-    engine::Task CentrePrize(engine::Ref<FortuneWheelPrize> prize);
     engine::Ref<FortuneWheelPrize> PrizeUnderPointer() const;
 
     int _totalPrizes = 8;
