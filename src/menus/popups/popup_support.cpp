@@ -9,7 +9,6 @@
 #include "ui/core/ui_popup.h"
 #include "ui/core/ui_text_field.h"
 #include "ui/hud/ui_enter_exit_animations.h"
-#include "ui/hud/ui_root.h"
 
 using engine::Ref;
 using engine::SceneObject;
@@ -57,8 +56,8 @@ void PrepareShareButton(UIButton& button, Ref<SceneObject> icon, Ref<SceneObject
 }
 
 void WriteProgress(UITextField& prefix, UITextField& goal, UITextField& postfix, float count, int target) {
-    prefix.SetText(fmt::format("[ {} / ", UIRoot::FormatTextNumber(engine::RoundToInt(count))));
-    goal.SetText(UIRoot::FormatTextNumber(target));
+    prefix.SetText(fmt::format("[ {} / ", engine::RoundToInt(count)));
+    goal.SetText(std::to_string(target));
     postfix.SetText("]");
 }
 

@@ -12,7 +12,6 @@
 #include "ui/core/ui_manager.h"
 #include "ui/core/ui_scroller.h"
 #include "ui/core/ui_text_field.h"
-#include "ui/hud/ui_root.h"
 
 using namespace popups;
 using engine::Ref;
@@ -49,8 +48,7 @@ void UIRankElement::Describe(engine::TypeBuilder<UIRankElement>& type) {
 
 void UIRankElement::Initialize(const std::string& text, bool visible) const {
     const int level = engine::ParseInt(text).value_or(0);
-    diamondTextfield->SetText(
-        UIRoot::FormatTextNumber(QuorvelConsumableBonusManager::Instance()->GetDiamondsForLevelUp(level)));
+    diamondTextfield->SetText(std::to_string(QuorvelConsumableBonusManager::Instance()->GetDiamondsForLevelUp(level)));
     levelTextfield->SetText(text);
     levelTextfield->Owner().Parent()->SetActive(!visible);
     diamondIcon->SetActive(!visible);
@@ -83,7 +81,7 @@ void UIRankBonus::Describe(engine::TypeBuilder<UIRankBonus>& type) {
 void UIRankBonus::Initialize(const config::ConsumableBonus& cons) const {
     levelTextfield->SetText(std::to_string(cons.level));
     itemSprite->sprite = QuorvelConsumableBonusManager::Instance()->GetConsumableSprite(cons.type);
-    numTextfield->SetText(UIRoot::FormatTextNumber(cons.quantity));
+    numTextfield->SetText(std::to_string(cons.quantity));
 }
 
 void UIRankPlayer::Describe(engine::TypeBuilder<UIRankPlayer>& type) {

@@ -12,7 +12,6 @@
 #include "progression/missions/quorvel_single_run_missions.h"
 #include "run/control/quorvel_gameplay.h"
 #include "ui/core/ui_text_field.h"
-#include "ui/hud/ui_root.h"
 
 using namespace popups;
 using Environments = QuorvelEnvironment::Environments;
@@ -159,9 +158,7 @@ void UINewMissionsPanel::SetRewardItem(DriverMission* currentMission, bool isOnR
     // Before a run it is the prize to be had, and afterwards the prize that was won.
     if (mission.Done() == isOnReward) {
         const int experience = mission.Reward().GetRewardPassed();
-        // The prize to be had is written as every other amount on the screens, with its thousands apart.
-        std::string value = isOnReward ? std::to_string(experience)
-                                       : fmt::format("{} {}", UIRoot::FormatTextNumber(experience), xpPostfix);
+        std::string value = isOnReward ? std::to_string(experience) : fmt::format("{} {}", experience, xpPostfix);
         if (mission.DiamondRewardActive()) value += isOnReward ? " +" : "+";
         const bool paysNothing = mission.Reward().type == missions::SingleRunMissionsRewardType::None;
         rewardText->SetText(Translate("win"));

@@ -391,8 +391,8 @@ void UIIngamePage::RefreshMissionProgress() {
     if (!mission) return;
     const int shown = std::min(engine::FloorToInt(mission->Counter()), mission->checkCounter);
     if (std::exchange(oldShownPartial, shown) == shown) return;
-    tfMissionPartial->SetText(UIRoot::FormatTextNumber(shown));
-    tfMissionTotal->SetText(UIRoot::FormatTextNumber(mission->checkCounter) + mission->GoalUnitIngame());
+    tfMissionPartial->SetText(std::to_string(shown));
+    tfMissionTotal->SetText(std::to_string(mission->checkCounter) + mission->GoalUnitIngame());
     if (tfPartialBounceAnim && BouncesOnProgress(mission->category)) Replay(*tfPartialBounceAnim);
 }
 
