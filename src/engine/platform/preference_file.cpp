@@ -67,12 +67,27 @@ std::string NotAFile(fs::file_type type) {
     return "it is not a regular file";
 }
 
-std::string_view CheckedEntryLines(std::string_view text) {
+/// Why `text` is no whole save; none when it is one.
+std::optional<std::string_view> WhyNotWhole(std::string_view text) {
     const std::size_t checksumLength = ChecksumLine({}).size();
-    if (!text.starts_with(kHeading) || text.size() < kHeading.size() + checksumLength) Fail("it is not whole");
+    if (!text.starts_with(kHeading) || text.size() < kHeading.size() + checksumLength) return "it is not whole";
     const std::string_view checked = text.substr(0, text.size() - checksumLength);
-    if (!text.ends_with(ChecksumLine(checked))) Fail("its checksum is wrong");
-    return checked.substr(kHeading.size());
+    if (!text.ends_with(ChecksumLine(checked))) return "its checksum is wrong";
+    return std::nullopt;
+}
+
+/// The entry lines of a whole save. The checksum is of the bytes that the game writes, whose lines end in a line feed
+/// alone; a save copied by tools that put a carriage return before each line feed is whole once those are taken out
+/// again. A text may end in a carriage return of its own, so the file as it stands is tried first.
+std::string CheckedEntryLines(std::string_view text) {
+    std::string whole(text);
+    std::optional<std::string_view> damage = WhyNotWhole(whole);
+    if (damage && text.find("\r\n") != text.npos) {
+        whole = ReplaceAll(text, "\r\n", "\n");
+        damage = WhyNotWhole(whole);
+    }
+    if (damage) Fail("{}", *damage);
+    return whole.substr(kHeading.size(), whole.size() - kHeading.size() - ChecksumLine({}).size());
 }
 
 }  // namespace
@@ -109,6 +124,12 @@ void PreferenceFile::SaveAndWait() {
     waitForWriter();
     QueueChanges();
     waitForWriter();
+}
+
+bool PreferenceFile::SavePending() const {
+    if (plain.flushCount + secondary.flushCount != flushesSeen) return true;
+    const std::lock_guard lock(mutex);
+    return writerBusy;
 }
 
 std::vector<std::string> PreferenceFile::TakeNotices() {
@@ -275,7 +296,8 @@ bool PreferenceFile::TakeCutShortSave() {
     } catch (const Error&) {
         return false;  // Cut short while it was being written: the save before it holds the progress.
     }
-    LogWarning("Using {}, a save that was cut short before it took its place", cutShort.string());
+    LogWarning("Using {}: that save was written whole, and only its last step, taking its place, was cut short",
+               cutShort.string());
     if (!saving) return true;
     // Ends the save as it would have ended, so that the next one can't remove the newest copy before it has landed.
     try {

@@ -57,6 +57,9 @@ public:
 
     /// False once the saves were found out of reach: then nothing is written until the next launch.
     bool Saving() const { return saving; }
+    /// From a flush until the writer has done with the save that it asked for, whether or not the disk took it. Changes
+    /// that nothing flushed are not pending: they wait for a save that may never come.
+    bool SavePending() const;
     /// What the player should be told about the saves, each sentence once: a damaged save set aside, progress not
     /// being saved. Each names the folder. Any thread.
     std::vector<std::string> TakeNotices();
@@ -122,7 +125,7 @@ private:
     PreferenceStore plain, secondary;
     std::uint64_t flushesSeen = 0, changesQueued = 0;
 
-    std::mutex mutex;  ///< Guards what follows.
+    mutable std::mutex mutex;  ///< Guards what follows.
     std::condition_variable changed;
     std::optional<Changes> waiting;
     Snapshot written;  ///< As the writer last had it. Only the writer uses it, once the file is read.

@@ -50,6 +50,10 @@ PreferenceStore& SecondaryPreferences() {
     return Shared<PreferenceSaver>().file.Secondary();
 }
 
+bool SavePending() {
+    return Shared<PreferenceSaver>().file.SavePending();
+}
+
 std::vector<std::string> TakeSaveNotices() {
     return Shared<PreferenceSaver>().file.TakeNotices();
 }

@@ -61,6 +61,9 @@ private:
 PreferenceStore& Preferences();
 PreferenceStore& SecondaryPreferences();
 
+/// Whether the stores asked for a save that the disk has not yet had: flushed in this frame, or still being written.
+bool SavePending();
+
 /// What the player should be told about the saves since the last call: a damaged save set aside, progress not being
 /// saved. Each sentence comes once, and names the data folder.
 std::vector<std::string> TakeSaveNotices();

@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include "engine/base/text.h"
 #include "support/log_watch.h"
 #include "support/temp_dir.h"
 
@@ -45,6 +46,24 @@ public:
 
 private:
     const std::function<void()> beforeStep;
+};
+
+/// A disk whose first step waits until the test wakes it, so that a test can act while a save is being written.
+class FirstStepHeld {
+public:
+    std::unique_ptr<Disk> Make() {
+        return std::make_unique<WatchedDisk>([this] {
+            if (std::exchange(held, true)) return;
+            begun.release();
+            wakes.acquire();
+        });
+    }
+    void AwaitWrite() { begun.acquire(); }
+    void Wake() { wakes.release(); }
+
+private:
+    std::binary_semaphore begun{0}, wakes{0};
+    bool held = false;
 };
 
 constexpr int kStepsInASave = 6;
@@ -274,14 +293,10 @@ TEST_F(PreferenceFileTest, FlushesNeverWaitForTheDiskAndCoalesce) {
 }
 
 TEST_F(PreferenceFileTest, SavesWhatTheStoresHoldAfterChangesThatWaitedBehindAWriteAndAfterALoad) {
-    std::binary_semaphore writeBegun(0), diskWakes(0);
+    FirstStepHeld disk;
     PreferenceStore::Entries plain, secondary;
     {
-        PreferenceFile file(dir.Path(), std::make_unique<WatchedDisk>([&, held = false]() mutable {
-                                if (std::exchange(held, true)) return;
-                                writeBegun.release();
-                                diskWakes.acquire();
-                            }));
+        PreferenceFile file(dir.Path(), disk.Make());
         const auto save = [&] {
             file.Plain().Flush();
             file.SaveIfFlushed();
@@ -290,7 +305,7 @@ TEST_F(PreferenceFileTest, SavesWhatTheStoresHoldAfterChangesThatWaitedBehindAWr
         file.Plain().SetInt("deleted", 2);
         file.Secondary().SetString("cleared", "x");
         save();
-        writeBegun.acquire();
+        disk.AwaitWrite();
         file.Plain().DeleteKey("deleted");
         file.Plain().SetInt("kept", 3);
         save();
@@ -299,7 +314,7 @@ TEST_F(PreferenceFileTest, SavesWhatTheStoresHoldAfterChangesThatWaitedBehindAWr
         file.Plain().SetInt("deleted", 4);
         file.Plain().DeleteKey("deleted");
         save();
-        diskWakes.release();
+        disk.Wake();
         file.SaveAndWait();
         plain = file.Plain().All();
         secondary = file.Secondary().All();
@@ -317,6 +332,27 @@ TEST_F(PreferenceFileTest, SavesWhatTheStoresHoldAfterChangesThatWaitedBehindAWr
     PreferenceFile file(dir.Path());
     EXPECT_EQ(file.Plain().All(), plain) << "what was loaded is saved again beside the change";
     EXPECT_EQ(file.Secondary().All(), secondary);
+}
+
+TEST_F(PreferenceFileTest, ASaveIsPendingFromItsFlushUntilTheWriterHasDoneWithIt) {
+    FirstStepHeld disk;
+    PreferenceFile file(dir.Path(), disk.Make());
+    Buy(file, 1);
+    EXPECT_FALSE(file.SavePending()) << "nothing has asked for a save";
+    file.Plain().Flush();
+    EXPECT_TRUE(file.SavePending()) << "asked for, and not yet handed to the writer";
+    file.SaveIfFlushed();
+    disk.AwaitWrite();
+    EXPECT_TRUE(file.SavePending()) << "being written";
+    disk.Wake();
+    for (int tries = 0; tries < 10000 && file.SavePending(); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(file.SavePending());
+    // What a kill would leave from here.
+    const test::TempDir killed;
+    fs::copy(dir.Path(), killed.Path() / "folder");
+    EXPECT_EQ(PurchaseSavedIn(killed.Path() / "folder"), 1);
 }
 
 int ThreadCount() {
@@ -337,26 +373,20 @@ TEST_F(PreferenceFileTest, FilesThatShareAWriterStartNoThreadAndEachOneLandsWhol
     const auto writer = std::make_shared<WorkerThread>();
     const int threads = ThreadCount();
     const test::TempDir other;
-    std::binary_semaphore writeBegun(0), diskWakes(0);
-    bool held = false;
+    FirstStepHeld disk;
     {
-        PreferenceFile slow(dir.Path(), std::make_unique<WatchedDisk>([&] {
-                                if (std::exchange(held, true)) return;
-                                writeBegun.release();
-                                diskWakes.acquire();
-                            }),
-                            writer);
+        PreferenceFile slow(dir.Path(), disk.Make(), writer);
         Buy(slow, 1);
         slow.Plain().Flush();
         slow.SaveIfFlushed();
-        writeBegun.acquire();
+        disk.AwaitWrite();
         {
             PreferenceFile quick(other.Path(), std::make_unique<Disk>(), writer);
             Buy(quick, 2);
             quick.Plain().Flush();
             quick.SaveIfFlushed();
             EXPECT_TRUE(ThreadsSettleAt(threads));
-            diskWakes.release();
+            disk.Wake();
         }
         EXPECT_EQ(PurchaseSavedIn(other.Path()), 2) << "the file waited for its own save, queued behind the other";
     }
@@ -382,6 +412,57 @@ TEST_F(PreferenceFileTest, SetsADamagedFileAsideAndUsesTheLastGoodCopy) {
         EXPECT_EQ(PurchaseSavedIn(dir.Path()), 1);
         EXPECT_TRUE(log.TakeError("preferences.txt is damaged"));
         EXPECT_EQ(dir.Read(setAsideAs[i]), text);
+    }
+}
+
+TEST_F(PreferenceFileTest, ReadsASaveWhoseLineEndsGainedACarriageReturnAndRefusesAnyOtherChange) {
+    // A text may end in a carriage return of its own, which the game writes as it is.
+    const std::string note = "ends in a CR\r";
+    const std::string save =
+        PreferenceFile::Sealed("plain\tint\tspent\t1\nplain\ttext\tnote\t" + note + "\nsecondary\tint\towned\t1\n");
+    const std::string everyLine = ReplaceAll(save, "\n", "\r\n");
+    const auto changed = [](std::string text, std::string_view from, std::string_view to) {
+        return text.replace(text.find(from), from.size(), to);
+    };
+    struct Case {
+        const char* change;
+        std::string text;
+        const char* damage;  ///< None for a save that reads whole.
+    };
+    const Case cases[] = {
+        {"none", save, nullptr},
+        {"a CR before each line feed", everyLine, nullptr},
+        {"a CR before each line feed, and a digit changed", changed(everyLine, "\t1\r", "\t9\r"),
+         "its checksum is wrong"},
+        {"a CR before each line feed, cut short", everyLine.substr(0, everyLine.size() / 2), "its checksum is wrong"},
+        {"a CR before each line feed, and one inside a line", changed(everyLine, "\tspent", "\r\tspent"),
+         "its checksum is wrong"},
+        {"a CR in place of each line feed", ReplaceAll(save, "\n", "\r"), "it is not whole"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.change);
+        fs::remove_all(dir.Path());
+        for (const std::string_view name : {PreferenceFile::kFileName, PreferenceFile::kLastGoodName}) {
+            dir.Write(name, test.text);
+        }
+        std::vector<std::string> notices;
+        const int loaded = PlayOn(std::make_unique<Disk>(), notices);
+        if (!test.damage) {
+            EXPECT_EQ(loaded, 1);
+            EXPECT_EQ(PreferenceFile(dir.Path()).Plain().GetString("note"), note);
+            EXPECT_EQ(dir.Read(PreferenceFile::kLastGoodName), test.text) << "the save before is kept as it was";
+            EXPECT_EQ(dir.Read(PreferenceFile::kFileName),
+                      PreferenceFile::Sealed("plain\ttext\tnote\t" + note +
+                                             "\nplain\tint\tspent\t9\nsecondary\tint\towned\t9\n"));
+            EXPECT_TRUE(notices.empty());
+            EXPECT_EQ(Listing(dir.Path()).size(), 2);
+            continue;
+        }
+        EXPECT_EQ(loaded, 0);
+        for (const std::string_view name : {PreferenceFile::kFileName, PreferenceFile::kLastGoodName}) {
+            EXPECT_TRUE(log.TakeError(fmt::format("{} is damaged ({})", name, test.damage))) << name;
+            EXPECT_EQ(dir.Read(fmt::format("{}.damaged", name)), test.text);
+        }
     }
 }
 

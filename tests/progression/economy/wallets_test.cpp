@@ -1,3 +1,5 @@
+#include <array>
+#include <cmath>
 #include <set>
 
 #include "economy_stage.h"
@@ -452,7 +454,7 @@ protected:
     }
 };
 
-TEST_F(FortuneWheelTest, EachSpinPaysThePrizeThatComesToRestAtTheTopAndCentresIt) {
+TEST_F(FortuneWheelTest, EachSpinPaysThePrizeThatComesToRestAtTheTop) {
     EXPECT_FALSE(IsActive("P9")) << "the expensive prize finds no slot";
     std::set<int> won;
     for (int spin = 1; spin <= 8; ++spin) {
@@ -464,11 +466,44 @@ TEST_F(FortuneWheelTest, EachSpinPaysThePrizeThatComesToRestAtTheTopAndCentresIt
         stage.Seconds(0.5);
         EXPECT_EQ(TakeHeard(), UprightPrize());
         won.insert(UprightPrize());
-        const float tilt = engine::DeltaAngle(0, stage.Object(fmt::format("P{}", UprightPrize())).Euler().z);
-        EXPECT_NEAR(tilt, 0, 0.5) << "the prize comes to rest in the middle of its slot, not on a line";
     }
     EXPECT_GT(won.size(), 2u);
     EXPECT_LT(glm::distance(engine::Vec2(stage.Object("Wheel").Position()), engine::Screen().Size() / 2.0f), 1);
+}
+
+TEST_F(FortuneWheelTest, AStoppedWheelPaysThePrizeWithinHalfASlotOfThePointerAndStaysWhereItStopped) {
+    std::array<int, 8> prizeInSlot{};
+    for (int n = 1; n <= 8; ++n) {
+        const float degrees = engine::Repeat(stage.Object(fmt::format("P{}", n)).Euler().z, 360);
+        prizeInSlot.at(static_cast<std::size_t>(std::lround(degrees / 45)) % 8) = n;
+    }
+    // Slot s lies s × 45 degrees on from the wheel's angle.
+    const struct {
+        float stop;
+        int slot;
+    } cases[] = {
+        {0, 0},
+        {22.4f, 0},
+        {-22.4f, 0},
+        {22.6f, 7},
+        {-22.6f, 1},
+        {200, 4},
+        {-157.6f, 4},
+        // On the line between two prizes the earlier slot wins.
+        {22.5f, 0},
+        {-22.5f, 0},
+        {67.5f, 6},
+    };
+    auto& body = stage.Get<engine::Body2D>("Wheel");
+    for (const auto& [stop, slot] : cases) {
+        Wheel().SetReadyToSpin();
+        body.SetRotation(stop);
+        Wheel().SpinWheel(0);
+        stage.Seconds(1);
+        EXPECT_EQ(Wheel().CurrentState(), State::Default) << stop;
+        EXPECT_EQ(TakeHeard(), prizeInSlot[slot]) << stop;
+        EXPECT_NEAR(engine::DeltaAngle(stop, body.Rotation()), 0, 0.01) << stop << ": nothing turns it afterwards";
+    }
 }
 
 TEST_F(FortuneWheelTest, OnlyALongFastClockwiseSwipeSpinsAndACancelledSpinPaysNothing) {
