@@ -20,6 +20,7 @@
 #include "drive/script.h"
 #include "engine/base/text.h"
 #include "engine/engine.h"
+#include "engine/platform/preferences.h"
 #include "progression/economy/quorvel_fuel_manager.h"
 
 namespace drive {
@@ -30,12 +31,16 @@ using Seconds = std::chrono::duration<double>;
 
 /// A line of an errand that begins so must take effect whole or not at all. Any other may be cut at any frame.
 constexpr std::string_view kPurchase = "buy: ";
+/// The same, for a purchase that reaches the disk, with its price, only when something next saves the profile.
+constexpr std::string_view kUnsavedPurchase = "buy unsaved: ";
 /// A purchase that takes a few frames to settle is still one purchase.
 constexpr double kSettlingSeconds = 0.3;
 /// About as long as a save takes. Half of the kills come within this time of one's beginning.
 constexpr double kSaveSeconds = 0.004;
-/// Ample time for the writer to end a save that a frame began.
-constexpr Seconds kWriterSeconds{0.25};
+/// How often the doomed game asks whether its writer has done, once the errand is over.
+constexpr Seconds kWriterPoll{0.001};
+/// A writer still busy after this long has hung.
+constexpr Seconds kWriterPatience{30};
 
 struct Career {
     const char* scenes;
@@ -121,15 +126,15 @@ const Career kCareers[] = {
          wait GaragePage)",
       R"(tap Europe/btPlay
          tap GaragePage/AnchorBottomRight/PlayButton
-         buy: tap Buttons/ShopItem3/BuyBoosterButton
+         buy unsaved: tap Buttons/ShopItem3/BuyBoosterButton
          key escape
          wait GaragePage)",
       R"(tap WheelButton
          tap SpinButton
-         buy: tap NoMoreSpinsPopup/content/ExtraSpinButton
+         buy unsaved: tap NoMoreSpinsPopup/content/ExtraSpinButton
          tap SpinButton
          wait WheelResultPopup
-         buy: tap WheelResultPopup/content/CollectButton
+         buy unsaved: tap WheelResultPopup/content/CollectButton
          tap WheelPopup/content/texts/CloseButton
          wait-gone WheelPopup 1)",
       R"(tap TopBar/Fuel
@@ -153,6 +158,8 @@ struct Rehearsal {
     };
 
     const Career* career = nullptr;
+    /// Has a purchase that waits for the profile's next save, which the errand may never reach.
+    bool keepsUnsaved = false;
     test::TempDir saveBefore;
     engine::ScriptedClock clockBefore, clockAfter;
     std::vector<Step> steps;
@@ -249,9 +256,12 @@ private:
         Launch(career);
         noteHoldings();
         for (const std::string& text : engine::Split(lines, '\n')) {
-            const std::string_view line = engine::Trim(text);
-            const bool isPurchase = line.starts_with(kPurchase);
-            Rehearsal::Step step{std::string(line.substr(isPurchase ? kPurchase.size() : 0)), isPurchase};
+            std::string_view line = engine::Trim(text);
+            const bool isUnsaved = line.starts_with(kUnsavedPurchase);
+            const bool isPurchase = isUnsaved || line.starts_with(kPurchase);
+            if (isPurchase) line.remove_prefix(isUnsaved ? kUnsavedPurchase.size() : kPurchase.size());
+            errand.keepsUnsaved |= isUnsaved;
+            Rehearsal::Step step{std::string(line), isPurchase};
             if (!isPurchase) driver.beforeFrame["holdings"] = noteHoldings;
             const auto began = std::chrono::steady_clock::now();
             Take(step);
@@ -274,13 +284,25 @@ private:
         }
         if (fatalStep == std::ssize(errand.steps)) {
             driver.Pass(kSettlingSeconds);
-            std::this_thread::sleep_for(kWriterSeconds);
+            AwaitWriter();
             if (write(signalPipe, "!", 1) != 1) _exit(EXIT_FAILURE);
         }
         while (true) pause();
     } catch (const std::exception& error) {
         engine::PrintLogLine(engine::Severity::Error, error.what());
         _exit(EXIT_FAILURE);
+    }
+
+    /// Until the game's writer has put on the disk every save that the game asked for: however slow the machine, the
+    /// kill then finds what the game itself holds to be saved.
+    static void AwaitWriter() {
+        const auto began = std::chrono::steady_clock::now();
+        while (engine::SavePending()) {
+            if (std::chrono::steady_clock::now() - began > kWriterPatience) {
+                engine::Fail("The writer was still saving {} s after the errand was over", kWriterPatience.count());
+            }
+            std::this_thread::sleep_for(kWriterPoll);
+        }
     }
 
     void PlayAndKill(const Rehearsal& errand, int step) {
@@ -315,15 +337,21 @@ private:
     }
 
     /// Once the errand is `over`, only what it ended with will do: what the game showed for a moment must be saved.
+    /// Where it bought what waits for the profile's next save, all of what it began with will do as well.
     std::string Inspect(const Rehearsal& errand, const std::string& kill, bool over) {
         driver.clock = errand.clockAfter;
         Launch(*errand.career);
         const std::string found = errand.career->holdings();
         driver.Quit();
         if (driver.ErrorCount() > 0) engine::Fail("{} left a save that does not load cleanly", kill);
-        if (over && found != errand.soundHoldings.back()) {
-            engine::Fail("{} lost\n  {}\nand left\n  {}", kill, Changes(errand.soundHoldings.back(), found),
-                         Changes(found, errand.soundHoldings.back()));
+        const std::string& began = errand.soundHoldings.front();
+        const std::string& ended = errand.soundHoldings.back();
+        if (over && found != ended && !(errand.keepsUnsaved && found == began)) {
+            if (errand.keepsUnsaved) {
+                engine::Fail("{} left\n  {}\nwhich is neither all that it began with nor all that it ended with:\n  {}",
+                             kill, Changes(found, began), Changes(ended, began));
+            }
+            engine::Fail("{} lost\n  {}\nand left\n  {}", kill, Changes(ended, found), Changes(found, ended));
         }
         if (std::ranges::count(errand.soundHoldings, found) > 0) return found;
 

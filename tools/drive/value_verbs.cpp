@@ -6,6 +6,7 @@
 #include "drive/registry.h"
 #include "drive/targets.h"
 #include "engine/base/text.h"
+#include "engine/canvas/label.h"
 #include "engine/engine.h"
 #include "engine/platform/device.h"
 #include "engine/scene/inspectable.h"
@@ -63,10 +64,20 @@ std::string ShownTextOf(const SceneObject& object) {
     return {};
 }
 
+/// The size that the first text in or below an object was fitted at, in canvas units: less than its own when it
+/// shrank to fit.
+float ShownSizeOf(const SceneObject& object) {
+    for (const auto& text : object.GetComponentsInChildren<engine::TextGraphic>()) {
+        if (!text->ShownText().empty()) return text->CurrentLayout().size;
+    }
+    Fail("{} shows no text", object.Path());
+}
+
 Value Read(const std::string& text) {
     if (const auto reading = Readings().find(text); reading != Readings().end()) return reading->second();
     const Member member(text);
     if (member.name == "shownText") return ShownTextOf(ObjectAt(member.holder));
+    if (member.name == "shownSize") return ShownSizeOf(ObjectAt(member.holder));
     if (member.name == "worldPosition") return ObjectAt(member.holder).Position();
 
     if (member.name == "a" && engine::Contains(member.holder, ".")) {
