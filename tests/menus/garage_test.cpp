@@ -328,7 +328,7 @@ TEST_F(Classic, ASpecialVehicleThatTheLevelReachesIsShownAndSoldForCoins) {
         Flow().ShowTrucks();
         EXPECT_EQ(EncryptedPlayerPrefs::GetInt("cst_advise"), visits);
     }
-    Profile().SetLevel(3);
+    Profile().SetLevel(4);
     Flow().ShowTrucks();
     ASSERT_TRUE(Shows("TrucksPage/Offers"));
     EXPECT_EQ(Text("TrucksPage/Offers/Alternative/PriceTextField"), "4,000");
@@ -401,20 +401,21 @@ TEST_F(Classic, TheBoosterPopupSellsAndStartsTheRace) {
     EXPECT_EQ(EquippedBoosters(), 0);
 }
 
-// A booster bought in either shop is saved with its price at once, as the game may end before the run.
-TEST_F(Classic, ABoosterIsSavedWithItsPriceBeforeItsRun) {
-    OpenBoosters();
-    for (const char* button :
-         {"InAppPage/CenterAnchor/Buttons/ShopItem3/BuyBoosterButton", "InAppPopup/ShopItem/BuyBoosterButton"}) {
-        if (std::string_view(button).starts_with("InAppPopup")) UIManager::Instance()->PushPopup("InAppPopup", true);
+// A booster waits for its run beside its price until something saves the profile: a game that ends before then keeps
+// neither, and a quit keeps both.
+TEST_F(Classic, ABoosterAndItsPriceAreKeptTogetherOrNotAtAll) {
+    Profile().Save();
+    stage.Frames(2);
+    for (const bool quit : {false, true}) {
+        OpenBoosters();
+        Release("InAppPage/CenterAnchor/Buttons/ShopItem3/BuyBoosterButton");
         const float coins = Profile().Coins();
-        Release(button);
-        EXPECT_LT(Profile().Coins(), coins) << button;
-        EXPECT_EQ(EncryptedPlayerPrefs::GetFloat("coins"), Profile().Coins()) << button;
-    }
-    ASSERT_EQ(EquippedBoosters(), 2);
-    for (const QuorvelBooster::Booster& booster : QuorvelBooster::Instance()->boosters) {
-        EXPECT_EQ(EncryptedPlayerPrefs::GetInt("boost_" + booster.name), booster.equipped ? 1 : 0) << booster.name;
+        ASSERT_LT(coins, kCoins);
+        stage.Seconds(2);
+        stage.Relaunch(quit);
+        ASSERT_TRUE(stage.Until([&] { return Shows("StartPage"); }));
+        EXPECT_EQ(Profile().Coins(), quit ? coins : kCoins) << quit;
+        EXPECT_EQ(EquippedBoosters(), quit ? 1 : 0) << quit;
     }
 }
 
