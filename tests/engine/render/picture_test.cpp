@@ -147,8 +147,9 @@ TEST_F(Picture, OwnMaterialsAndMeshesChangeOneRendererAlone) {
       - {name: A, position: [-2, 0, 5], MeshRenderer: {mesh: $kit/quad, material: $kit/bright}}
       - {name: B, position: [2, 0, 5], MeshRenderer: {mesh: $kit/quad, material: $kit/bright}})");
     auto& a = stage.Get<MeshRenderer>("A");
-    a.OwnMaterial().SetColor("_Color", kRed.ToColor());
-    EXPECT_EQ(&a.OwnMaterial(), &a.OwnMaterial());
+    auto& owned = a.OwnMaterial();
+    owned.SetColor("_Color", kRed.ToColor());
+    EXPECT_EQ(&a.OwnMaterial(), &owned) << "a second call copies the material again";
     Geometry arrays = a.OwnMesh().Arrays();
     EXPECT_THAT(Shoot().Pixel(16, 32), IsAbout(kRed));
 
