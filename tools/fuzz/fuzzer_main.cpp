@@ -46,7 +46,7 @@ public:
         if (settledInputs == 0) {
             settledInputs = inputs;
             settledMegabytes = ResidentMegabytes();
-            fmt::print(stderr, "memory: {:.1f} MB (heap {:.1f}) after the first minute, at input {}\n",
+            fmt::print(stderr, "memory: {:.1f} MB (heap {:.3f}) after the first minute, at input {}\n",
                        settledMegabytes, HeapMegabytes(), inputs);
         } else {
             Report("at input");
@@ -62,7 +62,7 @@ private:
         const double megabytes = ResidentMegabytes(), growth = megabytes - settledMegabytes;
         const double kilobytesEach = growth * 1024 / static_cast<double>(inputs - settledInputs);
         fmt::print(stderr,
-                   "memory: {:.1f} MB (heap {:.1f}) {} {}; {:.1f} MB, {:.4f} KB an input since the first minute\n",
+                   "memory: {:.1f} MB (heap {:.3f}) {} {}; {:.1f} MB, {:.4f} KB an input since the first minute\n",
                    megabytes, HeapMegabytes(), when, inputs, growth, kilobytesEach);
     }
 
