@@ -12,6 +12,7 @@
 #include "engine/platform/preferences.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/zip.h"
+#include "framework/startup/task_hosts.h"
 #include "progression/economy/quorvel_fuel_manager.h"
 #include "progression/missions/quorvel_single_run_missions.h"
 #include "run/control/quorvel_environment.h"
@@ -75,10 +76,6 @@ TEST(Configuration, AMalformedTextIsOneErrorThatSaysWhere) {
         {R"(<general><slipstream acceleration_list="1"/></general>)", "<slipstream> lacks 'deltaSpeed_list'"},
         {R"(<general><checkpoints distance="1"/></general>)", "<checkpoints> lacks 'time_list'"},
         {R"(<save_me><Cost diamonds="1,two"/></save_me>)", "'two' in 'diamonds' of <Cost> is no number"},
-        {"<general>\n<turbo_duration secs=\"4\"/></general>",
-         "config.xml:2: <turbo_duration> has no attribute 'secs' (it could be: seconds)"},
-        // Refused even where there is no service to configure.
-        {R"(<video_ads max_video_per_day="2"/>)", "<video_ads> has no attribute 'max_video_per_day'"},
     };
     for (const auto& [sections, message] : cases) {
         test::Stage stage;
@@ -105,6 +102,12 @@ TEST(Configuration, ReadStrictlyAnAttributeNeededAndAbsentIsAFaultToo) {
          false,
          {"f.xml:2: <turbo_duration> has no attribute 'secs' (it could be: seconds)",
           "f.xml:2: <turbo_duration> lacks 'seconds'"}},
+        // Refused even where there is no service to configure.
+        {R"(<c><video_ads max_video_per_day="2"/></c>)",
+         false,
+         {"f.xml:1: <video_ads> has no attribute 'max_video_per_day' (it could be: coins_reward_for_video, "
+          "max_booster_videos_per_day, max_freefuel_videos_per_day, max_freesaveme_videos_per_day, "
+          "max_videos_per_day, video_ads_are_enabled)"}},
         {R"(<c><wheel><cheap><s type="Coins" quantity="1"/></cheap></wheel></c>)",
          false,
          {"f.xml: in <wheel>: 'Coins' is not a name that can stand here"}},
@@ -194,6 +197,35 @@ TEST(Configuration, OnlyASoundDownloadReplacesTheArchive) {
     server.Serve("/config_v4.zip", newer);
     download(data.DownloadZip());
     EXPECT_EQ(stage.data.Read("config_v4.zip"), newer);
+}
+
+TEST(Configuration, ADownloadedConfigurationForALaterBuildLoadsPastWhatThisOneDoesntRead) {
+    test::LoopbackServer server;
+    test::Stage stage;
+    engine::Shared<engine::Settings>().Set("web.configurationServer", server.Address("/"));
+    server.Serve("/config_v4.zip",
+                 engine::WriteZip({{"config.xml",
+                                    "<c version=\"99\" build=\"9\">\n<general>\n"
+                                    "<visible_fuel value=\"42\" glow=\"soft\"/><headlights on=\"1\"/>"
+                                    "\n<tiers_count value=\"6\"/></general><later/></c>"},
+                                   {"translations.xml", R"(<t version="99"><l id="en" script="latin">)"
+                                                        "<game_title><![CDATA[Quorvel Next]]></game_title></l></t>"}},
+                                  engine::Setting("keys.archivePassword")));
+    // A loader that hasn't started has empty tables when the archive comes, so the download is what loads them; its
+    // object is asleep, so another runs the download.
+    QuorvelDataLoader& data = SleepingLoader(stage);
+    const engine::TaskHandle download = CoroutineHelper::Instance()->StartTask(data.DownloadZip());
+    test::AwaitNetwork(stage, [&] { return !download.IsRunning(); });
+
+    EXPECT_EQ(stage.log.Count("Download configuration OK, configurations will be loaded from new zip!"), 1);
+    ASSERT_TRUE(data.DataIsLoaded());
+    EXPECT_EQ(data.GetFuelVisibleInBar(), 42);
+    EXPECT_EQ(data.GetTiersCount(), 6);
+    EXPECT_EQ(data.GetLocaleString("game_title"), "Quorvel Next");
+    EXPECT_EQ(stage.log.Count("config.xml: passed over what this build doesn't read: 'glow' of <visible_fuel> at "
+                              "line 3"),
+              1);
+    EXPECT_THAT(stage.log.Warnings(), testing::IsEmpty());
 }
 
 TEST(Configuration, ADownloadThatNeverAnswersHoldsNothingUpAndHarmsNothing) {

@@ -38,9 +38,20 @@ ByName<int> Ints(const XMLNode& node, Names attributes) {
 
 namespace {
 
-void AddAttributeFaults(const XMLNode& element, std::string_view file, bool strict, std::vector<std::string>& faults) {
-    const std::vector<std::string> known = element.AskedAttributes();
-    if (!known.empty()) {
+/// Calls `judge` with each element at or below `element` that some reader asked an attribute of. One that nothing
+/// asked anything of is not judged, since the game passes over the sections and settings that it doesn't read.
+template <class Judge>
+void EachReadElement(const XMLNode& element, const Judge& judge) {
+    if (!element.AskedAttributes().empty()) judge(element);
+    for (const XMLNode& child : element.children) EachReadElement(child, judge);
+}
+
+}  // namespace
+
+std::vector<std::string> AttributeFaults(const XMLNode& document, std::string_view file) {
+    std::vector<std::string> faults;
+    const auto judge = [&](const XMLNode& element) {
+        const std::vector<std::string> known = element.AskedAttributes();
         // What a misspelt name could be: one that was asked for and isn't there, or else any that was asked for.
         std::vector<std::string> free;
         std::ranges::copy_if(known, std::back_inserter(free),
@@ -49,20 +60,21 @@ void AddAttributeFaults(const XMLNode& element, std::string_view file, bool stri
             faults.push_back(fmt::format("{}:{}: <{}> has no attribute '{}' (it could be: {})", file, element.line,
                                          element.tagName, name, engine::Join(free.empty() ? known : free, ", ")));
         }
-        if (strict) {
-            for (const std::string& name : element.LackedAttributes())
-                faults.push_back(fmt::format("{}:{}: <{}> lacks '{}'", file, element.line, element.tagName, name));
-        }
-    }
-    for (const XMLNode& child : element.children) AddAttributeFaults(child, file, strict, faults);
+        for (const std::string& name : element.LackedAttributes())
+            faults.push_back(fmt::format("{}:{}: <{}> lacks '{}'", file, element.line, element.tagName, name));
+    };
+    for (const XMLNode& section : document.children) EachReadElement(section, judge);
+    return faults;
 }
 
-}  // namespace
-
-std::vector<std::string> AttributeFaults(const XMLNode& document, std::string_view file, bool strict) {
-    std::vector<std::string> faults;
-    for (const XMLNode& section : document.children) AddAttributeFaults(section, file, strict, faults);
-    return faults;
+std::vector<std::string> UnreadAttributes(const XMLNode& document) {
+    std::vector<std::string> unread;
+    const auto note = [&](const XMLNode& element) {
+        for (const std::string& name : element.UnaskedAttributes())
+            unread.push_back(fmt::format("'{}' of <{}> at line {}", name, element.tagName, element.line));
+    };
+    for (const XMLNode& section : document.children) EachReadElement(section, note);
+    return unread;
 }
 
 std::vector<float> Tables::ParseArrayData(const Node& node, std::string_view type) {

@@ -148,11 +148,13 @@ void QuorvelDataLoader::ParseConfigXML(std::string_view dataText, bool checkVers
             ChooseDocument(dataText, checkVersion ? &*configuration : nullptr, "Configuration out of date!", chosen);
         ReadSections(document);
     });
-    // An attribute that nothing reads is a misspelt one, which would otherwise leave its setting NaN without a word.
-    const bool builtIn = configuration && chosen == configuration->text;
-    const std::vector<std::string> faults =
-        config::AttributeFaults(document, builtIn ? configuration->Path() : configurationFile, false);
-    if (!faults.empty()) engine::Fail("{}", engine::Join(faults, "\n"));
+    // A text written for a later build may carry settings that this one doesn't know, and must load all the same.
+    // A misspelt one of ours is refused by `check-content src`, which reads the built-in text strictly.
+    if (const std::vector<std::string> unread = config::UnreadAttributes(document); !unread.empty()) {
+        const bool builtIn = configuration && chosen == configuration->text;
+        engine::Log("{}: passed over what this build doesn't read: {}",
+                    builtIn ? configuration->Path() : configurationFile, engine::Join(unread, ", "));
+    }
     dataParsing = false;
     dataLoaded = true;
 }
@@ -166,7 +168,7 @@ std::vector<std::string> QuorvelDataLoader::ConfigurationFaults(std::string_view
     } catch (const engine::Error& error) {
         return {fmt::format("{}: {}", file, error.what())};
     }
-    return config::AttributeFaults(document, file, true);
+    return config::AttributeFaults(document, file);
 }
 
 void QuorvelDataLoader::ParseLocalizationXML(std::string_view localeText, bool checkVersion) {

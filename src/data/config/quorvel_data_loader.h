@@ -31,13 +31,14 @@ public:
     void SaveConfigXMLToZip() const;
     void TryLoadingXMLsFromZip();
     /// With `checkVersion`, the built-in text is read in place of one that is not newer. Both throw on a malformed
-    /// text, saying where.
+    /// text, saying where. An attribute that this build doesn't read is passed over, with one line in the log for all.
     void ParseConfigXML(std::string_view dataText, bool checkVersion);
     void ParseLocalizationXML(std::string_view localeText, bool checkVersion);
-    /// What is wrong with the config.xml text that `file` names, read as the game reads it and more strictly: an
-    /// attribute that the game asks for without a default of its own and the text lacks is a fault here too. Each
-    /// names the file, and the line where it can. Empty for a sound text. A `patch` holds sections at its top, with
-    /// no document element, as a set of scenes reads over the configuration.
+    /// What is wrong with the config.xml text that `file` names, read as the game reads it and more strictly, so as to
+    /// catch a misspelling of ours: an attribute that the game doesn't read is a fault here, where the game passes
+    /// over it, and so is one that it asks for without a default of its own and the text lacks. Each names the file,
+    /// and the line where it can. Empty for a sound text. A `patch` holds sections at its top, with no document
+    /// element, as a set of scenes reads over the configuration.
     static std::vector<std::string> ConfigurationFaults(std::string_view text, std::string_view file,
                                                         bool patch = false);
 

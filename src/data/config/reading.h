@@ -19,11 +19,15 @@ int RequiredInt(const XMLNode& node, std::string_view attribute);
 ByName<float> Floats(const XMLNode& node, Names attributes);
 ByName<int> Ints(const XMLNode& node, Names attributes);
 
-/// What is wrong with the attributes below `document` once its sections have been read, each fault naming `file` and
-/// the line: an attribute that no reader asked for, with the names that it could be; with `strict`, also one that a
-/// reader needs (asks for without a default of its own) and the element lacks. An element that no reader asked
-/// anything of is not judged, since the game passes over the sections and settings that it doesn't read.
-std::vector<std::string> AttributeFaults(const XMLNode& document, std::string_view file, bool strict);
+/// What is wrong with the attributes below `document` once its sections have been read, read as strictly as the game
+/// can read them; each fault names `file` and the line. An attribute that no reader asked for is one, with the names
+/// that it could be, and so is one that a reader needs (asks for without a default of its own) and the element lacks.
+/// An element that no reader asked anything of is not judged, since the game passes over the sections and settings
+/// that it doesn't read.
+std::vector<std::string> AttributeFaults(const XMLNode& document, std::string_view file);
+/// Each attribute below `document` that no reader asked for once its sections have been read, with its element and
+/// line, judged as `AttributeFaults` judges.
+std::vector<std::string> UnreadAttributes(const XMLNode& document);
 
 template <class Enum>
 Enum Member(const std::string& name) {
