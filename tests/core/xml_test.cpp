@@ -58,7 +58,8 @@ TEST(XMLNode, GivesTypedValuesDefaultsAndErrors) {
     EXPECT_FALSE(car.GetAttributeAsBool("rare", true));
     EXPECT_EQ(car.GetAttributeAsVector3("offset"), QelVector3(1, 2, 0));
     EXPECT_EQ(XMLUtils::ParseVector3(car["gears"]), QelVector3(3.5f, 2, 1));
-    EXPECT_THAT([&] { car.GetAttributeAsInt("price"); }, ThrowsMessage<engine::Error>(HasSubstr("<car price>")));
+    EXPECT_THAT([&] { car.GetAttributeAsInt("price"); },
+                ThrowsMessage<engine::Error>(HasSubstr("line 3: <car price>")));
     EXPECT_THROW(XMLUtils::ParseFloatArray(XMLReader::read("<a>1,2,</a>")["a"]), engine::Error);
     EXPECT_THROW(XMLUtils::ParseVector3(XMLReader::read("<a>1,2</a>")["a"]), engine::Error);
 }

@@ -75,7 +75,10 @@ TEST(Configuration, AMalformedTextIsOneErrorThatSaysWhere) {
         {R"(<daily_bonus><d type="Coin"/><d type="Fuel"/></daily_bonus>)", "in <daily_bonus>: '0' is listed twice"},
         {R"(<general><slipstream acceleration_list="1"/></general>)", "<slipstream> lacks 'deltaSpeed_list'"},
         {R"(<general><checkpoints distance="1"/></general>)", "<checkpoints> lacks 'time_list'"},
-        {R"(<save_me><Cost diamonds="1,two"/></save_me>)", "'two' in 'diamonds' of <Cost> is no number"},
+        {"<save_me>\n<Cost diamonds=\"1,two\"/></save_me>",
+         "config.xml: in <save_me>: line 2: 'two' in 'diamonds' of <Cost> is no number"},
+        {"<general>\n\n<turbo_duration seconds=\"4.5s\"/></general>",
+         "config.xml: in <general>: line 3: <turbo_duration seconds>: \"4.5s\" is not a number"},
     };
     for (const auto& [sections, message] : cases) {
         test::Stage stage;
@@ -111,6 +114,9 @@ TEST(Configuration, ReadStrictlyAnAttributeNeededAndAbsentIsAFaultToo) {
         {R"(<c><wheel><cheap><s type="Coins" quantity="1"/></cheap></wheel></c>)",
          false,
          {"f.xml: in <wheel>: 'Coins' is not a name that can stand here"}},
+        {"<c><general>\n<turbo_duration seconds=\"4.5s\"/></general></c>",
+         false,
+         {"f.xml: in <general>: line 2: <turbo_duration seconds>: \"4.5s\" is not a number"}},
         // A patch's sections stand at its top.
         {"<general>\n<tiers_count valu=\"4\"/></general>",
          true,

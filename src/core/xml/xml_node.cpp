@@ -18,9 +18,10 @@ struct Value {
     const XMLNode& element;
     std::string_view attribute;  ///< Empty for the element's own text.
 
+    /// Says where, as the reader's other faults do: by line, where the element was read from a text.
     [[noreturn]] void Reject(std::string_view expected) const {
-        engine::Fail("<{}{}{}>: \"{}\" is not {}", element.tagName, attribute.empty() ? "" : " ", attribute, text,
-                     expected);
+        engine::Fail("{}<{}{}{}>: \"{}\" is not {}", element.line > 0 ? fmt::format("line {}: ", element.line) : "",
+                     element.tagName, attribute.empty() ? "" : " ", attribute, text, expected);
     }
 
     int AsInt() const {

@@ -16,8 +16,9 @@ namespace Qel::XML {
 /// An element, which owns the elements inside it.
 ///
 /// The typed getters give their default for an absent attribute, and throw `engine::Error` for one that is there but
-/// is no number. Floats may group their digits with commas. Each getter notes the name that it was asked for, and
-/// whether the caller gave a default of its own, so that a reader that has asked for all it knows can refuse the rest.
+/// is no number, naming the element, the attribute and its line. Floats may group their digits with commas. Each
+/// getter notes the name that it was asked for, and whether the caller gave a default of its own, so that a reader
+/// that has asked for all it knows can tell the rest.
 class XMLNode {
 public:
     XMLNode() = default;

@@ -81,7 +81,7 @@ std::vector<float> Tables::ParseArrayData(const Node& node, std::string_view typ
     std::vector<float> values;
     for (const std::string& piece : engine::Split(RequiredText(node, type), ',')) {
         const std::optional<float> value = engine::ParseFloat(piece);
-        if (!value) engine::Fail("'{}' in '{}' of <{}> is no number", piece, type, node.tagName);
+        if (!value) engine::Fail("line {}: '{}' in '{}' of <{}> is no number", node.line, piece, type, node.tagName);
         values.push_back(*value);
     }
     return values;
