@@ -3,6 +3,7 @@
 #include "engine/text/text_mesh.h"
 #include "progression/economy/quorvel_fuel_manager.h"
 #include "progression/economy/wallet.h"
+#include "progression/missions/quorvel_single_run_missions.h"
 #include "run/control/quorvel_gameplay.h"
 #include "run/control/quorvel_tutorial_manager.h"
 #include "run/control/ui_shared_data.h"
@@ -116,6 +117,16 @@ TEST_F(SpriteHud, SteersAndShowsTheRun) {
         stage.Seconds(0.2);
         EXPECT_EQ(Text("Page/Time/TextField"), shown);
         EXPECT_EQ(stage.Object("Page/Time/Bar/bar_orange_bg").Child(0).IsActive(), alarm) << seconds;
+    }
+
+    // The mission's count and goal are numbers of the page like the others, with their thousands apart.
+    missions::DriverMission& mission = *QuorvelSingleRunMissions::Instance()->CurrentTierMission();
+    mission.checkCounter = 12000;
+    for (const auto& [counter, shown] : {std::pair{1234.7f, "1,234"}, {12000.5f, "12,000"}}) {
+        mission.SetCounter(counter);
+        stage.Seconds(0.2);
+        EXPECT_EQ(Text("Mission/Partial"), shown);
+        EXPECT_EQ(Text("Mission/Total"), "12,000" + mission.GoalUnitIngame());
     }
 
     Controller().OnBonusCollected(ObjectType::BonusTurbo, 0);

@@ -391,8 +391,9 @@ void UIIngamePage::RefreshMissionProgress() {
     if (!mission) return;
     const int shown = std::min(engine::FloorToInt(mission->Counter()), mission->checkCounter);
     if (std::exchange(oldShownPartial, shown) == shown) return;
-    tfMissionPartial->SetText(std::to_string(shown));
-    tfMissionTotal->SetText(std::to_string(mission->checkCounter) + mission->GoalUnitIngame());
+    // As every number on the page, with its thousands apart: a goal of 1000 metres reads "1,000m".
+    tfMissionPartial->SetText(UIRoot::FormatTextNumber(shown));
+    tfMissionTotal->SetText(UIRoot::FormatTextNumber(mission->checkCounter) + mission->GoalUnitIngame());
     if (tfPartialBounceAnim && BouncesOnProgress(mission->category)) Replay(*tfPartialBounceAnim);
 }
 
@@ -417,7 +418,7 @@ void UIIngamePage::OnScoreMultiplierChange() {
     if (startComboFadeOut) return;
     comboBar->SetActive(true);
     scoreMultiplier->Owner().SetActive(true);
-    scoreMultiplier->text = fmt::format("{} {}", hud::Translate("combo"), combo);
+    scoreMultiplier->text = fmt::format("{} {}", hud::Translate("combo"), UIRoot::FormatTextNumber(combo));
     SetComboAlpha(1);
     multiplierAnim->Play();
 }

@@ -85,7 +85,7 @@ void UIIngamePage::StartPlayerComboFlyier(Vec3 direction) {
     const Vec3 start = PagePoint(playerKinematics->Owner().Position() + kBehindCar) + gOffset;
     UICoinsFlyer& flyer = NewFlyer(comboPlayerFlyer);
     comboPlayerFlyerRef = flyer.Owner();
-    flyer.Initialize({.text = fmt::format("{} {}", hud::Translate("combo"), combo),
+    flyer.Initialize({.text = fmt::format("{} {}", hud::Translate("combo"), UIRoot::FormatTextNumber(combo)),
                       .initPosition = start,
                       .goalPosition = start + 2.0f * direction,
                       .scaleSpeed = 7,
@@ -113,11 +113,12 @@ void UIIngamePage::OnPoliceDestroyed() {
 
 void UIIngamePage::OnTimeSaved(int seconds) {
     NewFlyer(timeSavedFlyer)
-        .InitializeWithPercentage({.text = fmt::format("{}: {}", hud::Translate("time_saved"), seconds),
-                                   .initPosition = Vec3(0, 0.8f, 0) + gOffset,
-                                   .goalPosition = Vec3(0, 3, 0) + gOffset,
-                                   .scaleSpeed = 2.5f,
-                                   .timeInIdle = 0.5f});
+        .InitializeWithPercentage(
+            {.text = fmt::format("{}: {}", hud::Translate("time_saved"), UIRoot::FormatTextNumber(seconds)),
+             .initPosition = Vec3(0, 0.8f, 0) + gOffset,
+             .goalPosition = Vec3(0, 3, 0) + gOffset,
+             .scaleSpeed = 2.5f,
+             .timeInIdle = 0.5f});
 }
 
 void UIIngamePage::LaunchTurboFlyer(const std::string& text, Vec3 offset) {
