@@ -76,6 +76,13 @@ protected:
         stage.Seconds(1);
     }
 
+    /// The shipped configuration's text, for a test to change before it launches again.
+    static std::string ShippedConfig() {
+        std::stringstream shipped;
+        shipped << std::ifstream(test::SourceDir() / "content/config/config.xml").rdbuf();
+        return shipped.str();
+    }
+
     static int EquippedBoosters() {
         return std::ranges::count(QuorvelBooster::Instance()->boosters, true, &QuorvelBooster::Booster::equipped);
     }
@@ -339,8 +346,16 @@ TEST_F(Classic, ASpecialVehicleThatTheLevelReachesIsShownAndSoldForCoins) {
 }
 
 TEST_F(Classic, TheShopListsWhatEachPackAddsAndSellsNoDiamonds) {
+    // Fuel is counted with its thousands apart, and a pack of coins in bare digits.
+    stage.Write("config/config.xml", engine::ReplaceAll(ShippedConfig(), R"(<pack quantity="80" price="20"/>)",
+                                                        R"(<pack quantity="1200" price="20"/>)"));
+    Launch();
+    Flow().OpenShop(config::ShopPopupTypes::Fuel);
+    EXPECT_EQ(Text("CurrencyPopup/content/ShopItem1/FuelGroup/tfQuantity"), "1,200");
+
     Flow().OpenShop(config::ShopPopupTypes::Money);
-    EXPECT_EQ(Text("CurrencyPopup/content/ShopItem2/tfQuantity"), "13,000");
+    EXPECT_EQ(Text("CurrencyPopup/content/ShopItem1/tfQuantity"), "28000");
+    EXPECT_EQ(Text("CurrencyPopup/content/ShopItem2/tfQuantity"), "13000");
     EXPECT_EQ(Text("CurrencyPopup/content/ShopItem4/tfOldQuantity"), "+10%");
     EXPECT_FALSE(Shows("CurrencyPopup/content/ShopItem5/tfOldQuantity"));
     Release("CurrencyPopup/content/ShopItem6/PurchaseButton");
@@ -353,10 +368,8 @@ TEST_F(Classic, TheShopListsWhatEachPackAddsAndSellsNoDiamonds) {
 }
 
 TEST_F(Classic, AnOverfilledShopShowsWhatFitsAndSaysWhy) {
-    std::stringstream shipped;
-    shipped << std::ifstream(test::SourceDir() / "content/config/config.xml").rdbuf();
     std::string text =
-        engine::ReplaceAll(shipped.str(), R"(<coins show_perc="1">)",
+        engine::ReplaceAll(ShippedConfig(), R"(<coins show_perc="1">)",
                            R"(<coins show_perc="1"><pack quantity="300" price="1"/><pack quantity="500" price="2"/>)");
     text = engine::ReplaceAll(text, R"(<Money><popular id="3"/>)", R"(<Money><popular id="9"/>)");
     stage.Write("config/config.xml", text);
@@ -364,7 +377,7 @@ TEST_F(Classic, AnOverfilledShopShowsWhatFitsAndSaysWhy) {
     Flow().OpenShop(config::ShopPopupTypes::Money);
     EXPECT_TRUE(stage.log.TakeError("room for 6 packs"));
     EXPECT_TRUE(stage.log.TakeError("marks pack 9"));
-    EXPECT_EQ(Text("CurrencyPopup/content/ShopItem1/tfQuantity"), "13,000");
+    EXPECT_EQ(Text("CurrencyPopup/content/ShopItem1/tfQuantity"), "13000");
     EXPECT_EQ(Text("CurrencyPopup/content/ShopItem5/tfQuantity"), "500");
     EXPECT_TRUE(Shows("CurrencyPopup/content/ShopItem1/BestValue"));
 }

@@ -91,9 +91,12 @@ void UICurrencyShopItem::SetTypeText(const std::string& quantity, const std::str
 void UICurrencyShopItem::SetQuantityText(const std::string& quantity, float discount, ShopPopupTypes shopType) {
     FindObjectsOnce();
     if (quantity.empty()) return tfQuantity->SetText("-");
+    // Fuel is counted with its thousands apart; a pack of coins or diamonds shows its bare figure.
+    const int amount = std::stoi(quantity);
     const bool inFuelGroup = itemType == Fuel && fuelGroup;
     tfQuantity->Owner().SetActive(!inFuelGroup);
-    Write(inFuelGroup ? *fuelGroup : Owner(), "tfQuantity", UIRoot::FormatTextNumber(std::stoi(quantity)));
+    Write(inFuelGroup ? *fuelGroup : Owner(), "tfQuantity",
+          itemType == Fuel ? UIRoot::FormatTextNumber(amount) : std::to_string(amount));
 
     const bool boasts = discount > 0 && QuorvelDataLoader::Instance()->GetShowShopPerc(shopType);
     tfOldQuantity->Owner().SetActive(discount > 0);
