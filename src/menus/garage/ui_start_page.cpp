@@ -12,6 +12,7 @@
 #include "run/control/quorvel_tutorial_manager.h"
 #include "ui/core/ui_button.h"
 #include "ui/core/ui_text_field.h"
+#include "ui/hud/ui_root.h"
 
 using engine::Ref;
 using namespace garage;
@@ -86,7 +87,7 @@ void UITierItem::FillLock() const {
     Write(tfLockedDescription, Translate("unlock_tier_postfix"));
     Write(tfLockedBuyFor, EarlyUnlockHint(price, level, "unlock_tier_postfix"));
     Write(tfLockedLevel, engine::FormatNumber(level));
-    Write(tfTierPrice, engine::FormatNumber(price));
+    Write(tfTierPrice, UIRoot::FormatTextNumber(engine::TruncateToInt(price)));
     Show(BuyButton->Owner(), "coin", false);
     if (data.GetTiersCurrencies().at(tierId) == CurrencyType::FirstCurrency)
         Show(*LockedArea, "btBuyTier/btBuyTierbtn/diamond", false);

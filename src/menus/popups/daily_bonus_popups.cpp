@@ -323,7 +323,7 @@ void UIDailyBonusSequencePopup::Signal_OnEnter() {
     icon->sprite = dailyBonusPopup->GetCarSprite();
 
     WriteAt(skipButton->Owner(), "TextField", Translate("skip"));
-    WriteAt(buyButton->Owner(), "tfTextfield", std::to_string(buyStreakBonusCost));
+    WriteAt(buyButton->Owner(), "tfTextfield", UIRoot::FormatTextNumber(buyStreakBonusCost));
     ShowChild(buyButton->Owner(), "coin", currency == config::CurrencyType::FirstCurrency);
     ShowChild(buyButton->Owner(), "diamond", currency == config::CurrencyType::SecondCurrency);
     buyButton->SetState(UIButton::StateType::Normal);
