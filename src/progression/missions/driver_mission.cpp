@@ -160,7 +160,8 @@ void DriverMission::updateMission(bool forceUpdateCounter) {
     checkCounter =
         static_cast<int>(std::min<std::int64_t>(goal.start + std::int64_t{currentIndex} * goal.increment, ceiling));
 
-    const std::string amount = engine::FormatNumber(ComboOf(type) ? ComboOf(type) : checkCounter, "N0");
+    // A goal is counted with its thousands apart; the combo it names is a plain figure, as in the short text.
+    const std::string amount = ComboOf(type) ? std::to_string(ComboOf(type)) : engine::FormatNumber(checkCounter, "N0");
     const std::string tail = IsAboutOnePoliceCar() ? MissionPostfix() : SecondOrOnly(descriptionPostfix);
     description = fmt::format("{} {} {}", SecondOrOnly(descriptionPrefix), amount, tail);
 }
