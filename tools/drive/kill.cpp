@@ -18,6 +18,7 @@
 #include "drive/holdings.h"
 #include "drive/registry.h"
 #include "drive/script.h"
+#include "drive/targets.h"
 #include "engine/base/text.h"
 #include "engine/engine.h"
 #include "engine/platform/preferences.h"
@@ -33,6 +34,16 @@ using Seconds = std::chrono::duration<double>;
 constexpr std::string_view kPurchase = "buy: ";
 /// The same, for a purchase that reaches the disk, with its price, only when something next saves the profile.
 constexpr std::string_view kUnsavedPurchase = "buy unsaved: ";
+/// A target written so, `Shop/Freeze/Buy|Shop/Drum/Buy`, is the first of them that the screen offers, as a player buys
+/// what is for sale: what earlier errands won (a booster, a freeze) may have taken the first off the shelf.
+constexpr char kEither = '|';
+/// `while VALUE RELATION LITERAL: LINE; LINE` plays its lines for as long as that holds, looked at before each time:
+/// how an errand uses up what earlier ones won, such as spins of the wheel, to reach the screen that it comes for.
+constexpr std::string_view kWhile = "while ";
+constexpr std::string_view kWhileEnd = ": ";
+constexpr char kWhileLineEnd = ';';
+/// A `while` that held for this many times would hold for ever.
+constexpr int kMostRounds = 20;
 /// A purchase that takes a few frames to settle is still one purchase.
 constexpr double kSettlingSeconds = 0.3;
 /// About as long as a save takes. Half of the kills come within this time of one's beginning.
@@ -89,7 +100,7 @@ const Career kCareers[] = {
          pass 1)",
       R"(tap Places/Europe
          tap Actions/Race
-         buy: tap Boosters/Turbo/Buy
+         buy: tap "Boosters/Turbo/Buy|Boosters/Shield/Buy|Boosters/Double Coins/Buy|Boosters/Double XP/Buy"
          key escape
          wait Actions/Race)",
       R"(tap Places/Asia
@@ -98,8 +109,7 @@ const Career kCareers[] = {
          tap "Fuel Freeze/Buy"
          buy: tap Accept)",
       R"(tap Menu/Wheel
-         tap Spin
-         buy: wait Won
+         while $rewards/spins_amount.Value > 0: tap Spin; buy: wait Won
          buy: tap "For Sale/Buy")"}},
     {"classic",
      "wait StartPage",
@@ -126,10 +136,11 @@ const Career kCareers[] = {
          wait GaragePage)",
       R"(tap Europe/btPlay
          tap GaragePage/AnchorBottomRight/PlayButton
-         buy unsaved: tap Buttons/ShopItem3/BuyBoosterButton
+         buy unsaved: tap Buttons/ShopItem3/BuyBoosterButton|Buttons/ShopItem1/BuyBoosterButton|Buttons/ShopItem2/BuyBoosterButton
          key escape
          wait GaragePage)",
       R"(tap WheelButton
+         while tfSpins.text > 0: tap SpinButton; wait WheelResultPopup; buy unsaved: tap WheelResultPopup/content/CollectButton
          tap SpinButton
          buy unsaved: tap NoMoreSpinsPopup/content/ExtraSpinButton
          tap SpinButton
@@ -139,9 +150,9 @@ const Career kCareers[] = {
          wait-gone WheelPopup 1)",
       R"(tap TopBar/Fuel
          buy: tap CurrencyPopup/content/ShopItem5/PurchaseButton
-         tap CurrencyPopup/content/ShopItem6/PurchaseButton
+         tap CurrencyPopup/content/ShopItem6/PurchaseButton|CurrencyPopup/content/ShopItem1/PurchaseButton
          tap SpendQuestionPopup/content/CancelButton
-         tap CurrencyPopup/content/ShopItem6/PurchaseButton
+         tap CurrencyPopup/content/ShopItem6/PurchaseButton|CurrencyPopup/content/ShopItem1/PurchaseButton
          buy: tap SpendQuestionPopup/content/OkButton
          tap CurrencyPopup/content/Close
          tap TopBar/Coins
@@ -255,15 +266,27 @@ private:
 
         Launch(career);
         noteHoldings();
-        for (const std::string& text : engine::Split(lines, '\n')) {
-            std::string_view line = engine::Trim(text);
+        std::deque<std::string> toPlay;
+        for (const std::string& text : engine::Split(lines, '\n')) toPlay.emplace_back(engine::Trim(text));
+        for (int rounds = 0; !toPlay.empty();) {
+            if (toPlay.front().starts_with(kWhile)) {
+                const std::string loop = toPlay.front();
+                if (RepeatWhile(toPlay) && ++rounds > kMostRounds) {
+                    engine::Fail("`{}` still holds after {} times", loop, kMostRounds);
+                }
+                continue;
+            }
+            const std::string text = std::move(toPlay.front());
+            toPlay.pop_front();
+            std::string_view line = text;
             const bool isUnsaved = line.starts_with(kUnsavedPurchase);
             const bool isPurchase = isUnsaved || line.starts_with(kPurchase);
             if (isPurchase) line.remove_prefix(isUnsaved ? kUnsavedPurchase.size() : kPurchase.size());
             errand.keepsUnsaved |= isUnsaved;
-            Rehearsal::Step step{std::string(line), isPurchase};
             if (!isPurchase) driver.beforeFrame["holdings"] = noteHoldings;
             const auto began = std::chrono::steady_clock::now();
+            // The kills play what was chosen here again, from the same save, and so meet the same screens.
+            Rehearsal::Step step{ChooseOffered(line), isPurchase};
             Take(step);
             step.took = std::chrono::steady_clock::now() - began;
             driver.beforeFrame.erase("holdings");
@@ -272,6 +295,46 @@ private:
         }
         driver.Quit();
         errand.clockAfter = driver.clock;
+    }
+
+    /// With a `while` line at the front of `toPlay`: puts its lines in front of it if it holds, and otherwise takes it
+    /// away. Says whether it held.
+    static bool RepeatWhile(std::deque<std::string>& toPlay) {
+        const std::string_view line = toPlay.front();
+        const std::size_t end = line.find(kWhileEnd);
+        const std::vector<std::string> condition = engine::Split(line.substr(kWhile.size(), end - kWhile.size()), ' ');
+        if (end == line.npos || condition.size() != 3) {
+            engine::Fail("`{}` is not of the form `while VALUE RELATION LITERAL: LINE; LINE`", line);
+        }
+        if (!Holds(condition[0], condition[1], condition[2])) {
+            toPlay.pop_front();
+            return false;
+        }
+        const std::vector<std::string> body = engine::Split(line.substr(end + kWhileEnd.size()), kWhileLineEnd);
+        for (auto text = body.rbegin(); text != body.rend(); ++text) toPlay.emplace_front(engine::Trim(*text));
+        return true;
+    }
+
+    /// The line, with a target of choices written as the first of them that the screen offers, once one shows and
+    /// has come to rest.
+    std::string ChooseOffered(std::string_view line) {
+        const std::size_t bar = line.find(kEither);
+        if (bar == line.npos) return std::string(line);
+        // The word that holds the choices: within quotes, or between blanks.
+        const bool quoted = std::ranges::count(line.substr(0, bar), '"') % 2 == 1;
+        const std::string_view ends = quoted ? "\"" : " ";
+        const std::size_t begin = line.find_last_of(ends, bar) + 1,
+                          end = std::min(line.find_first_of(ends, bar), line.size());
+        const std::vector<std::string> choices = engine::Split(line.substr(begin, end - begin), kEither);
+        const auto shows = [](const std::string& choice) { return IsPresent(choice); };
+        if (driver.Until([&] { return std::ranges::any_of(choices, shows); })) {
+            AwaitPlace(driver, *std::ranges::find_if(choices, shows));
+        }
+        const auto offered = std::ranges::find_if(choices, [](const std::string& choice) { return IsOffered(choice); });
+        if (offered == choices.end()) {
+            engine::Fail("`{}`: the screen offers none of these; it shows: {}", line, ShownTexts());
+        }
+        return fmt::format("{}{}{}", line.substr(0, begin), *offered, line.substr(end));
     }
 
     /// In the doomed process: tells when `fatalStep` begins, and plays on.

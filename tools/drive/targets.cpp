@@ -4,10 +4,12 @@
 
 #include "drive/driver.h"
 #include "engine/base/text.h"
+#include "engine/canvas/controls.h"
 #include "engine/input/input.h"
 #include "engine/scene/component.h"
 #include "engine/scene/inspectable.h"
 #include "engine/scene/scene.h"
+#include "ui/core/ui_button.h"
 
 namespace drive {
 namespace {
@@ -83,6 +85,17 @@ bool IsPresent(std::string_view target) {
     if (PlaceOf(target)) return true;
     const Ref<SceneObject> object = NamesText(target) ? nullptr : engine::FindObject(target);
     return object && !object->GetComponentInChildren<Inspectable>();
+}
+
+bool IsOffered(std::string_view target) {
+    if (!PlaceOf(target)) return false;
+    const Ref<SceneObject> object = NamesText(target) ? nullptr : engine::FindObject(target);
+    if (!object) return true;
+    // The default screens grey a control out; the classic ones give their buttons a state of their own.
+    if (const auto control = object->GetComponent<engine::Control>(); control && !control->IsInteractable())
+        return false;
+    const auto button = object->GetComponent<UIButton>();
+    return !button || button->State() != UIButton::StateType::Disabled;
 }
 
 Vec2 AwaitPlace(Driver& driver, std::string_view target) {

@@ -21,6 +21,8 @@ class Driver;
 std::optional<engine::Vec2> PlaceOf(std::string_view target);
 /// Whether the target shows or, for an object that is nothing to look at, is active.
 bool IsPresent(std::string_view target);
+/// Whether the target shows and, where it is a button, is not greyed out: whether a player would take it for on offer.
+bool IsOffered(std::string_view target);
 /// Runs frames until the target is on the screen and has come to rest. Throws when it never is.
 engine::Vec2 AwaitPlace(Driver& driver, std::string_view target);
 /// Presses and releases the pointer there, in the next two frames.

@@ -4,6 +4,7 @@
 
 #include "drive/driver.h"
 #include "drive/registry.h"
+#include "drive/script.h"
 #include "drive/targets.h"
 #include "engine/base/text.h"
 #include "engine/canvas/label.h"
@@ -182,6 +183,10 @@ void PrintTexts(Driver& driver, const Arguments&) {
 }
 
 }  // namespace
+
+bool Holds(const std::string& value, const std::string& relation, const std::string& literal) {
+    return Compare(TextOf(Read(value)), relation, literal);
+}
 
 DRIVE_READING("time", [] { return Value(engine::Time().Now()); });
 // The last address that the game asked the browser to open, or nothing.
