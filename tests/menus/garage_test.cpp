@@ -239,6 +239,37 @@ TEST_F(Classic, TheTutorialSwitchWaitsForPlayAndThenDrivesTheFirstCarOnOneFuel) 
     EXPECT_EQ(Garage().Cars_EU_Scroller->Owner().LocalPosition().z, -24);
 }
 
+// The tutorial's run leaves from the garage, skipping the booster shop that takes the fuel of every other run.
+TEST_F(Classic, ARunTakesNoFuelWhileAFreezeLastsAndOneCanOnceItHasEnded) {
+    for (const bool tutorial : {true, false}) {
+        for (const bool ended : {false, true}) {
+            const auto run = fmt::format("{} a freeze {}", tutorial ? "from the garage" : "from the booster shop",
+                                         ended ? "that has ended" : "that lasts");
+            QuorvelTutorialManager::Instance()->SetTutorialActive(tutorial);
+            stage.Restart();
+            Launch();
+            QuorvelFuelManager& tank = *QuorvelFuelManager::Instance();
+            tank.StartFuelFreeze();
+            if (ended) {
+                stage.clock.Advance(tank.FuelFreezeTimer().TotalSeconds() + 1);
+                stage.Frames();
+            }
+            ASSERT_EQ(tank.IsFuelFreezeActive(), !ended) << run;
+            const int fuel = tank.Fuel();
+            if (tutorial) {
+                Flow().ShowGarage();
+                Flow().Play();
+            } else {
+                OpenBoosters();
+                Press(engine::Key::Space);
+            }
+            ASSERT_TRUE(stage.Until([&] { return Shows("IngamePage"); })) << run;
+            EXPECT_EQ(QuorvelTutorialManager::Instance()->TutorialActiveAndIngame(), tutorial) << run;
+            EXPECT_EQ(tank.Fuel(), ended ? fuel - 1 : fuel) << run;
+        }
+    }
+}
+
 TEST_F(Classic, TheSpendQuestionNamesWhatItBuysAndTakesItsWordsAsTheyStand) {
     Flow().ShowGarage();
     Garage().SelectCar(1);
