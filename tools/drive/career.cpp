@@ -49,15 +49,23 @@ void GoHome(Driver& driver) {
 Answer Spend(Driver& driver, std::string_view line, bool yesIfAsked) {
     Play(driver, line);
     // The garage asks about a car in a question of its own; every other price asks in the one that the shop keeps.
-    constexpr std::string_view kQuestions[] = {"Spend Question", "Confirm"};
-    const auto asking = [&]() -> std::optional<std::string_view> {
-        for (const std::string_view question : kQuestions) {
-            if (PlaceOf(fmt::format("{}/Card/Content/Accept", question))) return question;
-        }
-        return std::nullopt;
+    // The classic screens ask in a popup of their own.
+    struct Question {
+        std::string_view yes, no;
     };
-    if (!driver.Until([&] { return asking().has_value(); }, kQuestionSeconds)) return Answer::NotAsked;
-    Play(driver, fmt::format("tap \"{}/Card/Content/{}\"", *asking(), yesIfAsked ? "Accept" : "Reject"));
+    constexpr Question kQuestions[] = {
+        {"Spend Question/Card/Content/Accept", "Spend Question/Card/Content/Reject"},
+        {"Confirm/Card/Content/Accept", "Confirm/Card/Content/Reject"},
+        {"SpendQuestionPopup/content/OkButton", "SpendQuestionPopup/content/CancelButton"},
+    };
+    const auto asking = [&]() -> const Question* {
+        for (const Question& question : kQuestions) {
+            if (PlaceOf(question.yes)) return &question;
+        }
+        return nullptr;
+    };
+    if (!driver.Until([&] { return asking() != nullptr; }, kQuestionSeconds)) return Answer::NotAsked;
+    Play(driver, fmt::format("tap \"{}\"", yesIfAsked ? asking()->yes : asking()->no));
     return yesIfAsked ? Answer::Yes : Answer::No;
 }
 

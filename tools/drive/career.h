@@ -29,7 +29,7 @@ void QuitRun(Driver& driver);
 void GoHome(Driver& driver);
 enum class Answer { NotAsked, Yes, No };
 /// Plays a line that may spend, such as `tap-if Speed/Upgrade`, and answers the question that a large spend puts, if
-/// one comes, as the player chose.
+/// one comes, as the player chose: in either set of screens.
 Answer Spend(Driver& driver, std::string_view line, bool yesIfAsked);
 
 }  // namespace drive

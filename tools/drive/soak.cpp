@@ -1,9 +1,10 @@
 // Hours of play, to find what only goes wrong with time.
 
+#include "drive/soak.h"
+
 #include <malloc.h>
 
 #include "data/time/date_time_manager.h"
-#include "drive/career.h"
 #include "drive/driver.h"
 #include "drive/registry.h"
 #include "drive/script.h"
@@ -47,84 +48,24 @@ int Balance(const char* wallet) {
     return engine::Assets().Load<Wallet>(fmt::format("wallets/{}", wallet))->Get();
 }
 
-/// What the runs did that a player does, for the proof that a soak tried it all.
-struct Tally {
-    int places = 0, purchases = 0, yes = 0, no = 0, returns = 0, timeTasks = 0;
-};
-
-class Soak {
+/// The default screens, every place in turn.
+class DefaultSoak : public Soak {
 public:
-    explicit Soak(Driver& driver) : driver(driver), random(driver.settings.seed) {}
-
-    void Run() {
-        BecomeVeteran(driver);
-        int runs = 0;
-        Size settled, now;
-        while (engine::Time().RealNow() - awaySeconds < driver.effort.minutes * 60) {
-            const std::string_view place = kPlaces[runs++ % kPlaces.size()];
-            Prepare(place);
-            Drive();
-            GoHome(driver);
-            if (driver.ErrorCount() > 0) engine::Fail("in run {}, in {}", runs, place);
-
-            now = MeasureGame();
-            if (runs <= kSettlingRuns) {
-                settled = {std::max(settled.objects, now.objects), std::max(settled.megabytes, now.megabytes)};
-            } else if (now.objects > settled.objects * kMostGrowth || now.megabytes > settled.megabytes * kMostGrowth) {
-                engine::Fail("After run {} the game has grown from {} objects and {:.1f} MB to {} and {:.1f}", runs,
-                             settled.objects, settled.megabytes, now.objects, now.megabytes);
-            }
-            CountTimeTasks(runs);
-        }
-        tally.places = std::min(runs, static_cast<int>(kPlaces.size()));
-        fmt::print("runs: {}\nobjects: {} (early on {})\nheap_mb: {:.1f} (early on {:.1f})\n", runs, now.objects,
-                   settled.objects, now.megabytes, settled.megabytes);
-        fmt::print("purchases: {}\nquestions: {} yes, {} no\nreturns: {}\ntime_tasks: at most {}\n", tally.purchases,
-                   tally.yes, tally.no, tally.returns, tally.timeTasks);
-        if (tally.places < static_cast<int>(kPlaces.size()) || tally.purchases == 0 || tally.yes + tally.no == 0 ||
-            tally.returns == 0) {
-            engine::Fail(
-                "In {} runs the soak did not do all that a player does: every place, a purchase, an answer "
-                "to the question before a large spend, a return to the game; give it more --minutes",
-                runs);
-        }
-    }
+    using Soak::Soak;
 
 private:
-    bool Chance(float share) { return random.Float() < share; }
+    void Begin() override { BecomeVeteran(driver); }
 
-    /// Plays a line that may spend, and answers as a player would.
-    Answer Buy(std::string_view line) {
-        const int coins = Balance("coins"), diamonds = Balance("diamonds");
-        const Answer answer = Spend(driver, line, Chance(kShareOfYes));
-        tally.yes += answer == Answer::Yes;
-        tally.no += answer == Answer::No;
-        tally.purchases += Balance("coins") < coins || Balance("diamonds") < diamonds;
-        return answer;
+    std::string PlayRun(int run) override {
+        const std::string_view place = kPlaces[run % kPlaces.size()];
+        tally.places = std::min(run + 1, static_cast<int>(kPlaces.size()));
+        Prepare(place);
+        Drive();
+        GoHome(driver);
+        return std::string(place);
     }
 
-    /// The game goes to the background for a while, which ends a session and begins another.
-    void StepAway() {
-        engine::App().SetPaused(true);
-        const double seconds = std::pow(10, random.Float(0, 4));
-        driver.clock.Advance(seconds);
-        awaySeconds += seconds;
-        engine::App().SetPaused(false);
-        lastReturn = engine::Time().RealNow();
-        driver.Frames();
-        ++tally.returns;
-    }
-
-    /// Each return checks the date for a while; none may outlast that.
-    void CountTimeTasks(int runs) {
-        driver.Pass(std::max(0.0, lastReturn + kDateCheckSeconds - engine::Time().RealNow()));
-        const int tasks = DateTimeManager::Instance()->RunningTaskCount();
-        tally.timeTasks = std::max(tally.timeTasks, tasks);
-        if (tasks > kMostTimeTasks) {
-            engine::Fail("After run {} and {} returns to the game, the time manager runs {} tasks", runs, tally.returns,
-                         tasks);
-        }
-    }
+    Purse Balances() const override { return {Balance("coins"), Balance("diamonds")}; }
 
     void Prepare(std::string_view place) {
         Play(driver, "call $wallets/coins.Set 500000 \n call $wallets/diamonds.Set 50");
@@ -154,12 +95,7 @@ private:
         if (Chance(0.15f) && !driver.Until(isOver, random.Float(0, 60))) return QuitRun(driver);
         if (Chance(0.2f) && !driver.Until(isOver, random.Float(0, 60))) StepAwayFromRun();
         for (bool goesOn = true; goesOn;) {
-            bool ended = false;
-            for (double seconds = 0; !ended && seconds < kLongestRunSeconds; ++seconds) {
-                driver.Pass(1);
-                ended = isOver();
-            }
-            if (!ended) engine::Fail("A run has lasted {} s", kLongestRunSeconds);
+            AwaitEnd(driver, isOver);
             goesOn = Chance(0.3f) && Buy("tap \"Save Me/Card/Content/Continue\"") != Answer::No;
             if (!goesOn) Play(driver, "tap Decline");
         }
@@ -174,17 +110,104 @@ private:
         Play(driver, fmt::format("tap Paused/Card/Content/Resume \n until Countdown.active == false \n autopilot {}",
                                  random.Float()));
     }
-
-    Driver& driver;
-    engine::RandomSource random;
-    Tally tally;
-    double awaySeconds = 0;  ///< The minutes of a soak are of play.
-    double lastReturn = -kDateCheckSeconds;
 };
 
 }  // namespace
 
+void AwaitEnd(Driver& driver, const std::function<bool()>& isOver) {
+    for (double seconds = 0; seconds < kLongestRunSeconds; ++seconds) {
+        driver.Pass(1);
+        if (isOver()) return;
+    }
+    engine::Fail("A run has lasted {} s, and shows: {}", kLongestRunSeconds, ShownTexts());
+}
+
+Soak::Soak(Driver& driver)
+    : driver(driver),
+      random(driver.settings.seed),
+      startUptime(driver.clock.Uptime()),
+      lastReturn(-kDateCheckSeconds) {}
+
+void Soak::Run() {
+    Begin();
+    int runs = 0;
+    Size settled, now;
+    // The minutes of a soak are of play, in however many launches.
+    while (driver.clock.Uptime() - startUptime - awaySeconds < driver.effort.minutes * 60) {
+        const std::string place = PlayRun(runs++);
+        if (driver.ErrorCount() > 0) engine::Fail("in run {}, in {}", runs, place);
+
+        now = MeasureGame();
+        if (runs <= kSettlingRuns) {
+            settled = {std::max(settled.objects, now.objects), std::max(settled.megabytes, now.megabytes)};
+        } else if (now.objects > settled.objects * kMostGrowth || now.megabytes > settled.megabytes * kMostGrowth) {
+            engine::Fail("After run {} the game has grown from {} objects and {:.1f} MB to {} and {:.1f}", runs,
+                         settled.objects, settled.megabytes, now.objects, now.megabytes);
+        }
+        CountTimeTasks(runs);
+    }
+    fmt::print("runs: {}\nobjects: {} (early on {})\nheap_mb: {:.1f} (early on {:.1f})\n", runs, now.objects,
+               settled.objects, now.megabytes, settled.megabytes);
+    fmt::print("purchases: {}\nquestions: {} yes, {} no\nreturns: {}\ntime_tasks: at most {}\n", tally.purchases,
+               tally.yes, tally.no, tally.returns, tally.timeTasks);
+    if (Relaunches()) fmt::print("places: {}\nrelaunches: {}\n", tally.places, tally.relaunches);
+    if (tally.places < static_cast<int>(kPlaces.size()) || tally.purchases == 0 || tally.yes + tally.no == 0 ||
+        tally.returns == 0 || (Relaunches() && tally.relaunches == 0)) {
+        engine::Fail(
+            "In {} runs the soak did not do all that a player does: every place, a purchase, an answer "
+            "to the question before a large spend, a return to the game{}; give it more --minutes",
+            runs, Relaunches() ? ", a relaunch" : "");
+    }
+}
+
+Answer Soak::Buy(std::string_view line) {
+    const Purse before = Balances();
+    const Answer answer = Spend(driver, line, Chance(kShareOfYes));
+    tally.yes += answer == Answer::Yes;
+    tally.no += answer == Answer::No;
+    const Purse after = Balances();
+    tally.purchases += after.coins < before.coins || after.diamonds < before.diamonds;
+    return answer;
+}
+
+void Soak::StepAway() {
+    engine::App().SetPaused(true);
+    const double seconds = std::pow(10, random.Float(0, 4));
+    driver.clock.Advance(seconds);
+    awaySeconds += seconds;
+    engine::App().SetPaused(false);
+    lastReturn = engine::Time().RealNow();
+    driver.Frames();
+    ++tally.returns;
+}
+
+void Soak::Relaunch(std::string_view awaitLaunch) {
+    driver.Quit();
+    const double seconds = std::pow(10, random.Float(0, 5.5f));
+    driver.clock.Advance(seconds);
+    awaySeconds += seconds;
+    Play(driver, awaitLaunch);
+    lastReturn = engine::Time().RealNow();
+    ++tally.relaunches;
+}
+
+/// Each return checks the date for a while; none may outlast that.
+void Soak::CountTimeTasks(int runs) {
+    driver.Pass(std::max(0.0, lastReturn + kDateCheckSeconds - engine::Time().RealNow()));
+    const int tasks = DateTimeManager::Instance()->RunningTaskCount();
+    tally.timeTasks = std::max(tally.timeTasks, tasks);
+    if (tasks > kMostTimeTasks) {
+        engine::Fail("After run {} and {} returns to the game, the time manager runs {} tasks", runs, tally.returns,
+                     tasks);
+    }
+}
+
 DRIVE_COMMAND("soak", "Plays runs and menus for --minutes; fails on an error, an endless run or a leak.",
-              [](Driver& driver, const Arguments&) { Soak(driver).Run(); });
+              [](Driver& driver, const Arguments&) {
+                  const std::unique_ptr<Soak> soak = driver.settings.sceneSet == "classic"
+                                                         ? MakeClassicSoak(driver)
+                                                         : std::make_unique<DefaultSoak>(driver);
+                  soak->Run();
+              });
 
 }  // namespace drive
