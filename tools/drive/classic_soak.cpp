@@ -90,6 +90,9 @@ private:
 
     bool Relaunches() const override { return true; }
 
+    /// A place, a locked car or a special vehicle is paid for once its padlock has opened.
+    double PayingSeconds() const override { return 2; }
+
     Purse Balances() const override {
         const PlayerPersistentData& profile = *PlayerPersistentData::Instance();
         return {std::lround(profile.Coins()), profile.Diamonds()};
@@ -194,19 +197,17 @@ private:
         }
     }
 
-    /// With the spins that the player has, or with one bought.
+    /// With the spins that the player has, or with those bought when none are left. A player who can't pay for them
+    /// is refused without a word, and the wheel stays as it was.
     void SpinTheWheel() {
-        Play(driver, "tap Extras/WheelButton \n wait WheelPopup/content/texts/CloseButton \n tap SpinButton");
-        const auto noSpins = [] { return PlaceOf("NoMoreSpinsPopup/content/ExtraSpinButton").has_value(); };
-        bool spinning = true;
-        if (driver.Until(noSpins, kPopupSeconds)) {
-            spinning = Chance(kShareOfSpinsBought) && Buy("tap NoMoreSpinsPopup/content/ExtraSpinButton") != Answer::No;
-            CloseShop();
-            spinning &= !noSpins();
-            if (spinning) Play(driver, "tap SpinButton");
-            if (noSpins()) Play(driver, "tap NoMoreSpinsPopup/content/SkipButton");
+        const auto spins = [] { return PlayerPersistentData::Instance()->ExtraSpin(); };
+        Play(driver, "tap Extras/WheelButton \n wait WheelPopup/content/texts/CloseButton");
+        if (spins() == 0) {
+            Play(driver, "tap SpinButton");
+            if (Chance(kShareOfSpinsBought)) Buy("tap NoMoreSpinsPopup/content/ExtraSpinButton");
+            Play(driver, "tap-if NoMoreSpinsPopup/content/SkipButton");
         }
-        if (spinning) Play(driver, "tap WheelResultPopup/content/CollectButton");
+        if (spins() > 0) Play(driver, "tap SpinButton \n tap WheelResultPopup/content/CollectButton");
         Play(driver, "tap WheelPopup/content/texts/CloseButton \n wait-gone WheelPopup 2");
         Settle();
     }

@@ -165,8 +165,12 @@ Answer Soak::Buy(std::string_view line) {
     const Answer answer = Spend(driver, line, Chance(kShareOfYes));
     tally.yes += answer == Answer::Yes;
     tally.no += answer == Answer::No;
-    const Purse after = Balances();
-    tally.purchases += after.coins < before.coins || after.diamonds < before.diamonds;
+    const auto paid = [&] {
+        const Purse after = Balances();
+        return after.coins < before.coins || after.diamonds < before.diamonds;
+    };
+    if (const double seconds = PayingSeconds(); seconds > 0) driver.Until(paid, seconds);
+    tally.purchases += paid();
     return answer;
 }
 

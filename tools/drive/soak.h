@@ -39,6 +39,8 @@ protected:
     virtual Purse Balances() const = 0;
     /// Whether the soak quits and launches the game again now and then, and must have done so.
     virtual bool Relaunches() const { return false; }
+    /// How long a purchase may take to be paid after the tap that makes it.
+    virtual double PayingSeconds() const { return 0; }
 
     bool Chance(float share) { return random.Float() < share; }
     /// Plays a line that may spend, and answers as a player would.
