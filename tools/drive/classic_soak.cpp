@@ -1,6 +1,7 @@
 // Hours of play in the classic screens: the lessons, the garages and their shops, the wheel, the goals and the
 // calendar, with whatever the economy hands out on the way.
 
+#include <initializer_list>
 #include <set>
 #include <span>
 
@@ -10,6 +11,7 @@
 #include "drive/soak.h"
 #include "drive/targets.h"
 #include "engine/engine.h"
+#include "progression/economy/quorvel_fuel_manager.h"
 #include "run/control/quorvel_tutorial_manager.h"
 #include "ui/core/ui_manager.h"
 #include "ui/core/ui_popup.h"
@@ -23,6 +25,8 @@ constexpr std::string_view kTiers[] = {"Europe", "Asia", "NewYork", "USA"};
 static_assert(std::size(kTiers) == kPlaces.size());
 constexpr std::string_view kGaragePlay = "GaragePage/AnchorBottomRight/PlayButton";
 constexpr std::string_view kBoostersPlay = "InAppPage/BottomRightAnchor/PlayButton";
+constexpr std::string_view kRunStarts = "text=Go!";
+constexpr std::string_view kShopClose = "CurrencyPopup/content/Close";
 /// What the showroom's car may be bought with: whichever of these shows.
 constexpr std::string_view kCarPrices[] = {
     "purchaseCar/PurchaseButton",          "purchaseUnlockedCar/PurchaseButton",
@@ -56,6 +60,8 @@ constexpr float kShareOfSpinsBought = 0.75f;
 constexpr int kMostAnswersToAPopup = 6;
 /// A popup comes within this time of what brought it.
 constexpr double kPopupSeconds = 1;
+/// A tank that is still empty after this many times away gets no fuel while the game is closed.
+constexpr int kMostStepsAwayForFuel = 50;
 
 std::vector<std::string_view> Shown(std::span<const std::string_view> targets) {
     std::vector<std::string_view> shown;
@@ -73,6 +79,12 @@ std::string FrontPopup() {
     const auto manager = UIManager::Instance();
     const engine::Ref<UIPopup> front = manager ? manager->FrontPopup() : nullptr;
     return front ? front->Owner().Name() : "";
+}
+
+/// Whether the garage lets a run start.
+bool HasFuel() {
+    const QuorvelFuelManager& tank = *QuorvelFuelManager::Instance();
+    return tank.Fuel() >= 1 || tank.IsFuelFreezeActive();
 }
 
 bool InTutorial() {
@@ -121,11 +133,7 @@ private:
                 if (EnterTier(tier = kTiers[0])) engine::Fail("A run began in a place that had been played");
                 if (!CanRace()) engine::Fail("No car of the player's races in {}: {}", tier, ShownTexts());
             }
-            Play(driver, TapLine(kGaragePlay));
-            if (!AwaitRunOrScreen(kBoostersPlay)) {
-                Settle();
-                InBoosters();
-            }
+            PlayFromGarage();
         }
         Drive();
         Play(driver, fmt::format("wait {}", kGaragePlay));
@@ -145,10 +153,47 @@ private:
     }
 
     /// True when a run has begun.
-    bool AwaitRunOrScreen(std::string_view screen) {
-        const auto ready = [&] { return IsPresent("text=Go!") || PlaceOf(screen); };
-        if (!driver.Until(ready)) engine::Fail("Neither a run nor {} came: {}", screen, ShownTexts());
-        return IsPresent("text=Go!");
+    bool AwaitRunOrScreen(std::string_view screen) { return AwaitFirst({kRunStarts, screen}) == kRunStarts; }
+
+    /// Whichever of these shows first.
+    std::string_view AwaitFirst(std::initializer_list<std::string_view> targets) {
+        std::string_view shown;
+        const auto any = [&] {
+            for (const std::string_view target : targets) {
+                if (target == kRunStarts ? IsPresent(target) : PlaceOf(target).has_value()) {
+                    shown = target;
+                    return true;
+                }
+            }
+            return false;
+        };
+        if (!driver.Until(any)) engine::Fail("None of {} came: {}", fmt::join(targets, ", "), ShownTexts());
+        return shown;
+    }
+
+    /// With an empty tank the garage's play button opens the fuel shop: the player buys fuel there now and then, and
+    /// otherwise closes it and comes back once some has come in.
+    void PlayFromGarage() {
+        Play(driver, TapLine(kGaragePlay));
+        while (AwaitFirst({kRunStarts, kBoostersPlay, kShopClose}) == kShopClose) {
+            if (HasFuel()) engine::Fail("The garage asks for fuel with fuel in the tank: {}", ShownTexts());
+            if (const auto items = Shown(kShopItems); !items.empty() && Chance(0.5f)) {
+                Buy(TapLine(items[random.Int(0, static_cast<int>(items.size()))]));
+            }
+            Settle();
+            for (int steps = 0; !HasFuel(); ++steps) {
+                if (steps == kMostStepsAwayForFuel) {
+                    engine::Fail("The tank is still empty after {} times away from the game, the next unit due in {} s",
+                                 steps, QuorvelFuelManager::Instance()->RemainingFuelTimerNextSlot());
+                }
+                StepAway();
+            }
+            Settle();
+            Play(driver, TapLine(kGaragePlay));
+        }
+        if (IsPresent(kRunStarts)) return;
+        Settle();
+        InBoosters();
     }
 
     /// A player takes, once they are told, what the popups in front of the screen hand out, and closes the rest.
@@ -304,7 +349,7 @@ private:
         }
         Settle();
         Play(driver, TapLine(kBoostersPlay));
-        if (!AwaitRunOrScreen("text=Go!")) engine::Fail("The run did not start: {}", ShownTexts());
+        if (!AwaitRunOrScreen(kRunStarts)) engine::Fail("The run did not start: {}", ShownTexts());
     }
 
     void Drive() {
@@ -333,7 +378,9 @@ private:
     void QuitRun() {
         Play(driver, "autopilot off \n tap PauseButton");
         if (InTutorial() || !Chance(0.3f)) return Play(driver, "tap PausePopup/Quit");
-        Play(driver, fmt::format("tap PausePopup/Restart \n wait {}", kBoostersPlay));
+        Play(driver, "tap PausePopup/Restart");
+        // With an empty tank the game goes to the garage instead.
+        if (AwaitFirst({kBoostersPlay, kGaragePlay}) == kGaragePlay) return;
         InBoosters();
         Drive();
     }
