@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "app/glue/screen_glue.h"
 #include "data/profile/encrypted_player_prefs.h"
 #include "engine/application.h"
@@ -135,6 +138,12 @@ TEST(SaveNotices, WaitUntilTheCarStops) {
         run.ChangeState(QuorvelGameplay::GameplayStates::Racing);
         engine::Preferences().SetInt("probe", 1);
         engine::Preferences().Flush();
+        // The writer keeps the wall's time, not the stage's: on a busy machine it may fail long after a few frames.
+        stage.Frames();
+        for (int tries = 0; tries < 10000 && engine::SavePending(); ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_FALSE(engine::SavePending());
         stage.Seconds(3);
         EXPECT_EQ(shown(stage), "");
 
