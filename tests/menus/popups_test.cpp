@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -32,6 +33,7 @@
 #include "menus/popups/ui_wheel_popup.h"
 #include "menus/popups/wheel_pieces.h"
 #include "progression/economy/quorvel_fuel_manager.h"
+#include "progression/missions/quorvel_achievements.h"
 #include "progression/missions/quorvel_daily_bonus_manager.h"
 #include "progression/missions/quorvel_single_run_missions.h"
 #include "run/control/quorvel_tutorial_manager.h"
@@ -203,6 +205,17 @@ TEST_F(Wheel, ANearMissAimsBesideARichSlice) {
     }
 }
 
+TEST_F(Wheel, EachTierWinsItsShareOfTheSpins) {
+    Start({{R"(near_win perc="25")", R"(near_win perc="0")"}});
+    OpenWheel();
+    constexpr int kSpins = 2000;
+    std::map<Level, int> won;
+    for (int spin = 0; spin < kSpins; ++spin) ++won[Popup().Prizes()[Popup().ComputeReward()].level];
+    for (const auto& [level, percent] : {std::pair(Level::rich, 7), {Level::medium, 28}, {Level::cheap, 65}}) {
+        EXPECT_NEAR(100.0 * won[level] / kSpins, percent, 3) << engine::EnumName(level);
+    }
+}
+
 TEST_F(Wheel, OnlyAFastClockwiseSwipeWithASpinLeftSpins) {
     Start();
     Profile().SetExtraSpin(1);
@@ -246,6 +259,7 @@ TEST_F(Wheel, KeepsItsLayoutUntilItCanNoLongerBeWon) {
         return Layout();
     };
     const std::string first = reopen();
+    EXPECT_TRUE(engine::Contains(first, "Car") && engine::Contains(first, "FuelFreeze")) << first;
     EXPECT_EQ(reopen(), first);
     EncryptedPlayerPrefs::SetString("wspin_item_3", "Pony");
     EXPECT_NE(reopen(), first);
@@ -325,6 +339,21 @@ TEST_F(Popups, AMysteryDayRevealsWhatItPaidBeforeItCanBeCollected) {
     EXPECT_EQ(Text("DailyBonusPopup/content/Items/Day5/tfPrize"), "15");
     Release("DailyBonusPopup/content/Items/Day4");
     EXPECT_TRUE(At("DailyBonusPopup/content/CollectButton").IsActive());
+}
+
+TEST_F(Popups, TheFifthDayInARowIsAnAchievement) {
+    using enum QuorvelAchievements::AchievementType;
+    Start();
+    const auto& comeBack = QuorvelAchievements::Instance()
+                               ->achievements.try_emplace(COME_BACK_MEDIUM, 0, "", COME_BACK_MEDIUM, 1)
+                               .first->second;
+    QuorvelDailyBonusManager::Instance()->Initialize();
+    for (const int day : {4, 5}) {
+        QuorvelDailyBonusManager::Instance()->SetDaysCounter(day);
+        Open("DailyBonusPopup");
+        Close();
+        EXPECT_EQ(comeBack.Done(), day == 5) << day;
+    }
 }
 
 TEST_F(Popups, AStreakThatCannotBePaidForOpensTheShopAndSkippingItStartsAgain) {

@@ -445,15 +445,21 @@ TEST_F(Crashes, ASideHitPushesACarOverOrOffTheEdge) {
     }
 }
 
-TEST_F(Crashes, PassingThroughACarWrecksItAndItIsRecycled) {
+// A truck is spared only by a car that lifts off it or jumps over it.
+TEST_F(Crashes, PassingThroughACarOrATruckWrecksItAndItIsRecycled) {
     Race({}, true);
     stage.Get<engine::Collider>("Player").SetTrigger(true);
-    OpponentKinematics& car = PutCar(2, 10);
-    ASSERT_TRUE(stage.Until([&] { return car.IsExploded(); }, 1));
-    EXPECT_GT(Coins(), 0);
-    ASSERT_TRUE(stage.Until([&] { return !car.Owner().IsActive(); }, 3));
-    EXPECT_FALSE(car.IsExploded());
-    EXPECT_EQ(car.Owner().ChildCount(), 2);
+    for (const bool truck : {false, true}) {
+        const int coins = Coins();
+        OpponentKinematics& car = PutCar(2, 10);
+        car.SetIsTruck(truck);
+        ASSERT_TRUE(stage.Until([&] { return car.IsExploded(); }, 1)) << truck;
+        EXPECT_GT(Coins(), coins);
+        ASSERT_TRUE(stage.Until([&] { return !car.Owner().IsActive(); }, 3));
+        EXPECT_FALSE(car.IsExploded());
+        EXPECT_EQ(car.Owner().ChildCount(), 2);
+        car.SetIsTruck(false);
+    }
 }
 
 TEST_F(Crashes, ShotsPayOnceForEachCarOnTheirSide) {
