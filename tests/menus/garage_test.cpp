@@ -11,6 +11,7 @@
 #include "core/time/time_manager.h"
 #include "data/profile/encrypted_player_prefs.h"
 #include "engine/animation/clip_player.h"
+#include "engine/audio/audio_source.h"
 #include "engine/base/text.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
@@ -171,6 +172,19 @@ TEST_F(Classic, TheLastCarAndTheLastUpgradeAreAchievements) {
     EXPECT_TRUE(maxedOut.Done());
 }
 
+TEST_F(Classic, OnlyAnotherPlaceSoundsTheChangeOfPlace) {
+    Flow().ShowGarage();
+    const auto sounding = [] {
+        return std::ranges::count_if(engine::FindComponents<engine::AudioSource>(), [](const auto& source) {
+            return source->IsPlaying() && source->Clip()->Name().starts_with("change_location");
+        });
+    };
+    for (const auto& [location, sounds] : {std::pair(1, 0), {2, 1}}) {
+        Garage().OnLocationReleased(location);
+        EXPECT_EQ(sounding(), sounds) << location;
+    }
+}
+
 TEST_F(Classic, ATierIsSoldAtItsPriceUnlessItIsComingSoon) {
     stage.Write("config/classic.xml", R"(<general>
         <tiers_xp_threshold value="0,0,10,15" buy_for="0,8,20,40"/>
@@ -186,7 +200,12 @@ TEST_F(Classic, ATierIsSoldAtItsPriceUnlessItIsComingSoon) {
     Garage().OnLocationReleased(5);
     EXPECT_TRUE(stage.log.TakeError("no location 5"));
 
+    // A tier that the level has yet to reach says so; one with no level to reach is only for sale.
+    Garage().OnLocationReleased(3);
+    EXPECT_TRUE(Shows(infoPanel + "ParkingLotLockedXP"));
+    EXPECT_FALSE(Shows(infoPanel + "ParkingLotLocked"));
     Garage().OnLocationReleased(2);
+    EXPECT_FALSE(Shows(infoPanel + "ParkingLotLockedXP"));
     const std::string button = infoPanel + "ParkingLotLocked/BuyParkingLotButton";
     ASSERT_TRUE(Shows(button));
     Release(button);
@@ -388,7 +407,9 @@ TEST_F(Classic, TheShopListsWhatEachPackAddsAndSellsNoDiamonds) {
     EXPECT_EQ(Text("CurrencyPopup/content/ShopItem1/tfQuantity"), "28000");
     EXPECT_EQ(Text("CurrencyPopup/content/ShopItem2/tfQuantity"), "13000");
     EXPECT_EQ(Text("CurrencyPopup/content/ShopItem4/tfOldQuantity"), "+10%");
-    EXPECT_FALSE(Shows("CurrencyPopup/content/ShopItem5/tfOldQuantity"));
+    // Nor do the base pack and the free coins boast of any extra.
+    for (const int item : {5, 6})
+        EXPECT_FALSE(Shows(fmt::format("CurrencyPopup/content/ShopItem{}/tfOldQuantity", item))) << item;
     Release("CurrencyPopup/content/ShopItem6/PurchaseButton");
 
     Flow().OpenShop(config::ShopPopupTypes::Diamonds);

@@ -12,6 +12,7 @@
 #include "core/time/time_manager.h"
 #include "data/profile/encrypted_player_prefs.h"
 #include "data/profile/player_persistent_data.h"
+#include "engine/audio/audio_source.h"
 #include "engine/base/text.h"
 #include "engine/engine.h"
 #include "engine/physics/body_2d.h"
@@ -203,6 +204,18 @@ TEST_F(Wheel, ANearMissAimsBesideARichSlice) {
         const int goal = Popup().ComputeReward();
         EXPECT_TRUE(isRich(goal - 1) || isRich(goal + 1)) << goal;
     }
+    // And the wheel comes to rest by the edge that it shares with the rich slice.
+    for (int spin = 0; spin < 6; ++spin) {
+        Profile().SetExtraSpin(1);
+        Release("WheelPopup/content/texts/SpinButton");
+        for (int frame = 0; frame < 1000 && Front() == "WheelPopup"; ++frame) stage.Frames();
+        const int goal = Popup().GoalSlice();
+        const int rich = isRich(goal - 1) ? (goal + 7) % 8 : (goal + 1) % 8;
+        const float degrees = engine::Angle(engine::kUp, Popup().slices[rich]->Owner().Up());
+        EXPECT_LT(degrees, 35) << "spin " << spin << " stopped " << degrees << " degrees from the rich slice";
+        Release("WheelResultPopup/content/CollectButton");
+        Popup().OnPopupClosed(nullptr);
+    }
 }
 
 TEST_F(Wheel, EachTierWinsItsShareOfTheSpins) {
@@ -251,6 +264,38 @@ TEST_F(Wheel, AFingerOnAStoppedClockLeavesItStill) {
     EXPECT_NEAR(wheel.Owner().Euler().z, angle, 1);
 }
 
+TEST_F(Wheel, AnIdleWheelLightsEveryOtherSliceInTurn) {
+    Start();
+    OpenWheel();
+    std::set<std::string> patterns;
+    for (int frame = 0; frame < 120; ++frame) {
+        stage.Frames();
+        std::string lit;
+        for (const auto& slice : Popup().slices) lit += slice->selectedGraphic->IsActive() ? '1' : '0';
+        patterns.insert(lit);
+    }
+    EXPECT_TRUE(patterns.contains("10101010") && patterns.contains("01010101")) << testing::PrintToString(patterns);
+}
+
+TEST_F(Wheel, AnIdlePointerTicksOnceAsItFallsBack) {
+    Start();
+    OpenWheel();
+    engine::Body2D& pointer = Get<engine::Body2D>("WheelPopup/content/wheel/red_arrow");
+    const auto ticking = [] {
+        return std::ranges::count_if(engine::FindComponents<engine::AudioSource>(), [](const auto& source) {
+            return source->IsPlaying() && source->Clip()->Name().starts_with("spin_peg");
+        });
+    };
+    const float rest = pointer.Rotation();
+    for (int frame = 0; frame < 20; ++frame) {
+        pointer.SetRotation(40);
+        stage.Frames();
+    }
+    EXPECT_EQ(ticking(), 0);
+    pointer.SetRotation(rest);
+    EXPECT_TRUE(stage.Until([&] { return ticking() == 1; }, 0.1));
+}
+
 TEST_F(Wheel, KeepsItsLayoutUntilItCanNoLongerBeWon) {
     Start({{R"(<slice type="Coin" quantity="3000"/>)", ""}, {R"(<slice type="Diamond" quantity="10"/>)", ""}});
     const auto reopen = [&] {
@@ -297,6 +342,22 @@ TEST_F(Popups, TheCalendarGrantsOnceAStayAndOnlyForADayThatItHas) {
         Close();
         Close();
         EXPECT_EQ(Balances() - before, glm::ivec4(coins, 0, 0, 0)) << day;
+    }
+}
+
+TEST_F(Popups, TheCalendarMarksTodayAndTheDaysPassedAndShowsThePrizesStillToCome) {
+    Start();
+    QuorvelDailyBonusManager::Instance()->Initialize();
+    QuorvelDailyBonusManager::Instance()->SetDaysCounter(3);
+    Open("DailyBonusPopup");
+    const std::tuple<std::string, std::string, bool> cells[] = {
+        {"Day1", "", true}, {"Day2", "", true}, {"Day3", "2", false}, {"Day4", "5", false}};
+    for (const auto& [cell, prize, passed] : cells) {
+        const std::string path = "DailyBonusPopup/content/Items/" + cell;
+        EXPECT_EQ(Text(path + "/tfPrize"), prize) << cell;
+        EXPECT_EQ(At(path + "/Passed").IsActive(), passed) << cell;
+        EXPECT_EQ(At(path + "/Today").IsActive(), cell == "Day3") << cell;
+        EXPECT_EQ(At(path + "/Normal").IsActive(), cell != "Day3") << cell;
     }
 }
 

@@ -295,6 +295,38 @@ TEST_F(Missions, EveryOneComesUpOnceItsLocksAreOpen) {
     EXPECT_EQ(offered.size(), 42u);
 }
 
+TEST_F(Missions, EachGoalStartsGrowsAndStopsAtItsOwnFigures) {
+    struct Case {
+        const char* id;
+        int start, increment, cap;
+    };
+    for (const Case& entry : {Case{"dm_runfor", 3000, 500, 25000},
+                              {"dm_jump", 4, 1, 25},
+                              {"dm_onair", 4, 1, 12},
+                              {"dm_ckp", 4, 1, 15},
+                              {"dm_boncoins", 50, 10, 400},
+                              {"dm_bonbigcoins", 12, 2, 100},
+                              {"dm_run_fast_lane_for", 2000, 250, 12000},
+                              {"dm_runcentralfor", 2000, 250, 18000},
+                              {"dm_runleftfor", 2000, 250, 18000},
+                              {"dm_runrightfor", 2000, 250, 18000},
+                              {"dm_avoid_barriers", 3000, 250, 25000},
+                              {"dm_destraff", 30, 3, 250},
+                              {"dm_des_in_turbo", 15, 3, 200},
+                              {"dm_des_in_turbo_w_lane", 8, 2, 150},
+                              {"dm_despolice_session_medium", 1, 1, 6},
+                              {"dm_run_with_tank", 600, 200, 9000},
+                              {"dm_des_with_ufo", 9, 3, 180},
+                              {"dm_des_plane_w_lane", 4, 2, 120}}) {
+        for (const int level : {0, 1, 100000}) {
+            Prefs::SetInt(std::string(entry.id) + "_ci", level);
+            const int goal = Hold(entry.id, Place::NY).checkCounter;
+            EXPECT_EQ(goal, level < 2 ? entry.start + level * entry.increment : entry.cap)
+                << entry.id << " at level " << level;
+        }
+    }
+}
+
 TEST_F(Missions, AGoalStopsAtItsCapAndSlotsSurviveARestart) {
     Prefs::SetInt("dm_destraff_ci", 73);
     DriverMission& mission = Hold("dm_destraff", Place::Europe);

@@ -333,6 +333,14 @@ TEST_F(RunControl, EachVehicleLastsItsTimeAndHandsTheRunBack) {
     EXPECT_EQ(Seen("tank off"), 1);
 }
 
+TEST_F(RunControl, AVehicleThatOutlastsTheClockHandsBackACarThatSlowsToAStop) {
+    StartAs(TruckCargo::Bigfoot);
+    RunOutOfTime();
+    SecondsUntil([&] { return !run->IsSpecialCarActive(); });
+    EXPECT_EQ(Car().carId, CarId::Car_1_europe);
+    EXPECT_TRUE(Car().PlayerIsStopping());
+}
+
 /// The garage's choice matches none of its cars, so the run keeps the default car.
 class RunWithoutGarageCar : public RunControl {
 protected:
@@ -432,6 +440,7 @@ TEST_F(RunControl, TheTutorialGoesThroughItsSteps) {
     tutorial->InitializeIfActive();
     stage.Seconds(3);
     EXPECT_EQ(run->GameplayTime(), 60);
+    EXPECT_FALSE(tutorial->AvoidSpawnTraffic()) << "the road's own traffic keeps coming through the lane lessons";
     for (int pair = 0; pair < 4; ++pair) {
         tutorial->OnInputProcessed(Tap::TapLeft);
         EXPECT_FALSE(tutorial->IsTutorialOnScreen());

@@ -304,6 +304,21 @@ TEST_F(Encounters, AddOnsFollowAndShoot) {
     EXPECT_EQ(stage.Get<EncounterLog>("Player").shotsTaken, 1);
 }
 
+TEST_F(Encounters, ATrucksSideHitSendsAPoliceCarBackToItsLaneAndHoldsItsSeekerASecond) {
+    PoliceBehaviour& police = MeetSinglePolice();
+    police.lifeTime = 30;
+    police.ActivatePolice();
+    police.Owner().AddComponent<SeekForPlayerBehaviour>();
+    OpponentKinematics& car = *police.GetComponent<OpponentKinematics>();
+    car.vehicleId = OpponentKinematics::OpponentId::TrafficPolice;
+    const int lane = car.PreviousLane();
+    ASSERT_NE(lane, player->CurrentLane());
+    police.Owner().Send("OnTruckLateralcollision");
+    stage.Seconds(0.9);
+    EXPECT_EQ(car.CurrentLane(), lane);
+    EXPECT_TRUE(stage.Until([&] { return car.CurrentLane() == player->CurrentLane(); }, 3)) << car.CurrentLane();
+}
+
 TEST_F(Encounters, ARoadBlockClosesThreeLanesAndClearsUpBehind) {
     Enemies().SpawnEnemy(EnemyType::RoadBlock);
     stage.Seconds(7);

@@ -442,6 +442,8 @@ TEST_F(Crashes, ASideHitPushesACarOverOrOffTheEdge) {
         EXPECT_EQ(car.CurrentLane(), 4);
         EXPECT_EQ(car.IsExploded(), lane == 4);
         EXPECT_EQ(Coins() > 0, lane == 4);
+        // A car that is only pushed smokes, wherever along its side it was hit.
+        EXPECT_TRUE(lane == 4 || car.Owner().FindChild("Smoke_0_0")) << lane;
     }
 }
 
@@ -486,6 +488,7 @@ TEST_F(Crashes, ShotsPayOnceForEachCarOnTheirSide) {
     middle.OnFiretruckHit();
     EXPECT_EQ(Coins(), 2 * reward);
     EXPECT_TRUE(stage.Until([&] { return middle.IsExploded(); }, 1));
+    stage.Seconds(0.5);  // However long it lies off the road, it pays once.
     EXPECT_EQ(Coins(), 3 * reward);
 }
 

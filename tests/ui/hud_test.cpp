@@ -59,6 +59,18 @@ TEST_F(RunData, MetresCombosAndCheckpointsNeedNoSpriteUI) {
     EXPECT_EQ(Controller().GameState(), States::Offgame);
 }
 
+TEST_F(RunData, ASpecialVehiclesSlipstreamMakesNoCombo) {
+    StartRun();
+    Controller().coinsBase = 2, Controller().coinsStep = 1, Controller().coinsExponent = 2;
+    Controller().RandomSpecialCar();
+    stage.Frames(2);
+    ASSERT_TRUE(Controller().IsSpecialCarActive());
+    Wallet& wallet = stage.Asset<Wallet>("wallets/run_coins");
+    const int before = wallet.Get();
+    UISharedData::Find()->IncreaseScoreMultiplier();
+    EXPECT_EQ(wallet.Get(), before);
+}
+
 TEST_F(RunData, ASpecialVehicleIsAnnouncedOnce) {
     UIRoot& root = *UIRoot::Instance();
     PlayerPersistentData::Instance()->SetLevel(99);
