@@ -323,21 +323,22 @@ TEST_F(Missions, EachGoalStartsGrowsAndStopsAtItsOwnFigures) {
             EXPECT_EQ(Hold(entry.id, Place::NY).checkCounter, entry.start + level * entry.increment)
                 << entry.id << " at level " << level;
         }
-        // Where whole steps meet the cap, the goal stops there.
-        if ((entry.cap - entry.start) % entry.increment != 0) continue;
-        Prefs::SetInt(std::string(entry.id) + "_ci", (entry.cap - entry.start) / entry.increment);
+        // Where whole steps meet the cap, the goal stops there; where they pass it by, it grows on.
+        const int steps = (entry.cap - entry.start) / entry.increment;
+        const bool lands = entry.start + steps * entry.increment == entry.cap;
+        Prefs::SetInt(std::string(entry.id) + "_ci", steps);
         DriverMission& mission = Hold(entry.id, Place::NY);
-        mission.updateMission(true);
-        EXPECT_EQ(mission.checkCounter, entry.cap) << entry.id;
+        for (int i = 0; i < 2; ++i) mission.updateMission(true);
+        EXPECT_EQ(mission.checkCounter, lands ? entry.cap : entry.start + (steps + 2) * entry.increment) << entry.id;
     }
 }
 
-TEST_F(Missions, AGoalStopsAtItsCapAndSlotsSurviveARestart) {
+TEST_F(Missions, AGoalWhoseStepsPassItsCapGrowsOnAndSlotsSurviveARestart) {
     Prefs::SetInt("dm_destraff_ci", 73);
     DriverMission& mission = Hold("dm_destraff", Place::Europe);
     EXPECT_EQ(mission.checkCounter, 249);
     for (int i = 0; i < 2; ++i) mission.updateMission(true);
-    EXPECT_EQ(std::pair(mission.checkCounter, mission.CurrentLevel()), std::pair(250, 74));
+    EXPECT_EQ(std::pair(mission.checkCounter, mission.CurrentLevel()), std::pair(255, 75));
 
     std::vector<std::string> held;
     for (const DriverMission* entry : Manager().ActiveMissions()) held.push_back(entry->id);

@@ -154,11 +154,12 @@ void DriverMission::EvaluateNextGoal() {
 }
 
 void DriverMission::updateMission(bool forceUpdateCounter) {
-    const int ceiling = goal.cap < 0 ? std::numeric_limits<int>::max() : goal.cap;
-    if (forceUpdateCounter && checkCounter < ceiling) ++currentIndex;
+    // The cap holds a goal that lands on it; one whose steps pass it by goes on growing, as "destroy 252" after 249.
+    if (forceUpdateCounter && checkCounter != goal.cap) ++currentIndex;
     EvaluateNextGoal();
-    checkCounter =
-        static_cast<int>(std::min<std::int64_t>(goal.start + std::int64_t{currentIndex} * goal.increment, ceiling));
+    // A damaged save's index can't carry the goal beyond what a whole number holds.
+    checkCounter = static_cast<int>(std::min<std::int64_t>(goal.start + std::int64_t{currentIndex} * goal.increment,
+                                                           std::numeric_limits<int>::max()));
 
     // A goal is counted with its thousands apart; the combo it names is a plain figure, as in the short text.
     const std::string amount = ComboOf(type) ? std::to_string(ComboOf(type)) : engine::FormatNumber(checkCounter, "N0");
