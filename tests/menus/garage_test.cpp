@@ -16,6 +16,7 @@
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "menus/garage/buy_popups.h"
+#include "menus/garage/carousel.h"
 #include "menus/garage/garage_support.h"
 #include "menus/garage/ui_currency_popup.h"
 #include "menus/garage/ui_garage_page.h"
@@ -231,6 +232,29 @@ TEST_F(Classic, CarsAreChosenByButtonsAndKeysAndSpaceDrivesOff) {
     for (int presses = 0; presses < 3; ++presses) Press(engine::Key::Space);
     EXPECT_TRUE(Shows("IngamePage"));
     EXPECT_EQ(QuorvelFuelManager::Instance()->Fuel(), fuel - 1);
+}
+
+// A swipe that lets go on the car it began from moves on by one; a drag that has carried the row onto another car
+// leaves it there.
+TEST_F(Classic, ASwipeMovesOnByOneCarUnlessTheDragHasAlreadyReachedAnother) {
+    Flow().ShowGarage();
+    UIScroller& row = *Garage().Cars_EU_Scroller;
+    const float step = row.snapSpace().x;
+    for (const auto& [steps, selection] : {std::pair(0.2f, 2), {1.1f, 2}}) {
+        Carousel carousel;
+        int selected = 1;
+        row.SetSnapX(-1);
+        const float resting = row.Offset().x;
+        carousel.Follow(row, selected);
+        row.SetIsDragging(true);
+        carousel.Follow(row, selected);
+        row.SetOffset({resting - steps * step, row.Offset().y});
+        ASSERT_EQ(row.snapX(), steps < 0.5f ? -1 : -2) << steps;
+        if (const auto reached = carousel.Follow(row, selected)) selected = *reached;
+        row.SetIsDragging(false);
+        carousel.Follow(row, selected);
+        EXPECT_EQ(selected, selection) << "a drag of " << steps << " cars";
+    }
 }
 
 TEST_F(Classic, TheTutorialSwitchWaitsForPlayAndThenDrivesTheFirstCarOnOneFuel) {
