@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ranges>
 #include <sstream>
 
 #include "app/classic/classic_flow.h"
@@ -21,6 +22,7 @@
 #include "menus/garage/ui_currency_popup.h"
 #include "menus/garage/ui_garage_page.h"
 #include "menus/garage/ui_in_app_page.h"
+#include "menus/garage/ui_shop_item.h"
 #include "menus/garage/ui_trucks_page.h"
 #include "progression/economy/quorvel_fuel_manager.h"
 #include "progression/missions/quorvel_achievements.h"
@@ -468,14 +470,27 @@ TEST_F(Classic, TheBoostersVideoButtonIsDisabledAndStillWhereNoVideoCanPlay) {
     EXPECT_FALSE(At(button).GetComponentInChildren<engine::ClipPlayer>(engine::Inactive::Include)->IsPlaying());
 }
 
+// The last one left of the first four comes at once, with no run of the highlight; so does nothing, once all are had.
 TEST_F(Classic, EachSurpriseGivesOneMoreBoosterUntilThereIsNone) {
     OpenBoosters();
     UIInAppPage& page = *Flow().boosters;
+    const auto firstFourLeft = [&] {
+        return std::ranges::count_if(std::views::iota(1, 5), [&](const int slot) {
+            const UIShopItem& item =
+                *At(fmt::format("InAppPage/CenterAnchor/Buttons/ShopItem{}", slot)).GetComponent<UIShopItem>();
+            return !item.IsSelected() && !item.IsPurchased();
+        });
+    };
+    bool metTheLastOfFour = false;
     for (int surprises = 1; surprises <= 7; ++surprises) {
+        const bool atOnce = firstFourLeft() == 1 || EquippedBoosters() == 6;
+        metTheLastOfFour |= firstFourLeft() == 1;
         page.Signal_OnFreeBoosterPressed({});
+        EXPECT_EQ(page.PlayButton->State() == UIButton::StateType::Normal, atOnce) << "surprise " << surprises;
         ASSERT_TRUE(stage.Until([&] { return page.PlayButton->State() == UIButton::StateType::Normal; }, 20));
         EXPECT_EQ(EquippedBoosters(), std::min(surprises, 6));
     }
+    EXPECT_TRUE(metTheLastOfFour);
     EXPECT_EQ(Profile().Coins(), kCoins);
 }
 
